@@ -1,0 +1,249 @@
+#include "bmp.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+
+#include "errors.h"
+
+namespace lk {
+namespace {
+
+constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3;
+constexpr std::size_t kFileHeader = 14;
+constexpr std::size_t kInfoHeader = 40;
+
+// Callers count pixels in int, so no image may hold more.
+constexpr std::int64_t kMaxArea = std::numeric_limits<std::int32_t>::max();
+
+// An RLE stream sets pixels only through runs: two bytes set at most 255 of
+// them (absolute runs set fewer per byte), so no stream sets more than 128
+// pixels per byte. Deltas and early ends of line or bitmap leave pixels unset at
+// no cost; an image may rely on that only up to this small fixed area.
+constexpr std::int64_t kRlePixelsPerByte = 128;
+constexpr std::int64_t kRleFreeArea = std::int64_t(1) << 20;
+
+[[noreturn]] void invalid() { throw bitmapNotValid(); }
+
+std::uint16_t u16(const std::uint8_t* p) { return std::uint16_t(p[0] | p[1] << 8); }
+std::uint32_t u32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
+}
+std::int32_t i32(const std::uint8_t* p) { return std::int32_t(u32(p)); }
+
+void put16(std::uint8_t* p, std::uint32_t v) {
+  p[0] = std::uint8_t(v);
+  p[1] = std::uint8_t(v >> 8);
+}
+void put32(std::uint8_t* p, std::uint32_t v) {
+  put16(p, v);
+  put16(p + 2, v >> 16);
+}
+
+// Bytes of one stored row, padded to a multiple of 4.
+std::int64_t rowStride(std::int64_t width, int bits) { return (width * bits + 31) / 32 * 4; }
+
+// Walks an RLE8 or RLE4 stream and throws on anything malformed; with `image`
+// it also stores the RLE8 pixels. Rows come bottom first. Runs may reach into
+// the row's padding, as ImageMagick encodes it; what lies past the width is
+// dropped.
+void walkRle(std::span<const std::uint8_t> s, std::int64_t width, std::int64_t height, int bits, Bitmap* image) {
+  const std::int64_t limit = rowStride(width, bits) * 8 / bits;
+  const std::size_t n = s.size();
+  std::size_t pos = 0;
+  std::int64_t x = 0, y = 0;
+  auto row = [&] { return image->indexRow(int(height - 1 - y)); };
+  for (;;) {
+    if (n - pos < 2) {
+      // Some writers omit the end-of-bitmap marker after the last row.
+      if (pos == n && (y == height || (y == height - 1 && x >= width))) return;
+      invalid();
+    }
+    const std::uint8_t count = s[pos], value = s[pos + 1];
+    pos += 2;
+    if (count > 0) {  // encoded run
+      if (y >= height || x + count > limit) invalid();
+      if (image && x < width) std::memset(row() + x, value, std::size_t(std::min<std::int64_t>(count, width - x)));
+      x += count;
+    } else if (value == 0) {  // end of line
+      if (y >= height) invalid();
+      x = 0;
+      ++y;
+    } else if (value == 1) {  // end of bitmap
+      return;
+    } else if (value == 2) {  // delta
+      if (n - pos < 2) invalid();
+      x += s[pos];
+      y += s[pos + 1];
+      pos += 2;
+      if (x > limit || y >= height) invalid();
+    } else {  // absolute run, padded to a whole 16-bit word
+      const std::size_t bytes = bits == 8 ? value : (value + 1u) / 2;
+      if (n - pos < bytes + (bytes & 1) || y >= height || x + value > limit) invalid();
+      if (image && x < width) std::memcpy(row() + x, s.data() + pos, std::size_t(std::min<std::int64_t>(value, width - x)));
+      pos += bytes + (bytes & 1);
+      x += value;
+    }
+  }
+}
+
+// A file with all headers and the colour table in place, zero pixel rows.
+std::vector<std::uint8_t> startFile(const Bitmap& image, int bits, std::size_t tableEntries, std::size_t& pixels,
+                                    std::size_t& stride) {
+  const std::size_t width = std::size_t(std::max(image.width(), 0));
+  const std::size_t height = std::size_t(std::max(image.height(), 0));
+  stride = std::size_t(rowStride(std::int64_t(width), bits));
+  pixels = kFileHeader + kInfoHeader + tableEntries * 4;
+  const std::size_t data = stride * height;
+  if (data > std::numeric_limits<std::uint32_t>::max() - pixels) throw std::length_error("bitmap too large for a BMP file");
+  std::vector<std::uint8_t> out(pixels + data, 0);
+  std::uint8_t* p = out.data();
+  p[0] = 'B';
+  p[1] = 'M';
+  put32(p + 2, std::uint32_t(out.size()));
+  put32(p + 10, std::uint32_t(pixels));
+  p += kFileHeader;
+  put32(p, kInfoHeader);
+  put32(p + 4, std::uint32_t(width));
+  put32(p + 8, std::uint32_t(height));  // positive: bottom row first
+  put16(p + 12, 1);
+  put16(p + 14, std::uint32_t(bits));
+  put32(p + 16, kRgb);
+  put32(p + 20, std::uint32_t(data));
+  put32(p + 24, 2835);  // 72 dpi, so paint programs need not guess
+  put32(p + 28, 2835);
+  put32(p + 32, std::uint32_t(tableEntries));
+  return out;
+}
+
+}  // namespace
+
+DecodedBmp decodeBmp(std::span<const std::uint8_t> file) {
+  const std::uint8_t* f = file.data();
+  const std::size_t size = file.size();
+  if (size < kFileHeader + 4 || f[0] != 'B' || f[1] != 'M') invalid();
+  const std::uint64_t offBits = u32(f + 10);
+  const std::uint32_t headerSize = u32(f + 14);
+  if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
+      headerSize != 124)
+    invalid();
+  if (size < kFileHeader + headerSize) invalid();
+  const std::uint8_t* h = f + kFileHeader;
+
+  std::int64_t width, height;
+  int planes, bits;
+  std::uint32_t compression = kRgb;
+  std::uint64_t tableStart = kFileHeader + headerSize;
+  std::uint64_t entries = 0;
+  std::uint64_t entrySize = 4;
+  if (headerSize == 12) {  // OS/2 core header: no compression, 3-byte colours
+    width = u16(h + 4);
+    height = u16(h + 6);
+    planes = u16(h + 8);
+    bits = u16(h + 10);
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24) invalid();
+    entrySize = 3;
+    // The header has no count: the table fills the gap up to the pixels.
+    if (bits <= 8 && offBits >= tableStart) entries = std::min<std::uint64_t>(1u << bits, (offBits - tableStart) / 3);
+  } else {
+    width = i32(h + 4);
+    height = i32(h + 8);
+    planes = u16(h + 12);
+    bits = u16(h + 14);
+    compression = u32(h + 16);
+    const std::uint32_t used = u32(h + 32);
+    const bool valid = ((bits == 1 || bits == 4 || bits == 8 || bits == 24) && compression == kRgb) ||
+                       ((bits == 16 || bits == 32) && (compression == kRgb || compression == kBitfields)) ||
+                       (bits == 8 && compression == kRle8) || (bits == 4 && compression == kRle4);
+    if (!valid) invalid();
+    if (headerSize == kInfoHeader && compression == kBitfields) tableStart += 12;  // the masks follow the header
+    // Tables of deeper images are only a display hint; they are not read.
+    if (bits <= 8) {
+      entries = used ? used : 1u << bits;
+      if (entries > 1u << bits) invalid();
+    }
+  }
+  if (width <= 0 || height == 0 || planes != 1) invalid();
+  const bool topDown = height < 0;
+  if (topDown) {
+    if (compression != kRgb && compression != kBitfields) invalid();
+    height = -height;
+  }
+  if (height > kMaxArea || width * height > kMaxArea) invalid();
+  if (tableStart + entries * entrySize > offBits || offBits > size) invalid();
+
+  const std::span<const std::uint8_t> data = file.subspan(std::size_t(offBits));
+  const bool rle = compression == kRle8 || compression == kRle4;
+  // With the area capped, stride * height stays far inside 64 bits.
+  const std::int64_t stride = rowStride(width, bits);
+  if (rle ? width * height > kRleFreeArea + kRlePixelsPerByte * std::int64_t(data.size())
+          : stride * height > std::int64_t(data.size()))
+    invalid();
+
+  if (bits != 8) {
+    if (rle) walkRle(data, width, height, bits, nullptr);
+    return {bits, Bitmap()};
+  }
+
+  Palette palette{};  // entries past the table stay black
+  const std::uint8_t* t = f + tableStart;
+  for (std::size_t i = 0; i < entries; ++i, t += entrySize) palette[i] = {t[2], t[1], t[0]};
+
+  DecodedBmp result{8, Bitmap::indexed(int(width), int(height), palette)};
+  Bitmap& image = result.image;
+  if (rle) {
+    walkRle(data, width, height, 8, &image);
+  } else {
+    for (std::int64_t r = 0; r < height; ++r)
+      std::memcpy(image.indexRow(int(topDown ? r : height - 1 - r)), data.data() + r * stride, std::size_t(width));
+  }
+  return result;
+}
+
+std::vector<std::uint8_t> encodeBmp8(const Bitmap& indexed) {
+  if (!indexed.isIndexed()) throw std::invalid_argument("encodeBmp8 needs an indexed bitmap");
+  std::size_t pixels, stride;
+  std::vector<std::uint8_t> out = startFile(indexed, 8, 256, pixels, stride);
+  std::uint8_t* t = out.data() + kFileHeader + kInfoHeader;
+  for (const Rgb& c : indexed.palette()) {
+    t[0] = c.b;
+    t[1] = c.g;
+    t[2] = c.r;
+    t += 4;
+  }
+  const int width = indexed.width(), height = indexed.height();
+  std::uint8_t* row = out.data() + pixels;
+  for (int y = height - 1; y >= 0; --y, row += stride) std::memcpy(row, indexed.indexRow(y), std::size_t(width));
+  return out;
+}
+
+std::vector<std::uint8_t> encodeBmp24(const Bitmap& image) {
+  std::size_t pixels, stride;
+  std::vector<std::uint8_t> out = startFile(image, 24, 0, pixels, stride);
+  const int width = image.width(), height = image.height();
+  std::uint8_t* row = out.data() + pixels;
+  for (int y = height - 1; y >= 0; --y, row += stride) {
+    std::uint8_t* d = row;
+    if (image.isIndexed()) {
+      const std::uint8_t* s = image.indexRow(y);
+      const Palette& palette = image.palette();
+      for (int x = 0; x < width; ++x, d += 3) {
+        const Rgb c = palette[s[x]];
+        d[0] = c.b;
+        d[1] = c.g;
+        d[2] = c.r;
+      }
+    } else {
+      const Rgb* s = image.rgbRow(y);
+      for (int x = 0; x < width; ++x, d += 3) {
+        d[0] = s[x].b;
+        d[1] = s[x].g;
+        d[2] = s[x].r;
+      }
+    }
+  }
+  return out;
+}
+
+}  // namespace lk

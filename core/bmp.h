@@ -1,0 +1,28 @@
+// The BMP codec: 8-bit files for the glyph strip, 24-bit files for the font maker.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "image.h"
+
+namespace lk {
+
+struct DecodedBmp {
+  int bitsPerPixel = 0;  // as the file declares it: 1, 4, 8, 16, 24 or 32
+  Bitmap image;          // the pixels, indexed; only for 8-bit files
+};
+
+// Reads a whole BMP file. Throws bitmapNotValid() for anything that is not a
+// complete, valid BMP; never allocates more than the file can back.
+DecodedBmp decodeBmp(std::span<const std::uint8_t> file);
+
+// An uncompressed 8-bit file: 40-byte info header, the 256 palette entries as
+// blue, green, red, 0, bottom row first, rows padded to 4 bytes.
+std::vector<std::uint8_t> encodeBmp8(const Bitmap& indexed);
+
+// An uncompressed 24-bit file of a true-colour bitmap.
+std::vector<std::uint8_t> encodeBmp24(const Bitmap& rgb);
+
+}  // namespace lk

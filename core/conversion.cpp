@@ -1,0 +1,289 @@
+#include "conversion.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <stdexcept>
+
+#include "errors.h"
+#include "files.h"
+
+namespace lk {
+
+namespace messages {
+const char* const noWidthData =
+    "there is no width data for this font ! \r"
+    "when you import image click on color you used to split different characters (usualy pink) \r"
+    "then click scan color button and program will calculate widths for you :)\r"
+    "this means you don't need to use 1000 different bitmaps becaue all bitmaps are in one !\r"
+    "\r"
+    "warning !\r"
+    "color you want to use to separate bitmaps must be 100 % same as the one you selected \r"
+    "if color you want to use is rgb(255,0,255) and selected color is rgb(255,1,255)\r"
+    "then even if color is almost same program won't use it because it must be 100 % same !";
+const char* const colourNotFound = "color not found !";
+const char* const not8Bit =
+    "what kind of joker are you ? did you realy think i won't notice that this is not 8-bit bitmap ?";
+const char* const rawFromNot8Bit = "rawpixelcopy from error, not 8 bit image!";
+const char* const rawToNot8Bit = "rawpixelcopy to error, not 8 bit image!";
+const char* const nothingToExport = "there is no font to export yet, open a font first !";
+
+std::string tooHigh(int height) {
+  return "please note that max height is 255 pixels, and your image is " + std::to_string(height) +
+         " pixels height.";
+}
+std::string tooManyGlyphs(std::size_t count) {
+  return "the width data has " + std::to_string(count) +
+         " entries, but a font can hold at most 255 images ! nothing was saved.";
+}
+std::string glyphTooWide(std::size_t glyph, int width) {
+  return "entry " + std::to_string(glyph + 1) + " of the width data is " + std::to_string(width) +
+         " pixels wide, but an image can be at most 255 pixels wide ! nothing was saved.";
+}
+}  // namespace messages
+
+namespace {
+
+struct Ramp {
+  int first;
+  Rgb from, to;
+};
+
+// Sixteen entries from one colour to another.
+void fillRamp(Palette& p, const Ramp& ramp) {
+  for (int i = 0; i < 16; ++i) {
+    auto mix = [i](int a, int b) { return std::uint8_t(a + (b - a) * i / 15); };
+    p[ramp.first + i] = {mix(ramp.from.r, ramp.to.r), mix(ramp.from.g, ramp.to.g), mix(ramp.from.b, ramp.to.b)};
+  }
+}
+
+int widthValue(const std::string& text) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) throw std::logic_error("width data entry is not a number: " + text);
+  return value;
+}
+
+std::vector<int> widthValues(const std::vector<std::string>& widths) {
+  std::vector<int> values;
+  values.reserve(widths.size());
+  for (const std::string& w : widths) values.push_back(widthValue(w));
+  return values;
+}
+
+}  // namespace
+
+Palette startupPalette() {
+  Palette p{};
+  const Rgb base[16] = {{0, 0, 0},       {127, 0, 0},   {0, 127, 0},   {127, 127, 0},
+                        {0, 0, 127},     {127, 0, 127}, {0, 127, 127}, {192, 192, 192},
+                        {127, 127, 127}, {255, 255, 255}, {255, 0, 0}, {0, 255, 0},
+                        {255, 255, 0},   {0, 0, 255},   {255, 0, 255}, {0, 255, 255}};
+  std::copy(std::begin(base), std::end(base), p.begin());
+  const Ramp ramps[] = {
+      {16, {16, 16, 16}, {240, 240, 240}},   // greys, dark to light
+      {32, {255, 255, 255}, {128, 0, 0}},    // reds, white to dark red
+      {48, {255, 224, 192}, {128, 64, 0}},   // oranges
+      {64, {255, 255, 192}, {128, 128, 0}},  // yellows, light to dark
+      {80, {224, 255, 192}, {64, 128, 0}},   // yellow-greens
+      {96, {192, 255, 192}, {0, 96, 0}},     // greens
+      {112, {192, 255, 255}, {0, 96, 96}},   // cyans
+      {128, {192, 224, 255}, {0, 64, 128}},  // sky blues
+      {144, {192, 192, 255}, {0, 0, 128}},   // blues
+      {160, {224, 192, 255}, {64, 0, 128}},  // violets
+      {176, {255, 192, 255}, {128, 0, 128}}, // magentas
+      {192, {255, 192, 224}, {128, 0, 64}},  // pinks
+      {208, {224, 208, 192}, {96, 64, 32}},  // browns
+      {224, {208, 224, 208}, {64, 80, 64}},  // olives
+      {240, {0, 0, 0}, {255, 255, 255}},     // greys
+  };
+  for (const Ramp& r : ramps) fillRamp(p, r);
+  return p;
+}
+
+ConversionState::ConversionState() : paletteStrip(startupPalette()) {}
+
+std::string statusCaption(FontHeader header) {
+  return "images : " + std::to_string(header.count) + " height : " + std::to_string(header.height) + " pixels";
+}
+
+std::string rgbText(Rgb c) {
+  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+void showpalette(ConversionState& state, const Palette& palette) { state.paletteStrip = palette; }
+
+void openfon(ConversionState& state, const std::string& path) { loadFont(state, readWholeFile(path)); }
+
+void loadFont(ConversionState& state, std::span<const std::uint8_t> file) {
+  const FonLayout font = readFon(file);
+  const int height = font.header.height;
+  state.header = font.header;
+  state.caption = statusCaption(font.header);
+  state.fontPalette = font.palette;
+  showpalette(state, font.palette);
+
+  int width = 0;
+  for (const GlyphRecord& g : font.glyphs) width += g.width + 1;
+
+  // The strip keeps its form. An indexed strip takes the glyphs through its own
+  // palette, with the nearest entry of fuchsia in the separator columns.
+  const bool indexed = state.strip.isIndexed();
+  const Palette stripPalette = indexed ? state.strip.palette() : font.palette;
+  const auto table = remapTable(font.palette, stripPalette);
+  const bool sameIndices = stripPalette == font.palette;
+  GlyphStrip strip = indexed ? GlyphStrip::indexedForm(width, height, stripPalette, nearestEntry(stripPalette, kFuchsia))
+                             : GlyphStrip::colourForm(width, height, font.palette);
+  int x = 0;
+  for (const GlyphRecord& g : font.glyphs) {
+    strip.markGlyphColumns(x, g.width);
+    for (int r = 0; r < height; ++r) {
+      // Pixels past the end of a truncated file are index 0.
+      const std::size_t start = g.pixels + std::size_t(r) * std::size_t(g.width);
+      const std::size_t present = start < file.size() ? std::min<std::size_t>(g.width, file.size() - start) : 0;
+      std::uint8_t* out = strip.row(r) + x;
+      if (sameIndices)
+        std::copy_n(file.data() + start, present, out);
+      else
+        for (std::size_t i = 0; i < present; ++i) out[i] = table[file[start + i]];
+      std::fill(out + present, out + g.width, table[0]);
+    }
+    x += g.width + 1;
+  }
+  state.strip = std::move(strip);
+
+  state.widths.clear();
+  state.widths.reserve(font.glyphs.size());
+  for (const GlyphRecord& g : font.glyphs) state.widths.push_back(std::to_string(g.width));
+}
+
+bool saveAllowed(const ConversionState& state, Ui& ui) {
+  if (state.widths.empty()) {
+    ui.message(messages::noWidthData);
+    return false;
+  }
+  if (state.widths.size() > 255) {
+    ui.message(messages::tooManyGlyphs(state.widths.size()));
+    return false;
+  }
+  for (std::size_t k = 0; k < state.widths.size(); ++k) {
+    const int w = widthValue(state.widths[k]);
+    if (w > 255) {
+      ui.message(messages::glyphTooWide(k, w));
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::uint8_t> encodeFont(ConversionState& state, Ui& ui) {
+  const std::vector<int> widths = widthValues(state.widths);
+  const FontHeader header{std::uint8_t(widths.size()), std::uint8_t(state.strip.height())};
+  state.header = header;
+  ui.saveStarted(header.count);
+
+  std::size_t pixelBytes = 0;
+  int columns = 0;
+  for (int w : widths) {
+    pixelBytes += std::size_t(w) * header.height;
+    columns += w + 1;
+  }
+  // Only a load and the scan fill the width list, both from the strip itself.
+  if (columns - 1 > state.strip.width()) throw std::logic_error("the width data does not fit the glyph strip");
+
+  const GlyphStrip::Indexer indexer(state.strip, state.paletteStrip);
+  FonWriter out(header, pixelBytes);
+  int x = 0;
+  for (int k = 0; k < header.count; ++k) {
+    ui.saveProgress(k);
+    const int w = widths[k];
+    std::uint8_t* glyph = out.addGlyph(std::uint8_t(w));
+    for (int r = 0; r < header.height; ++r) indexer.row(x, r, w, glyph + std::size_t(r) * w);
+    x += w + 1;
+  }
+  return std::move(out).finish(state.paletteStrip);
+}
+
+void savefon(ConversionState& state, const std::string& path, Ui& ui) {
+  if (!saveAllowed(state, ui)) return;
+  struct HidePanel {
+    Ui& ui;
+    ~HidePanel() { ui.saveFinished(); }
+  };
+  {
+    HidePanel hide{ui};
+    writeWholeFile(path, encodeFont(state, ui));
+  }
+  openfon(state, path);
+}
+
+bool exportAllowed(const ConversionState& state, Ui& ui) {
+  if (state.fontPalette) return true;
+  ui.message(messages::nothingToExport);
+  return false;
+}
+
+Bitmap exportImage(const ConversionState& state) {
+  const Palette palette = state.fontPalette.value_or(Palette{});
+  const int width = state.strip.width();
+  Bitmap image = Bitmap::indexed(width, state.header.height, palette, 0);
+  // Rows the strip lacks (after importing a lower image) stay index 0.
+  const int rows = std::min<int>(state.header.height, state.strip.height());
+  const GlyphStrip::Indexer indexer(state.strip, palette);
+  for (int r = 0; r < rows; ++r) indexer.row(0, r, width, image.indexRow(r));
+  return image;
+}
+
+void exportBitmap(const ConversionState& state, const std::string& path) {
+  writeWholeFile(path, encodeBmp8(exportImage(state)));
+}
+
+bool importBitmap(ConversionState& state, const std::string& path, Ui& ui) {
+  return importImage(state, decodeBmp(readWholeFile(path)), ui);
+}
+
+bool importImage(ConversionState& state, const DecodedBmp& bmp, Ui& ui) {
+  if (bmp.bitsPerPixel != 8 || !bmp.image.isIndexed()) {
+    ui.message(messages::not8Bit);
+    return false;
+  }
+  const Bitmap& image = bmp.image;
+  if (image.height() > 255) {
+    ui.message(messages::tooHigh(image.height()));
+    return false;
+  }
+  showpalette(state, image.palette());
+  state.strip = GlyphStrip::indexedForm(image.width(), image.height(), image.palette(), 0);
+  rawpixelcopy(image, state.strip.pixels(), 0, 0, ui);
+  if (auto topRight = state.strip.colourAt(state.strip.width() - 1, 0)) state.separator = *topRight;
+  return true;
+}
+
+void rawpixelcopy(const Bitmap& source, Bitmap& target, int x, int y, Ui& ui) {
+  if (!source.isIndexed()) {
+    ui.message(messages::rawFromNot8Bit);
+    return;
+  }
+  if (!target.isIndexed()) {
+    ui.message(messages::rawToNot8Bit);
+    return;
+  }
+  const int left = std::max(0, -x), right = std::min(source.width(), target.width() - x);
+  const int top = std::max(0, -y), bottom = std::min(source.height(), target.height() - y);
+  if (left >= right) return;
+  for (int r = top; r < bottom; ++r)
+    std::memcpy(target.indexRow(y + r) + x + left, source.indexRow(r) + left, std::size_t(right - left));
+}
+
+void scan(ConversionState& state, Ui& ui) {
+  state.widths.clear();
+  std::optional<int> previous;  // the column after the last separator met
+  for (int x = 0; x < state.strip.width(); ++x) {
+    if (state.strip.colourAt(x, 0) != state.separator) continue;
+    state.widths.push_back(std::to_string(previous ? x - *previous : x));
+    previous = x + 1;
+  }
+  if (state.widths.empty()) ui.message(messages::colourNotFound);
+}
+
+}  // namespace lk

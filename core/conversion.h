@@ -1,0 +1,92 @@
+// The converter's working state and the operations on it: load a font into the
+// glyph strip, save the strip as a font, export and import the strip as a BMP,
+// and rebuild the width list by scanning for the separator colour.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "bmp.h"
+#include "fon.h"
+#include "image.h"
+#include "strip.h"
+
+namespace lk {
+
+// What the caller provides for the conditions that are told to the user rather
+// than raised as errors: the window shows message boxes, the CLI prints them.
+class Ui {
+ public:
+  virtual ~Ui() = default;
+  virtual void message(const std::string& text) = 0;
+  // The save's progress panel: shown (with pending events processed once),
+  // glyph k of count done, hidden.
+  virtual void saveStarted(int /*count*/) {}
+  virtual void saveProgress(int /*k*/) {}
+  virtual void saveFinished() {}
+};
+
+struct ConversionState {
+  FontHeader header;                  // of the last file read or written
+  std::optional<Palette> fontPalette; // none before the first load
+  GlyphStrip strip;
+  std::vector<std::string> widths;    // the width list, decimal texts
+  Palette paletteStrip;               // the colours shown, and written by a save
+  Rgb separator = kFuchsia;
+  std::string caption = "no file opened !";
+
+  ConversionState();
+};
+
+// The palette shown before anything is loaded: ramps of colours.
+Palette startupPalette();
+
+std::string statusCaption(FontHeader header);
+std::string rgbText(Rgb colour);  // "255,0,255"
+
+// Loading. openfon throws cannotOpen(path); loadFont is the same on bytes.
+void openfon(ConversionState& state, const std::string& path);
+void loadFont(ConversionState& state, std::span<const std::uint8_t> file);
+void showpalette(ConversionState& state, const Palette& palette);
+
+// Saving. saveAllowed tells the user why the state cannot be saved (no width
+// data, more than 255 glyphs, a glyph wider than 255); savefon writes the file
+// (throws cannotCreate(path)) and loads it again.
+bool saveAllowed(const ConversionState& state, Ui& ui);
+std::vector<std::uint8_t> encodeFont(ConversionState& state, Ui& ui);
+void savefon(ConversionState& state, const std::string& path, Ui& ui);
+
+// Export: the strip as an 8-bit image in the font palette, as high as the header.
+bool exportAllowed(const ConversionState& state, Ui& ui);
+Bitmap exportImage(const ConversionState& state);
+void exportBitmap(const ConversionState& state, const std::string& path);
+
+// Import: reads the BMP (throws cannotOpen or bitmapNotValid) and takes it in as
+// the strip with its exact indices. Returns true when the image was taken; the
+// caller then runs the scan, as the window does through the scan button.
+bool importBitmap(ConversionState& state, const std::string& path, Ui& ui);
+bool importImage(ConversionState& state, const DecodedBmp& bmp, Ui& ui);
+
+// Copies the raw indices of source into target with the source's top-left pixel
+// at (x, y); the part that falls outside the target is left out.
+void rawpixelcopy(const Bitmap& source, Bitmap& target, int x, int y, Ui& ui);
+
+// Rebuilds the width list from the separator columns in the strip's top row.
+void scan(ConversionState& state, Ui& ui);
+
+namespace messages {
+extern const char* const noWidthData;
+extern const char* const colourNotFound;
+extern const char* const not8Bit;
+extern const char* const rawFromNot8Bit;
+extern const char* const rawToNot8Bit;
+extern const char* const nothingToExport;
+std::string tooHigh(int height);
+std::string tooManyGlyphs(std::size_t count);
+std::string glyphTooWide(std::size_t glyph, int width);
+}  // namespace messages
+
+}  // namespace lk

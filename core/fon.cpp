@@ -1,0 +1,68 @@
+#include "fon.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace lk {
+
+std::size_t ByteSource::read(std::uint8_t* out, std::size_t n) {
+  const std::size_t count = std::min(n, left());
+  if (count > 0) std::memcpy(out, bytes.data() + position, count);
+  position += n;
+  return count;
+}
+
+Palette readpalette(ByteSource& source) {
+  std::uint8_t raw[kPaletteBytes] = {};
+  source.read(raw, kPaletteBytes);
+  Palette palette;
+  for (int i = 0; i < 256; ++i) palette[i] = {raw[3 * i], raw[3 * i + 1], raw[3 * i + 2]};
+  return palette;
+}
+
+void readglyph(ByteSource& source, Bitmap& glyph) {
+  for (int r = 0; r < glyph.height(); ++r) source.read(glyph.indexRow(r), std::size_t(glyph.width()));
+}
+
+FonLayout readFon(std::span<const std::uint8_t> file) {
+  FonLayout font;
+  if (file.size() > 0) font.header.count = file[0];
+  if (file.size() > 1) font.header.height = file[1];
+  if (file.size() >= kPaletteBytes) {
+    ByteSource tail{file, file.size() - kPaletteBytes};
+    font.palette = readpalette(tail);
+  }
+  const std::size_t height = font.header.height;
+  std::size_t at = 2;
+  font.glyphs.reserve(font.header.count);
+  for (int k = 0; k < font.header.count && at < file.size(); ++k) {
+    const int width = file[at];
+    font.glyphs.push_back({width, at + 1});
+    at += 1 + std::size_t(width) * height;
+  }
+  return font;
+}
+
+FonWriter::FonWriter(FontHeader header, std::size_t pixelBytes) : height_(header.height) {
+  bytes_.reserve(2 + header.count + pixelBytes + kPaletteBytes);
+  bytes_.push_back(header.count);
+  bytes_.push_back(header.height);
+}
+
+std::uint8_t* FonWriter::addGlyph(std::uint8_t width) {
+  bytes_.push_back(width);
+  const std::size_t start = bytes_.size();
+  bytes_.resize(start + std::size_t(width) * height_);
+  return bytes_.data() + start;
+}
+
+std::vector<std::uint8_t> FonWriter::finish(const Palette& palette) && {
+  for (const Rgb& c : palette) {
+    bytes_.push_back(c.r);
+    bytes_.push_back(c.g);
+    bytes_.push_back(c.b);
+  }
+  return std::move(bytes_);
+}
+
+}  // namespace lk

@@ -1,0 +1,70 @@
+// The .fon file of the game: a glyph count, one glyph height, the glyph records
+// (a width byte, then height rows of width palette indices) and, as the last 768
+// bytes of the file, a palette of 256 red, green, blue triples.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "image.h"
+
+namespace lk {
+
+struct FontHeader {
+  std::uint8_t count = 0;
+  std::uint8_t height = 0;
+  friend bool operator==(FontHeader, FontHeader) = default;
+};
+
+inline constexpr std::size_t kPaletteBytes = 768;
+
+// Reads forward through a file held in memory; reads past its end deliver what
+// there is and report nothing.
+struct ByteSource {
+  std::span<const std::uint8_t> bytes;
+  std::size_t position = 0;
+
+  std::size_t left() const { return position < bytes.size() ? bytes.size() - position : 0; }
+  // Copies up to n bytes to out, returns how many it copied.
+  std::size_t read(std::uint8_t* out, std::size_t n);
+};
+
+// 768 bytes at the source's position as a palette; entries the source cannot
+// supply stay black.
+Palette readpalette(ByteSource& source);
+
+// Fills the glyph image's rows, top first, width bytes each; bytes the source
+// cannot supply keep their value.
+void readglyph(ByteSource& source, Bitmap& glyph);
+
+// One glyph record found in a file: its width and where its pixels start.
+struct GlyphRecord {
+  int width = 0;
+  std::size_t pixels = 0;
+};
+
+// A file read by the format's rules, which never fail: the header's count is
+// trusted, records may run on into the palette's bytes, and the records from the
+// first whose width byte lies past the end of the file on are dropped.
+struct FonLayout {
+  FontHeader header;  // header bytes the file lacks read as 0
+  Palette palette{};  // the last 768 bytes; all black in a file shorter than that
+  std::vector<GlyphRecord> glyphs;
+};
+FonLayout readFon(std::span<const std::uint8_t> file);
+
+// Builds a well-formed file: header, records, palette right after the last one.
+class FonWriter {
+ public:
+  FonWriter(FontHeader header, std::size_t pixelBytes);
+  // Appends a record of this width and returns its width x height pixel bytes.
+  std::uint8_t* addGlyph(std::uint8_t width);
+  std::vector<std::uint8_t> finish(const Palette& palette) &&;
+
+ private:
+  std::uint8_t height_;
+  std::vector<std::uint8_t> bytes_;
+};
+
+}  // namespace lk

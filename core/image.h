@@ -1,0 +1,85 @@
+// Images and palettes of the font core: 8-bit indexed and 24-bit true-colour bitmaps.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+namespace lk {
+
+struct Rgb {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  friend bool operator==(Rgb, Rgb) = default;
+};
+
+inline constexpr Rgb kFuchsia{255, 0, 255};
+
+using Palette = std::array<Rgb, 256>;
+
+// The lowest entry of exactly this colour; otherwise the entry closest to it by
+// squared RGB distance, the lowest one on ties.
+std::uint8_t nearestEntry(const Palette& palette, Rgb colour);
+
+// nearestEntry for many pixels: exact colours come from a table, and every other
+// colour is searched for once and then remembered.
+class NearestMap {
+ public:
+  explicit NearestMap(const Palette& palette);
+  std::uint8_t operator()(Rgb colour);
+
+ private:
+  static std::uint32_t key(Rgb c) { return std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b; }
+  const Palette& palette_;
+  std::unordered_map<std::uint32_t, std::uint8_t> known_;
+};
+
+// For each index of `from`, the nearest entry of its colour in `to`; the identity
+// when both palettes hold the same 256 colours.
+std::array<std::uint8_t, 256> remapTable(const Palette& from, const Palette& to);
+
+enum class PixelFormat { Indexed8, Rgb24 };
+
+// A picture, top row first. Indexed images carry their palette.
+class Bitmap {
+ public:
+  Bitmap() = default;  // 0 x 0, true colour
+  static Bitmap rgb(int width, int height, Rgb fill);
+  static Bitmap indexed(int width, int height, const Palette& palette, std::uint8_t fill = 0);
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  PixelFormat format() const { return format_; }
+  bool isIndexed() const { return format_ == PixelFormat::Indexed8; }
+  bool empty() const { return width_ == 0 || height_ == 0; }
+
+  const Palette& palette() const { return palette_; }  // indexed images only
+
+  std::uint8_t* indexRow(int y) { return indices_.data() + std::size_t(y) * std::size_t(width_); }
+  const std::uint8_t* indexRow(int y) const { return indices_.data() + std::size_t(y) * std::size_t(width_); }
+  Rgb* rgbRow(int y) { return colours_.data() + std::size_t(y) * std::size_t(width_); }
+  const Rgb* rgbRow(int y) const { return colours_.data() + std::size_t(y) * std::size_t(width_); }
+
+  // The colour of a pixel inside the image.
+  Rgb colour(int x, int y) const {
+    return isIndexed() ? palette_[indexRow(y)[x]] : rgbRow(y)[x];
+  }
+  // The colour of any position; nothing outside the image.
+  std::optional<Rgb> colourAt(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width_ || y >= height_) return std::nullopt;
+    return colour(x, y);
+  }
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  PixelFormat format_ = PixelFormat::Rgb24;
+  Palette palette_{};
+  std::vector<std::uint8_t> indices_;
+  std::vector<Rgb> colours_;
+};
+
+}  // namespace lk

@@ -1,0 +1,680 @@
+// The BMP codec against real third-party programs: Pillow and ImageMagick read
+// the files we write, and we read the files they write, index by index.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bmp.h"
+#include "errors.h"
+
+namespace lk {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// ---- Helpers: a folder that is removed afterwards, files, commands ----
+
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device r;
+    path_ = std::filesystem::temp_directory_path() / ("letterkiln-bmp-" + std::to_string(r()) + std::to_string(r()));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+Bytes readBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+// The command's standard output; throws when it fails.
+std::string run(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) throw std::runtime_error("cannot run " + command);
+  std::string out;
+  char buffer[65536];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  if (pclose(pipe) != 0) throw std::runtime_error("failed: " + command);
+  return out;
+}
+
+const std::string kPillow = std::string("/usr/bin/python3 ") + LK_PILLOW_TOOL;
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
+  return text;
+}
+
+Bytes fromHex(const std::string& hex) {
+  Bytes out;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(std::uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  return out;
+}
+
+std::uint32_t get32(const Bytes& f, std::size_t at) {
+  return std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 | std::uint32_t(f[at + 2]) << 16 | std::uint32_t(f[at + 3]) << 24;
+}
+std::uint16_t get16(const Bytes& f, std::size_t at) { return std::uint16_t(f[at] | f[at + 1] << 8); }
+void put32(Bytes& f, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) f[at + i] = std::uint8_t(v >> 8 * i);
+}
+void put16(Bytes& f, std::size_t at, std::uint32_t v) {
+  f[at] = std::uint8_t(v);
+  f[at + 1] = std::uint8_t(v >> 8);
+}
+
+// ---- Pictures ----
+
+// 256 different colours, so that a pixel's colour names its index.
+Palette distinctPalette(int entries = 256) {
+  Palette p{};
+  for (int i = 0; i < entries; ++i) p[i] = {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7)};
+  return p;
+}
+
+// Runs of one index broken by columns of changing ones, so that RLE writers use
+// both encoded and absolute runs.
+Bitmap picture(int width, int height, int colours = 256) {
+  Bitmap b = Bitmap::indexed(width, height, distinctPalette(colours));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      b.indexRow(y)[x] = std::uint8_t((x % 11 > 7 ? x * 31 + y * 17 : x / 5 * 7 + y * 13) % colours);
+  return b;
+}
+
+Bitmap truePicture(int width, int height) {
+  Bitmap b = Bitmap::rgb(width, height, {});
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      b.rgbRow(y)[x] = {std::uint8_t(x * 9), std::uint8_t(y * 21), std::uint8_t((x + y) * 5 + 1)};
+  return b;
+}
+
+Bytes indicesOf(const Bitmap& b) {
+  Bytes out;
+  for (int y = 0; y < b.height(); ++y) out.insert(out.end(), b.indexRow(y), b.indexRow(y) + b.width());
+  return out;
+}
+
+Bytes coloursOf(const Bitmap& b) {
+  Bytes out;
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x) {
+      const Rgb c = b.colour(x, y);
+      out.insert(out.end(), {c.r, c.g, c.b});
+    }
+  return out;
+}
+
+Bytes paletteBytes(const Palette& p, int entries = 256) {
+  Bytes out;
+  for (int i = 0; i < entries; ++i) out.insert(out.end(), {p[i].r, p[i].g, p[i].b});
+  return out;
+}
+
+// ---- What the third-party programs see ----
+
+struct PillowView {
+  std::string mode;
+  int width = 0, height = 0;
+  Bytes palette;  // RGB triplets, as many as the file's table holds
+  Bytes pixels;   // indices or RGB triplets, top row first
+};
+
+PillowView pillowRead(const std::string& path) {
+  std::istringstream out(run(kPillow + " read " + path));
+  PillowView v;
+  std::string palette, pixels;
+  out >> v.mode >> v.width >> v.height >> palette >> pixels;
+  if (palette != "-") v.palette = fromHex(palette);
+  v.pixels = fromHex(pixels);
+  return v;
+}
+
+struct MagickView {
+  int width = 0, height = 0;
+  Bytes colormap;  // RGB triplets
+  Bytes pixels;    // RGB triplets, top row first
+};
+
+MagickView magickRead(const std::string& path) {
+  MagickView v;
+  std::istringstream verbose(run("identify -verbose " + path));
+  bool inColormap = false;
+  for (std::string line; std::getline(verbose, line);) {
+    int index, r, g, b;
+    if (std::sscanf(line.c_str(), " Geometry: %dx%d", &v.width, &v.height) == 2) continue;
+    if (line.find("Colormap:") != std::string::npos) {
+      inColormap = true;
+    } else if (inColormap && std::sscanf(line.c_str(), " %d: (%d,%d,%d)", &index, &r, &g, &b) == 4 &&
+               index == int(v.colormap.size() / 3)) {
+      v.colormap.insert(v.colormap.end(), {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)});
+    } else {
+      inColormap = false;
+    }
+  }
+  const std::string rgb = run("convert " + path + " -depth 8 rgb:-");
+  v.pixels.assign(rgb.begin(), rgb.end());
+  return v;
+}
+
+// ---- Files we write, read by the tools and by us ----
+
+struct Size {
+  const char* name;
+  int width, height;
+};
+void PrintTo(const Size& c, std::ostream* os) { *os << c.name; }
+
+
+class OurFiles : public ::testing::TestWithParam<Size> {};
+
+TEST_P(OurFiles, IndexedFileKeepsSizeIndicesAndColourTable) {
+  const Size s = GetParam();
+  const Bitmap image = picture(s.width, s.height);
+  const Bytes file = encodeBmp8(image);
+  const std::uint32_t stride = (s.width + 3) / 4 * 4;
+  EXPECT_EQ(get32(file, 2), file.size());
+  EXPECT_EQ(get32(file, 10), 14u + 40 + 1024);
+  EXPECT_EQ(get32(file, 34), stride * s.height);  // biSizeImage
+  EXPECT_EQ(file.size(), 14u + 40 + 1024 + stride * s.height);
+
+  TempDir dir;
+  const std::string path = dir.file("ours.bmp");
+  writeBytes(path, file);
+
+  const PillowView pillow = pillowRead(path);
+  EXPECT_EQ(pillow.mode, "P");
+  EXPECT_EQ(pillow.width, s.width);
+  EXPECT_EQ(pillow.height, s.height);
+  EXPECT_EQ(pillow.palette, paletteBytes(image.palette()));
+  EXPECT_EQ(pillow.pixels, indicesOf(image));
+
+  // ImageMagick tells colours, not indices; the colours are all different.
+  const MagickView magick = magickRead(path);
+  EXPECT_EQ(magick.width, s.width);
+  EXPECT_EQ(magick.height, s.height);
+  EXPECT_EQ(magick.colormap, paletteBytes(image.palette()));
+  EXPECT_EQ(magick.pixels, coloursOf(image));
+
+  const DecodedBmp back = decodeBmp(file);
+  EXPECT_EQ(back.bitsPerPixel, 8);
+  EXPECT_EQ(back.image.palette(), image.palette());
+  EXPECT_EQ(indicesOf(back.image), indicesOf(image));
+}
+
+TEST_P(OurFiles, TrueColourFileKeepsSizeAndColours) {
+  const Size s = GetParam();
+  const Bitmap image = truePicture(s.width, s.height);
+  const Bytes file = encodeBmp24(image);
+  const std::uint32_t stride = (s.width * 3 + 3) / 4 * 4;
+  EXPECT_EQ(get32(file, 2), file.size());
+  EXPECT_EQ(get32(file, 10), 54u);
+  EXPECT_EQ(file.size(), 54u + stride * s.height);
+
+  TempDir dir;
+  const std::string path = dir.file("ours24.bmp");
+  writeBytes(path, file);
+
+  const PillowView pillow = pillowRead(path);
+  EXPECT_EQ(pillow.mode, "RGB");
+  EXPECT_EQ(pillow.width, s.width);
+  EXPECT_EQ(pillow.height, s.height);
+  EXPECT_EQ(pillow.pixels, coloursOf(image));
+
+  const MagickView magick = magickRead(path);
+  EXPECT_EQ(magick.width, s.width);
+  EXPECT_EQ(magick.height, s.height);
+  EXPECT_EQ(magick.pixels, coloursOf(image));
+
+  const DecodedBmp back = decodeBmp(file);
+  EXPECT_EQ(back.bitsPerPixel, 24);
+  EXPECT_TRUE(back.image.empty());
+}
+
+// Widths with every amount of row padding, and the tallest strip.
+INSTANTIATE_TEST_SUITE_P(Sizes, OurFiles,
+                         ::testing::Values(Size{"OnePixel", 1, 1}, Size{"Pad3", 37, 11}, Size{"Pad2", 6, 4},
+                                           Size{"Pad1", 7, 2}, Size{"NoPad", 40, 3}, Size{"Tallest", 6, 255}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Files the tools write, read by us ----
+
+// The picture on disk as the tools' input: raw indices and palette, and a PNG.
+struct Sources {
+  std::string make, make16;  // Pillow commands that save the picture; append the output name
+  std::string png, png16;
+  Bitmap image = picture(37, 11), image16 = picture(37, 11, 16);
+};
+
+Sources writeSources(const TempDir& dir) {
+  Sources s;
+  const auto put = [&](const Bitmap& b, int entries, const std::string& name) {
+    writeBytes(dir.file(name + ".idx"), indicesOf(b));
+    writeBytes(dir.file(name + ".pal"), paletteBytes(b.palette(), entries));
+    const std::string make = kPillow + " make 37 11 " + dir.file(name + ".idx") + " " + dir.file(name + ".pal") + " ";
+    run(make + dir.file(name + ".png"));
+    return make;
+  };
+  s.make = put(s.image, 256, "src");
+  s.make16 = put(s.image16, 16, "src16");
+  s.png = dir.file("src.png");
+  s.png16 = dir.file("src16.png");
+  return s;
+}
+
+std::string command(const std::string& pattern, const Sources& s, const std::string& out) {
+  std::string c = replaceAll(pattern, "{make16}", s.make16);
+  c = replaceAll(c, "{make}", s.make);
+  c = replaceAll(c, "{png16}", s.png16);
+  c = replaceAll(c, "{png}", s.png);
+  return replaceAll(c, "{out}", out);
+}
+
+// Hand edits of a tool's file into variants that no tool here writes.
+Bytes unchanged(Bytes f) { return f; }
+
+Bytes topDown(Bytes f) {
+  const std::size_t off = get32(f, 10), width = get32(f, 18), height = get32(f, 22);
+  const std::size_t stride = (width + 3) / 4 * 4;
+  Bytes rows(f.begin() + off, f.end());
+  for (std::size_t r = 0; r < height; ++r)
+    std::copy_n(rows.begin() + (height - 1 - r) * stride, stride, f.begin() + off + r * stride);
+  put32(f, 22, std::uint32_t(-std::int32_t(height)));
+  return f;
+}
+
+Bytes v5ToV4(Bytes f) {
+  f.erase(f.begin() + 14 + 108, f.begin() + 14 + 124);
+  put32(f, 14, 108);
+  put32(f, 10, get32(f, 10) - 16);
+  put32(f, 2, std::uint32_t(f.size()));
+  return f;
+}
+
+struct ToolCase {
+  const char* name;
+  const char* command;
+  Bytes (*edit)(Bytes);
+  std::uint32_t headerSize;  // what the file must turn out to be
+  std::uint32_t compression;
+  bool sixteenColours;
+};
+void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
+
+
+class ToolFiles : public ::testing::TestWithParam<ToolCase> {};
+
+TEST_P(ToolFiles, ReadWithTheirIndicesAndColours) {
+  const ToolCase& c = GetParam();
+  TempDir dir;
+  const Sources sources = writeSources(dir);
+  const std::string path = dir.file("tool.bmp");
+  run(command(c.command, sources, path));
+  const Bytes written = readBytes(path);
+  const Bytes file = c.edit(written);
+  ASSERT_EQ(get32(file, 14), c.headerSize);
+  EXPECT_EQ(get16(file, c.headerSize == 12 ? 24 : 28), 8);
+  if (c.headerSize != 12) {
+    EXPECT_EQ(get32(file, 30), c.compression);
+  }
+
+  // The tool's own indices, as Pillow reads them from the file it wrote.
+  const PillowView pillow = pillowRead(path);
+  ASSERT_EQ(pillow.mode, "P");
+  Bytes palette = pillow.palette;
+  palette.resize(768, 0);  // entries past a short table are black
+
+  const DecodedBmp decoded = decodeBmp(file);
+  ASSERT_EQ(decoded.bitsPerPixel, 8);
+  ASSERT_EQ(decoded.image.width(), 37);
+  ASSERT_EQ(decoded.image.height(), 11);
+  EXPECT_EQ(paletteBytes(decoded.image.palette()), palette);
+  EXPECT_EQ(indicesOf(decoded.image), pillow.pixels);
+  EXPECT_EQ(coloursOf(decoded.image), coloursOf(c.sixteenColours ? sources.image16 : sources.image));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, ToolFiles,
+    ::testing::Values(
+        ToolCase{"Pillow", "{make} {out}", unchanged, 40, 0, false},
+        ToolCase{"PillowShortTable", "{make16} {out}", unchanged, 40, 0, true},
+        ToolCase{"PillowTopDown", "{make} {out}", topDown, 40, 0, false},
+        ToolCase{"MagickBmp3", "convert {png} -type Palette -compress None BMP3:{out}", unchanged, 40, 0, false},
+        ToolCase{"MagickBmp3Rle", "convert {png} -type Palette -compress RLE BMP3:{out}", unchanged, 40, 1, false},
+        ToolCase{"MagickBmp3RleSixteenColours", "convert {png16} -type Palette -compress RLE BMP3:{out}", unchanged,
+                 40, 1, true},
+        ToolCase{"MagickV5", "convert {png} -type Palette -compress None BMP:{out}", unchanged, 124, 0, false},
+        ToolCase{"MagickV5Rle", "convert {png} -type Palette -compress RLE BMP:{out}", unchanged, 124, 1, false},
+        ToolCase{"MagickV4Rle", "convert {png} -type Palette -compress RLE BMP:{out}", v5ToV4, 108, 1, false},
+        ToolCase{"MagickOs2", "convert {png} -type Palette BMP2:{out}", unchanged, 12, 0, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct DepthCase {
+  const char* name;
+  const char* command;
+  int bits;
+};
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.name; }
+
+
+class OtherDepths : public ::testing::TestWithParam<DepthCase> {};
+
+TEST_P(OtherDepths, RecognisedWithTheirDepth) {
+  const DepthCase& c = GetParam();
+  TempDir dir;
+  const Sources sources = writeSources(dir);
+  const std::string path = dir.file("tool.bmp");
+  run(command(c.command, sources, path));
+  const Bytes file = readBytes(path);
+  ASSERT_EQ(get16(file, get32(file, 14) == 12 ? 24 : 28), c.bits);  // the tool wrote that depth
+
+  const DecodedBmp decoded = decodeBmp(file);
+  EXPECT_EQ(decoded.bitsPerPixel, c.bits);
+  EXPECT_TRUE(decoded.image.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Writers, OtherDepths,
+    ::testing::Values(DepthCase{"MagickOneBit", "convert {png} -type Bilevel BMP3:{out}", 1},
+                      DepthCase{"MagickOneBitOs2", "convert {png} -type Bilevel BMP2:{out}", 1},
+                      DepthCase{"MagickFourBit", "convert {png16} -type Palette BMP3:{out}", 4},
+                      DepthCase{"MagickSixteenBitFields", "convert {png} -type TrueColor -define bmp:subtype=RGB565 BMP:{out}", 16},
+                      DepthCase{"MagickTrueColour", "convert {png} -type TrueColor BMP3:{out}", 24},
+                      DepthCase{"MagickTrueColourOs2", "convert {png} -type TrueColor BMP2:{out}", 24},
+                      DepthCase{"MagickAlphaBitFields", "convert {png} -type TrueColorAlpha BMP:{out}", 32},
+                      DepthCase{"PillowOneBit", "{make} {out} 1", 1},
+                      DepthCase{"PillowTrueColour", "{make} {out} RGB", 24},
+                      DepthCase{"PillowAlpha", "{make} {out} RGBA", 32}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Files built by hand ----
+
+struct Layout {
+  std::uint32_t headerSize = 40;
+  std::int32_t width = 4, height = 2;
+  std::uint16_t planes = 1, bits = 8;
+  std::uint32_t compression = 0;
+  std::uint32_t used = 0;  // biClrUsed as written
+  int entries = 256;       // colour table entries stored, from distinctPalette
+  Bytes pixels;            // pixel data as stored
+};
+
+Bytes build(const Layout& l) {
+  const bool core = l.headerSize == 12;
+  const std::size_t masks = l.headerSize == 40 && l.compression == 3 ? 12 : 0;
+  const std::size_t off = 14 + l.headerSize + masks + std::size_t(l.entries) * (core ? 3 : 4);
+  Bytes f(off, 0);
+  f[0] = 'B';
+  f[1] = 'M';
+  put32(f, 2, std::uint32_t(off + l.pixels.size()));
+  put32(f, 10, std::uint32_t(off));
+  put32(f, 14, l.headerSize);
+  if (core) {
+    put16(f, 18, std::uint32_t(l.width));
+    put16(f, 20, std::uint32_t(l.height));
+    put16(f, 22, l.planes);
+    put16(f, 24, l.bits);
+  } else {
+    put32(f, 18, std::uint32_t(l.width));
+    put32(f, 22, std::uint32_t(l.height));
+    put16(f, 26, l.planes);
+    put16(f, 28, l.bits);
+    put32(f, 30, l.compression);
+    put32(f, 34, std::uint32_t(l.pixels.size()));
+    put32(f, 46, l.used);
+  }
+  if (masks) {
+    put32(f, 54, 0xF800);
+    put32(f, 58, 0x07E0);
+    put32(f, 62, 0x001F);
+  }
+  const Palette p = distinctPalette();
+  for (int i = 0; i < l.entries; ++i) {
+    const std::size_t at = 14 + l.headerSize + masks + std::size_t(i) * (core ? 3 : 4);
+    f[at] = p[i].b;
+    f[at + 1] = p[i].g;
+    f[at + 2] = p[i].r;
+  }
+  f.insert(f.end(), l.pixels.begin(), l.pixels.end());
+  return f;
+}
+
+Layout with(Layout l, const std::function<void(Layout&)>& change) {
+  change(l);
+  return l;
+}
+
+// Stored 8-bit rows, padded, in the order given.
+Bytes rows8(int width, const std::vector<Bytes>& rows) {
+  Bytes out;
+  for (const Bytes& r : rows) {
+    out.insert(out.end(), r.begin(), r.end());
+    out.resize(out.size() + (4 - width % 4) % 4, 0);
+  }
+  return out;
+}
+
+Bytes patch32(Bytes f, std::size_t at, std::uint32_t v) {
+  put32(f, at, v);
+  return f;
+}
+
+Bytes rle(int width, int height, Bytes stream) {
+  return build({.width = width, .height = height, .compression = 1, .pixels = std::move(stream)});
+}
+
+struct Crafted {
+  const char* name;
+  Bytes file;
+  int bits;
+  int width, height;      // 8-bit only
+  Bytes indices;          // top row first
+  int entries = 256;      // of the colour table; the rest is black
+};
+void PrintTo(const Crafted& c, std::ostream* os) { *os << c.name; }
+
+
+class CraftedFiles : public ::testing::TestWithParam<Crafted> {};
+
+TEST_P(CraftedFiles, Decoded) {
+  const Crafted& c = GetParam();
+  const DecodedBmp decoded = decodeBmp(c.file);
+  ASSERT_EQ(decoded.bitsPerPixel, c.bits);
+  if (c.bits != 8) {
+    EXPECT_TRUE(decoded.image.empty());
+    return;
+  }
+  EXPECT_EQ(decoded.image.width(), c.width);
+  EXPECT_EQ(decoded.image.height(), c.height);
+  EXPECT_EQ(indicesOf(decoded.image), c.indices);
+  EXPECT_EQ(decoded.image.palette(), distinctPalette(c.entries));
+}
+
+const Layout kSmall{.width = 3, .height = 2, .pixels = rows8(3, {{4, 5, 6}, {1, 2, 3}})};  // bottom row first
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CraftedFiles,
+    ::testing::Values(
+        Crafted{"Info40", build(kSmall), 8, 3, 2, {1, 2, 3, 4, 5, 6}},
+        Crafted{"Info52", build(with(kSmall, [](Layout& l) { l.headerSize = 52; })), 8, 3, 2, {1, 2, 3, 4, 5, 6}},
+        Crafted{"Info56", build(with(kSmall, [](Layout& l) { l.headerSize = 56; })), 8, 3, 2, {1, 2, 3, 4, 5, 6}},
+        Crafted{"TopDown", build(with(kSmall, [](Layout& l) { l.height = -2; })), 8, 3, 2, {4, 5, 6, 1, 2, 3}},
+        Crafted{"ShortTable", build(with(kSmall, [](Layout& l) { l.used = l.entries = 7; })), 8, 3, 2,
+                {1, 2, 3, 4, 5, 6}, 7},
+        Crafted{"Os2ShortTable", build(with(kSmall, [](Layout& l) { l.headerSize = 12, l.entries = 7; })), 8, 3, 2,
+                {1, 2, 3, 4, 5, 6}, 7},
+        // Rows bottom first: 5 5 then end of line; a delta right, 7, a delta up;
+        // 9 9 and the end. What the stream skips is index 0.
+        Crafted{"RleDeltaAndEarlyEnds",
+                rle(4, 3, {2, 5, 0, 0, 0, 2, 1, 0, 1, 7, 0, 2, 0, 1, 2, 9, 0, 1}), 8, 4, 3,
+                {0, 0, 9, 9, 0, 7, 0, 0, 5, 5, 0, 0}},
+        Crafted{"RleEarlyEndOfBitmap", rle(3, 3, {3, 4, 0, 1}), 8, 3, 3, {0, 0, 0, 0, 0, 0, 4, 4, 4}},
+        Crafted{"RleAbsoluteRuns", rle(5, 2, {0, 3, 1, 2, 3, 0, 2, 9, 0, 0, 0, 4, 5, 6, 7, 8, 1, 1, 0, 1}), 8, 5, 2,
+                {5, 6, 7, 8, 1, 1, 2, 3, 9, 9}},
+        // ImageMagick encodes the row padding too; what lies past the width is dropped.
+        Crafted{"RleRunsIntoPadding", rle(3, 2, {4, 6, 0, 0, 0, 4, 1, 2, 3, 4, 0, 0, 0, 1}), 8, 3, 2,
+                {1, 2, 3, 6, 6, 6}},
+        Crafted{"RleNoEndAfterLastEndOfLine", rle(2, 1, {2, 3, 0, 0}), 8, 2, 1, {3, 3}},
+        Crafted{"RleNoEndAfterLastRun", rle(2, 2, {2, 3, 0, 0, 1, 4, 1, 5}), 8, 2, 2, {4, 5, 3, 3}},
+        // Five pixels of an absolute run take three bytes and a pad byte.
+        Crafted{"Rle4", build({.width = 4, .height = 2, .bits = 4, .compression = 2, .entries = 16,
+                               .pixels = {0, 5, 0x12, 0x34, 0x50, 0, 0, 0, 8, 0x22, 0, 1}}),
+                4, 0, 0, {}},
+        Crafted{"TrueColourTopDown", build({.height = -2, .bits = 24, .entries = 0, .pixels = Bytes(24)}), 24, 0, 0,
+                {}},
+        Crafted{"SixteenBitFieldsAfterInfo40",
+                build({.bits = 16, .compression = 3, .entries = 0, .pixels = Bytes(16)}), 16, 0, 0, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+void expectInvalid(const Bytes& file) {
+  try {
+    const DecodedBmp decoded = decodeBmp(file);
+    ADD_FAILURE() << "accepted as " << decoded.bitsPerPixel << " bits, " << decoded.image.width() << " x "
+                  << decoded.image.height();
+  } catch (const Error& e) {
+    EXPECT_STREQ(e.what(), "Bitmap image is not valid");
+  }
+}
+
+struct Malformed {
+  const char* name;
+  Bytes file;
+};
+void PrintTo(const Malformed& c, std::ostream* os) { *os << c.name; }
+
+
+class MalformedFiles : public ::testing::TestWithParam<Malformed> {};
+
+TEST_P(MalformedFiles, NotValid) { expectInvalid(GetParam().file); }
+
+Bytes small() { return build(kSmall); }
+Bytes smallWith(const std::function<void(Layout&)>& change) { return build(with(kSmall, change)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedFiles,
+    ::testing::Values(
+        Malformed{"Empty", {}},
+        Malformed{"NotBm", [] { Bytes f = small(); f[1] = 'A'; return f; }()},
+        Malformed{"HeaderSizeZero", patch32(small(), 14, 0)},
+        Malformed{"HeaderSizeUnknown", patch32(small(), 14, 41)},
+        Malformed{"HeaderSizeOs2V2", patch32(small(), 14, 64)},
+        Malformed{"HeaderSizeHuge", patch32(small(), 14, 0xFFFFFFFF)},
+        Malformed{"HeaderLongerThanFile", patch32(build({.bits = 24, .entries = 0, .pixels = Bytes(24)}), 14, 124)},
+        Malformed{"WidthZero", smallWith([](Layout& l) { l.width = 0; })},
+        Malformed{"WidthNegative", smallWith([](Layout& l) { l.width = -3; })},
+        Malformed{"HeightZero", smallWith([](Layout& l) { l.height = 0; })},
+        Malformed{"Os2WidthZero", smallWith([](Layout& l) { l.headerSize = 12, l.width = 0; })},
+        Malformed{"PlanesZero", smallWith([](Layout& l) { l.planes = 0; })},
+        Malformed{"PlanesTwo", smallWith([](Layout& l) { l.planes = 2; })},
+        Malformed{"Os2PlanesTwo", smallWith([](Layout& l) { l.headerSize = 12, l.planes = 2; })},
+        Malformed{"BitsZero", smallWith([](Layout& l) { l.bits = 0; })},
+        Malformed{"BitsTwo", smallWith([](Layout& l) { l.bits = 2; })},
+        Malformed{"BitsSeven", smallWith([](Layout& l) { l.bits = 7; })},
+        Malformed{"BitsSixtyFour", smallWith([](Layout& l) { l.bits = 64; })},
+        Malformed{"Os2SixteenBits", smallWith([](Layout& l) { l.headerSize = 12, l.bits = 16, l.entries = 0; })},
+        Malformed{"Rle8OfFourBits", smallWith([](Layout& l) { l.bits = 4, l.compression = 1, l.entries = 16; })},
+        Malformed{"Rle4OfEightBits", smallWith([](Layout& l) { l.compression = 2; })},
+        Malformed{"BitfieldsOfEightBits", smallWith([](Layout& l) { l.compression = 3; })},
+        Malformed{"CompressionJpeg", smallWith([](Layout& l) { l.compression = 4; })},
+        Malformed{"CompressionUnknown", smallWith([](Layout& l) { l.compression = 0xFFFFFFFF; })},
+        // 2^31 x 2^31 and its neighbours: refused before anything is allocated.
+        Malformed{"HugeBothWays", smallWith([](Layout& l) { l.width = 0x7FFFFFFF, l.height = 0x7FFFFFFF; })},
+        Malformed{"HeightMinimum", smallWith([](Layout& l) { l.height = INT32_MIN; })},
+        Malformed{"HugeTopDown", smallWith([](Layout& l) { l.width = 0x7FFFFFFF, l.height = -0x7FFFFFFF; })},
+        Malformed{"HugeOneBitRow", smallWith([](Layout& l) { l.width = 0x7FFFFFFF, l.height = 1, l.bits = 1, l.entries = 2; })},
+        Malformed{"LargeUncompressed", smallWith([](Layout& l) { l.width = 30000, l.height = 30000; })},
+        Malformed{"HugeRle", rle(65535, 65535, {0, 1})},
+        Malformed{"LargeRleFromTwoBytes", rle(20000, 20000, {0, 1})},
+        Malformed{"TrueColourRowsShort", build({.bits = 24, .entries = 0, .pixels = Bytes(23)})},
+        Malformed{"TableCount257", smallWith([](Layout& l) { l.used = 257; })},
+        Malformed{"TableCountHuge", smallWith([](Layout& l) { l.used = 0xFFFFFFFF; })},
+        Malformed{"TableLongerThanStored", smallWith([](Layout& l) { l.used = 0, l.entries = 16; })},
+        Malformed{"FourBitTableCount17", build({.bits = 4, .used = 17, .entries = 17, .pixels = Bytes(8)})},
+        Malformed{"BitfieldMasksMissing",
+                  patch32(build({.bits = 16, .compression = 3, .entries = 0, .pixels = Bytes(16)}), 10, 54)},
+        Malformed{"PixelOffsetPastEnd", patch32(small(), 10, std::uint32_t(small().size() + 1))},
+        Malformed{"PixelOffsetHuge", patch32(small(), 10, 0xFFFFFFFF)},
+        Malformed{"PixelOffsetInHeader", patch32(small(), 10, 20)},
+        Malformed{"PixelOffsetInTable", patch32(small(), 10, 54 + 4)},
+        Malformed{"RleTopDown", patch32(rle(2, 1, {2, 3, 0, 1}), 22, std::uint32_t(-1))},
+        Malformed{"RleEmptyStream", rle(2, 1, {})},
+        Malformed{"RleRunPastRow", rle(4, 1, {5, 1, 0, 1})},
+        Malformed{"RleRunPastPadding", rle(3, 1, {5, 1, 0, 1})},
+        Malformed{"RleAbsolutePastRow", rle(4, 1, {0, 5, 1, 2, 3, 4, 5, 0, 0, 1})},
+        Malformed{"RleRunPastImage", rle(2, 1, {2, 1, 0, 0, 2, 1, 0, 1})},
+        Malformed{"RleEndOfLinePastImage", rle(2, 1, {2, 1, 0, 0, 0, 0, 0, 1})},
+        Malformed{"RleDeltaPastRight", rle(4, 2, {0, 2, 5, 0, 0, 1})},
+        Malformed{"RleDeltaPastTop", rle(4, 2, {0, 2, 0, 2, 0, 1})},
+        Malformed{"RleDeltaCut", rle(4, 2, {0, 2, 1})},
+        Malformed{"RleAbsoluteCut", rle(4, 1, {0, 4, 1, 2})},
+        Malformed{"RleAbsoluteWithoutPad", rle(3, 1, {0, 3, 1, 2, 3})},
+        Malformed{"RleMissingEndOfBitmap", rle(2, 2, {2, 1, 0, 0})},
+        Malformed{"RleStrayByteAfterLastRow", rle(2, 1, {2, 1, 0})},
+        Malformed{"Rle4RunPastRow", build({.width = 4, .height = 1, .bits = 4, .compression = 2, .entries = 16,
+                                           .pixels = {9, 0x11, 0, 1}})}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Every proper prefix of a valid file is refused; for RLE, every prefix that
+// stops before the last row is complete.
+struct Truncated {
+  const char* name;
+  Bytes file;
+  std::size_t complete;  // shortest prefix that is still a whole picture
+};
+void PrintTo(const Truncated& c, std::ostream* os) { *os << c.name; }
+
+
+class TruncatedFiles : public ::testing::TestWithParam<Truncated> {};
+
+TEST_P(TruncatedFiles, EveryShorterPrefixIsNotValid) {
+  const Truncated& c = GetParam();
+  ASSERT_NO_THROW(decodeBmp(c.file));
+  for (std::size_t n = 0; n < c.complete; ++n) {
+    SCOPED_TRACE("first " + std::to_string(n) + " bytes");
+    expectInvalid(Bytes(c.file.begin(), c.file.begin() + std::ptrdiff_t(n)));
+  }
+}
+
+const Bytes kRleSmall = rle(3, 2, {3, 1, 0, 0, 0, 3, 1, 2, 3, 0, 0, 0, 0, 1});
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TruncatedFiles,
+    ::testing::Values(
+        Truncated{"Ours8", encodeBmp8(picture(3, 2)), encodeBmp8(picture(3, 2)).size()},
+        Truncated{"Ours24", encodeBmp24(truePicture(3, 2)), encodeBmp24(truePicture(3, 2)).size()},
+        Truncated{"Os2", build(with(kSmall, [](Layout& l) { l.headerSize = 12; })),
+                  build(with(kSmall, [](Layout& l) { l.headerSize = 12; })).size()},
+        Truncated{"V5", build(with(kSmall, [](Layout& l) { l.headerSize = 124; })),
+                  build(with(kSmall, [](Layout& l) { l.headerSize = 124; })).size()},
+        Truncated{"SixteenBitFields", build({.bits = 16, .compression = 3, .entries = 0, .pixels = Bytes(16)}),
+                  14 + 40 + 12 + 16},
+        Truncated{"Rle8", kRleSmall, kRleSmall.size() - 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lk

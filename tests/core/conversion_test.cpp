@@ -1,0 +1,447 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "bmp.h"
+#include "conversion.h"
+#include "errors.h"
+#include "files.h"
+#include "testing.h"
+
+namespace lk {
+namespace {
+
+using testing::distinctPalette;
+using testing::fonBytes;
+using testing::Glyph;
+using testing::randomGlyphs;
+using testing::RecordingUi;
+using testing::TempDir;
+
+std::vector<std::string> texts(std::initializer_list<int> widths) {
+  std::vector<std::string> out;
+  for (int w : widths) out.push_back(std::to_string(w));
+  return out;
+}
+
+void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A strip one row high, in indexed form, whose pixels have these colours.
+GlyphStrip topRow(const std::vector<Rgb>& colours) {
+  Palette palette{};
+  std::vector<std::uint8_t> indices;
+  int used = 0;
+  for (const Rgb& c : colours) {
+    const auto entry = std::find(palette.begin(), palette.begin() + used, c);
+    if (entry == palette.begin() + used) palette[used++] = c;
+    indices.push_back(std::uint8_t(entry - palette.begin()));
+  }
+  GlyphStrip strip = GlyphStrip::indexedForm(int(colours.size()), 1, palette, 0);
+  std::copy(indices.begin(), indices.end(), strip.row(0));
+  return strip;
+}
+
+TEST(StartUp, StateAsTheWindowFirstShowsIt) {
+  const ConversionState s;
+  EXPECT_EQ(s.caption, "no file opened !");
+  EXPECT_EQ(s.separator, kFuchsia);
+  EXPECT_TRUE(s.widths.empty());
+  EXPECT_EQ(s.strip.width(), 0);
+  EXPECT_EQ(s.strip.height(), 0);
+  EXPECT_FALSE(s.strip.isIndexed());
+  EXPECT_FALSE(s.fontPalette);
+  EXPECT_EQ(s.header, FontHeader{});
+  EXPECT_EQ(s.paletteStrip[0], (Rgb{0, 0, 0}));
+  EXPECT_EQ(s.paletteStrip[1], (Rgb{127, 0, 0}));
+  EXPECT_EQ(s.paletteStrip[9], (Rgb{255, 255, 255}));
+  EXPECT_EQ(s.paletteStrip[32], (Rgb{255, 255, 255}));  // reds start at white
+  for (int i = 17; i < 32; ++i) EXPECT_GT(s.paletteStrip[i].r, s.paletteStrip[i - 1].r) << i;
+}
+
+TEST(NearestEntry, ExactIsLowestElseClosestLowestOnTies) {
+  Palette p;
+  p.fill({255, 255, 255});
+  p[3] = {200, 200, 200};
+  p[7] = {200, 200, 200};
+  p[8] = {100, 0, 0};
+  p[9] = {0, 100, 0};
+  EXPECT_EQ(nearestEntry(p, {200, 200, 200}), 3);
+  EXPECT_EQ(nearestEntry(p, {90, 0, 0}), 8);
+  EXPECT_EQ(nearestEntry(p, {50, 50, 0}), 8);  // equally far from 8 and 9
+  EXPECT_EQ(nearestEntry(p, {250, 250, 240}), 0);
+  NearestMap map(p);
+  EXPECT_EQ(map({200, 200, 200}), 3);
+  EXPECT_EQ(map({50, 50, 0}), 8);
+}
+
+class Load : public ::testing::Test {
+ protected:
+  Palette palette = distinctPalette();
+  ConversionState state;
+  RecordingUi ui;
+};
+
+TEST_F(Load, LaysGlyphsSideBySideWithSeparatorColumns) {
+  loadFont(state, fonBytes(2, {{2, {1, 2, 3, 4}}, {0, {}}, {1, {5, 6}}}, palette));
+  EXPECT_EQ(state.caption, "images : 3 height : 2 pixels");
+  EXPECT_EQ(state.widths, texts({2, 0, 1}));
+  ASSERT_EQ(state.strip.width(), 6);
+  ASSERT_EQ(state.strip.height(), 2);
+  EXPECT_FALSE(state.strip.isIndexed());
+  const std::vector<std::vector<Rgb>> expected = {
+      {palette[1], palette[2], kFuchsia, kFuchsia, palette[5], kFuchsia},
+      {palette[3], palette[4], kFuchsia, kFuchsia, palette[6], kFuchsia}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 6; ++x) EXPECT_EQ(state.strip.colour(x, y), expected[y][x]) << x << "," << y;
+  EXPECT_EQ(state.paletteStrip, palette);
+  EXPECT_EQ(state.fontPalette, palette);
+}
+
+TEST_F(Load, CountZeroGivesAnEmptyStripOfTheHeight) {
+  loadFont(state, fonBytes(9, {}, palette));
+  EXPECT_EQ(state.strip.width(), 0);
+  EXPECT_EQ(state.strip.height(), 9);
+  EXPECT_TRUE(state.widths.empty());
+  EXPECT_EQ(state.caption, "images : 0 height : 9 pixels");
+}
+
+TEST_F(Load, CaptionShowsTheHeaderCountEvenWhenRecordsAreMissing) {
+  std::vector<std::uint8_t> file{5, 1, 2, 10};  // one glyph of 2 columns, cut short
+  loadFont(state, file);
+  EXPECT_EQ(state.caption, "images : 5 height : 1 pixels");
+  EXPECT_EQ(state.widths, texts({2}));
+  EXPECT_EQ(state.strip.width(), 3);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Load, KeepsTheSeparatorColour) {
+  state.separator = {1, 2, 3};
+  loadFont(state, fonBytes(1, {{1, {0}}}, palette));
+  EXPECT_EQ(state.separator, (Rgb{1, 2, 3}));
+}
+
+TEST_F(Load, IntoAnIndexedStripKeepsItsPaletteAndIndices) {
+  palette[200] = kFuchsia;
+  ASSERT_TRUE(importImage(state, {8, Bitmap::indexed(4, 1, palette, 0)}, ui));
+  loadFont(state, fonBytes(1, {{2, {17, 200}}}, palette));
+  ASSERT_TRUE(state.strip.isIndexed());
+  EXPECT_EQ(state.strip.palette(), palette);
+  EXPECT_EQ(state.strip.row(0)[0], 17);
+  EXPECT_EQ(state.strip.row(0)[1], 200);
+  EXPECT_EQ(state.strip.row(0)[2], 200);  // separator: the nearest entry of fuchsia
+}
+
+TEST_F(Load, IntoAnIndexedStripOfAnotherPaletteTakesNearestColours) {
+  Palette other{};
+  other[0] = {255, 255, 255};
+  other[5] = palette[3];
+  ASSERT_TRUE(importImage(state, {8, Bitmap::indexed(1, 1, other, 0)}, ui));
+  loadFont(state, fonBytes(1, {{1, {3}}}, palette));
+  EXPECT_EQ(state.strip.row(0)[0], 5);
+}
+
+TEST(OpenFon, MissingFileOrFolderCannotBeOpenedAndChangesNothing) {
+  TempDir dir;
+  ConversionState state;
+  for (const std::string& path : {dir.file("missing.fon"), dir.path().string()}) {
+    try {
+      openfon(state, path);
+      FAIL() << path;
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
+    }
+  }
+  EXPECT_EQ(state.caption, "no file opened !");
+}
+
+class Save : public ::testing::Test {
+ protected:
+  TempDir dir;
+  Palette palette = distinctPalette();
+  ConversionState state;
+  RecordingUi ui;
+  std::vector<std::uint8_t> roundTrip(const std::vector<std::uint8_t>& file) {
+    loadFont(state, file);
+    savefon(state, dir.file("out.fon"), ui);
+    return readWholeFile(dir.file("out.fon"));
+  }
+};
+
+TEST_F(Save, AfterALoadWritesTheSameBytes) {
+  const auto file = fonBytes(5, randomGlyphs({3, 0, 7, 1, 12}, 5), palette);
+  EXPECT_EQ(roundTrip(file), file);
+  EXPECT_EQ(ui.progress, (std::vector<std::string>{"started 5", "0", "1", "2", "3", "4", "finished"}));
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Save, ColourAtSeveralEntriesIsWrittenAsTheLowest) {
+  palette[40] = palette[90] = {1, 2, 3};
+  const auto written = roundTrip(fonBytes(1, {{2, {90, 40}}}, palette));
+  EXPECT_EQ(written[3], 40);
+  EXPECT_EQ(written[4], 40);
+}
+
+TEST_F(Save, DropsBytesBetweenTheRecordsAndThePalette) {
+  auto file = fonBytes(1, {{1, {4}}}, palette);
+  const auto clean = file;
+  file.insert(file.end() - 768, {1, 2, 3});
+  EXPECT_EQ(roundTrip(file), clean);
+}
+
+TEST_F(Save, EmptyWidthListShowsTheNineLinesAndWritesNothing) {
+  savefon(state, dir.file("out.fon"), ui);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  const std::string& m = ui.messages[0];
+  EXPECT_EQ(std::count(m.begin(), m.end(), '\r'), 8);
+  EXPECT_EQ(m.find('\n'), std::string::npos);
+  EXPECT_EQ(m.substr(0, 41), "there is no width data for this font ! \rw");
+  EXPECT_NE(m.find("\r\rwarning !\r"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("out.fon")));
+  EXPECT_TRUE(ui.progress.empty());
+}
+
+TEST_F(Save, RefusesWhatTheFormatCannotHold) {
+  state.strip = GlyphStrip::colourForm(70000, 1, palette);
+  struct Case {
+    std::vector<std::string> widths;
+    std::string message;
+  };
+  const Case cases[] = {{std::vector<std::string>(256, "0"), messages::tooManyGlyphs(256)},
+                        {texts({3, 256}), messages::glyphTooWide(1, 256)}};
+  for (const Case& c : cases) {
+    ui.messages.clear();
+    state.widths = c.widths;
+    savefon(state, dir.file("out.fon"), ui);
+    EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
+    EXPECT_FALSE(std::filesystem::exists(dir.file("out.fon")));
+  }
+  EXPECT_EQ(messages::glyphTooWide(1, 256),
+            "entry 2 of the width data is 256 pixels wide, but an image can be at most 255 pixels wide ! nothing "
+            "was saved.");
+}
+
+TEST_F(Save, FailedCreateHidesThePanelKeepsTheNewHeaderAndDoesNotReload) {
+  loadFont(state, fonBytes(3, {{1, {1, 2, 3}}}, palette));
+  state.widths = texts({0, 0});
+  const std::string path = dir.file("no-such-folder/out.fon");
+  try {
+    savefon(state, path, ui);
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+  }
+  EXPECT_EQ(ui.progress.back(), "finished");
+  EXPECT_EQ(state.header, (FontHeader{2, 3}));
+  EXPECT_EQ(state.caption, "images : 1 height : 3 pixels");
+}
+
+TEST_F(Save, WidthZeroEntryAndColumnsPastTheLastGlyph) {
+  loadFont(state, fonBytes(1, {{2, {7, 8}}, {1, {9}}}, palette));
+  state.widths = texts({0, 1});  // as a scan of a strip starting with a separator would give
+  savefon(state, dir.file("out.fon"), ui);
+  // Glyph 0 is empty, glyph 1 is column 1 (x moved on by one), the rest is not written.
+  EXPECT_EQ(readWholeFile(dir.file("out.fon")), fonBytes(1, {{0, {}}, {1, {8}}}, palette));
+  EXPECT_EQ(state.separator, kFuchsia);
+}
+
+class Export : public ::testing::Test {
+ protected:
+  TempDir dir;
+  Palette palette = distinctPalette();
+  ConversionState state;
+  RecordingUi ui;
+};
+
+TEST_F(Export, WritesTheFontPaletteAndIndicesWithNearestFuchsiaSeparators) {
+  loadFont(state, fonBytes(2, {{1, {3, 4}}, {2, {5, 6, 7, 8}}}, palette));
+  exportBitmap(state, dir.file("strip.bmp"));
+  const DecodedBmp bmp = decodeBmp(readWholeFile(dir.file("strip.bmp")));
+  ASSERT_EQ(bmp.bitsPerPixel, 8);
+  EXPECT_EQ(bmp.image.palette(), palette);
+  const std::uint8_t sep = nearestEntry(palette, kFuchsia);
+  const std::vector<std::uint8_t> rows[] = {{3, sep, 5, 6, sep}, {4, sep, 7, 8, sep}};
+  for (int y = 0; y < 2; ++y)
+    EXPECT_EQ(std::vector<std::uint8_t>(bmp.image.indexRow(y), bmp.image.indexRow(y) + 5), rows[y]) << y;
+}
+
+TEST_F(Export, BeforeAnyLoadIsRefused) {
+  EXPECT_FALSE(exportAllowed(state, ui));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{messages::nothingToExport});
+}
+
+TEST_F(Export, AfterAnImportUsesTheHeaderHeightAndTheFontPalette) {
+  loadFont(state, fonBytes(2, {{1, {3, 4}}}, palette));
+  Palette other = palette;
+  other[3] = {9, 9, 9};
+  Bitmap tall = Bitmap::indexed(2, 3, other, 3);
+  ASSERT_TRUE(importImage(state, {8, tall}, ui));
+  const Bitmap image = exportImage(state);
+  EXPECT_EQ(image.height(), 2);
+  EXPECT_EQ(image.palette(), palette);
+  EXPECT_EQ(image.indexRow(0)[0], nearestEntry(palette, {9, 9, 9}));
+
+  ASSERT_TRUE(importImage(state, {8, Bitmap::indexed(2, 1, palette, 3)}, ui));
+  const Bitmap low = exportImage(state);
+  EXPECT_EQ(low.height(), 2);
+  EXPECT_EQ(low.indexRow(0)[0], 3);
+  EXPECT_EQ(low.indexRow(1)[0], 0);  // a row the strip lacks
+}
+
+class Import : public ::testing::Test {
+ protected:
+  Palette palette = distinctPalette();
+  ConversionState state;
+  RecordingUi ui;
+};
+
+TEST_F(Import, RefusesOtherDepthsAndTallImagesChangingNothing) {
+  loadFont(state, fonBytes(1, {{1, {3}}}, palette));
+  const ConversionState before = state;
+  struct Case {
+    DecodedBmp bmp;
+    std::string message;
+  };
+  const Case cases[] = {{{24, {}}, messages::not8Bit},
+                        {{4, {}}, messages::not8Bit},
+                        {{8, Bitmap::indexed(3, 256, palette)}, messages::tooHigh(256)}};
+  for (const Case& c : cases) {
+    ui.messages.clear();
+    EXPECT_FALSE(importImage(state, c.bmp, ui));
+    EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(state.widths, before.widths);
+    EXPECT_EQ(state.separator, before.separator);
+    EXPECT_EQ(state.paletteStrip, before.paletteStrip);
+    EXPECT_FALSE(state.strip.isIndexed());
+  }
+  EXPECT_EQ(messages::tooHigh(256), "please note that max height is 255 pixels, and your image is 256 pixels height.");
+}
+
+TEST_F(Import, TakesIndicesPaletteAndTheTopRightColour) {
+  palette[5] = palette[6];  // one colour at two entries keeps both indices
+  Bitmap image = Bitmap::indexed(3, 255, palette, 1);
+  image.indexRow(0)[0] = 5;
+  image.indexRow(0)[1] = 6;
+  image.indexRow(0)[2] = 42;
+  loadFont(state, fonBytes(4, {{1, {1, 1, 1, 1}}}, distinctPalette()));
+  const std::string caption = state.caption;
+  ASSERT_TRUE(importImage(state, {8, image}, ui));
+  ASSERT_TRUE(state.strip.isIndexed());
+  EXPECT_EQ(state.strip.height(), 255);
+  EXPECT_EQ(state.strip.row(0)[0], 5);
+  EXPECT_EQ(state.strip.row(0)[1], 6);
+  EXPECT_EQ(state.paletteStrip, palette);
+  EXPECT_EQ(state.separator, palette[42]);
+  EXPECT_EQ(state.caption, caption);
+  EXPECT_EQ(state.header, (FontHeader{1, 4}));
+}
+
+TEST_F(Import, DuplicateColoursSurviveImportAndSave) {
+  TempDir dir;
+  palette[5] = palette[6];
+  Bitmap image = Bitmap::indexed(5, 1, palette, 9);
+  std::uint8_t row[] = {5, 6, 9, 6, 9};  // separator colour 9 after glyphs of 2 and 1
+  std::copy(std::begin(row), std::end(row), image.indexRow(0));
+  ASSERT_TRUE(importImage(state, {8, image}, ui));
+  scan(state, ui);
+  EXPECT_EQ(state.widths, texts({2, 1}));
+  savefon(state, dir.file("dup.fon"), ui);
+  EXPECT_EQ(readWholeFile(dir.file("dup.fon")), fonBytes(1, {{2, {5, 6}}, {1, {6}}}, palette));
+}
+
+TEST(RawPixelCopy, ChecksSourceThenTargetAndClipsAtTheEdges) {
+  RecordingUi ui;
+  Bitmap colour = Bitmap::rgb(2, 2, {});
+  Bitmap indexed = Bitmap::indexed(2, 2, Palette{});
+  rawpixelcopy(colour, colour, 0, 0, ui);
+  rawpixelcopy(indexed, colour, 0, 0, ui);
+  EXPECT_EQ(ui.messages, (std::vector<std::string>{"rawpixelcopy from error, not 8 bit image!",
+                                                   "rawpixelcopy to error, not 8 bit image!"}));
+  Bitmap source = Bitmap::indexed(2, 2, Palette{}, 7);
+  Bitmap target = Bitmap::indexed(3, 3, Palette{}, 0);
+  rawpixelcopy(source, target, 2, 1, ui);
+  EXPECT_EQ(target.indexRow(1)[2], 7);
+  EXPECT_EQ(target.indexRow(2)[2], 7);
+  EXPECT_EQ(target.indexRow(1)[1], 0);
+  EXPECT_EQ(target.indexRow(0)[2], 0);
+}
+
+struct ScanCase {
+  const char* name;
+  std::string row;  // S = separator, g = glyph pixel, s = separator off by one unit
+  std::vector<std::string> widths;
+};
+
+class Scan : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(Scan, TakesTheDistancesBetweenSeparators) {
+  const Rgb glyph{10, 20, 30}, offByOne{255, 1, 255};
+  std::vector<Rgb> colours;
+  for (char c : std::string(GetParam().row)) colours.push_back(c == 'S' ? kFuchsia : c == 's' ? offByOne : glyph);
+  ConversionState state;
+  state.strip = topRow(colours);
+  state.widths = texts({99});
+  RecordingUi ui;
+  scan(state, ui);
+  EXPECT_EQ(state.widths, GetParam().widths);
+  EXPECT_EQ(ui.messages, GetParam().widths.empty() ? std::vector<std::string>{"color not found !"}
+                                                   : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TopRows, Scan,
+    ::testing::Values(ScanCase{"SeparatorGlyphsSeparatorSeparator", "SgggSS", texts({0, 3, 0})},
+                      ScanCase{"OnlyTheLastColumn", "ggggS", texts({4})},
+                      ScanCase{"ColumnsAfterTheLastSeparatorAreLost", "ggSgg", texts({2})},
+                      ScanCase{"GlyphPixelOfTheColourSplitsIt", "gSgSggS", texts({1, 1, 2})},
+                      ScanCase{"OneUnitOffFindsNothing", "ggsgs", {}},
+                      ScanCase{"EmptyStrip", "", {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Scan, ReadsOnlyTheTopRowAndComparesIndexedPixelsByColour) {
+  Palette p{};
+  p[1] = p[2] = kFuchsia;
+  ConversionState state;
+  state.strip = GlyphStrip::indexedForm(4, 2, p, 0);
+  state.strip.row(0)[1] = 1;
+  state.strip.row(0)[3] = 2;
+  state.strip.row(1)[0] = 1;
+  RecordingUi ui;
+  scan(state, ui);
+  EXPECT_EQ(state.widths, texts({1, 1}));
+}
+
+TEST(Scan, OnALoadedStripReproducesTheWidths) {
+  ConversionState state;
+  RecordingUi ui;
+  const std::vector<int> widths{4, 0, 9, 1};
+  loadFont(state, fonBytes(6, randomGlyphs(widths, 6, -1), distinctPalette()));
+  const auto loaded = state.widths;
+  scan(state, ui);
+  EXPECT_EQ(state.widths, loaded);
+}
+
+// The whole road through files on disk: load, export, import, scan, save.
+TEST(Road, LoadExportImportSaveGivesTheFileBack) {
+  TempDir dir;
+  const Palette palette = distinctPalette();
+  const int avoid = nearestEntry(palette, kFuchsia);
+  const auto file = fonBytes(11, randomGlyphs({5, 0, 12, 3, 255, 1}, 11, avoid), palette);
+  writeBytes(dir.file("in.fon"), file);
+
+  ConversionState state;
+  RecordingUi ui;
+  openfon(state, dir.file("in.fon"));
+  exportBitmap(state, dir.file("strip.bmp"));
+  ASSERT_TRUE(importBitmap(state, dir.file("strip.bmp"), ui));
+  EXPECT_EQ(state.separator, palette[avoid]);
+  scan(state, ui);
+  savefon(state, dir.file("out.fon"), ui);
+  EXPECT_EQ(readWholeFile(dir.file("out.fon")), file);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+}  // namespace
+}  // namespace lk

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "fon.h"
+#include "testing.h"
+
+namespace lk {
+namespace {
+
+using testing::distinctPalette;
+using testing::fonBytes;
+
+std::vector<std::uint8_t> withPalette(std::vector<std::uint8_t> bytes) {
+  const Palette p = distinctPalette();
+  for (const Rgb& c : p) bytes.insert(bytes.end(), {c.r, c.g, c.b});
+  return bytes;
+}
+
+// Header and records followed by a palette block that starts with these bytes.
+std::vector<std::uint8_t> paletteOf(std::vector<std::uint8_t> bytes, std::vector<std::uint8_t> start) {
+  start.resize(768, 0);
+  bytes.insert(bytes.end(), start.begin(), start.end());
+  return bytes;
+}
+
+struct ReadCase {
+  const char* name;
+  std::vector<std::uint8_t> file;
+  FontHeader header;
+  std::vector<int> widths;
+};
+
+class FonRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(FonRead, TakesTheRecordsWhoseWidthByteIsInTheFile) {
+  const ReadCase& c = GetParam();
+  const FonLayout font = readFon(c.file);
+  EXPECT_EQ(font.header, c.header);
+  std::vector<int> widths;
+  for (const GlyphRecord& g : font.glyphs) widths.push_back(g.width);
+  EXPECT_EQ(widths, c.widths);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, FonRead,
+    ::testing::Values(
+        ReadCase{"WellFormed", withPalette({2, 2, 1, 5, 6, 2, 1, 2, 3, 4}), {2, 2}, {1, 2}},
+        ReadCase{"NoGlyphs", withPalette({0, 9}), {0, 9}, {}},
+        ReadCase{"WidthZeroIsOneByte", withPalette({2, 3, 0, 1, 7, 7, 7}), {2, 3}, {0, 1}},
+        ReadCase{"HeightZeroRecordsAreWidthBytes", withPalette({3, 0, 4, 5, 6}), {3, 0}, {4, 5, 6}},
+        // Records that run on into the palette read its bytes: width 2 from the
+        // palette's first byte, then width 0 from its fourth.
+        ReadCase{"RecordsRunIntoThePalette", paletteOf({3, 1, 1, 9}, {2, 0, 0, 0}), {3, 1}, {1, 2, 0}},
+        // Every palette byte is 255: three records of 255 fit, the next width byte
+        // lies past the end, and it and all later ones are dropped.
+        ReadCase{"CountLargerThanTheFile", paletteOf({250, 1}, std::vector<std::uint8_t>(768, 255)), {250, 1},
+                 {255, 255, 255}},
+        ReadCase{"OneByteFile", {5}, {5, 0}, {}},
+        ReadCase{"EmptyFile", {}, {0, 0}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FonRead, PaletteIsTheLastBytesWhateverComesBefore) {
+  std::vector<std::uint8_t> file = fonBytes(1, {{1, {3}}}, Palette{});
+  file.insert(file.end() - 768, {9, 9, 9});  // stray bytes before the palette
+  const Palette expected = distinctPalette();
+  for (const Rgb& c : expected) file.insert(file.end(), {c.r, c.g, c.b});  // appended after it
+  EXPECT_EQ(readFon(file).palette, expected);
+}
+
+TEST(FonRead, FileShorterThanAPaletteHasABlackOne) {
+  const std::vector<std::uint8_t> file{1, 2, 2, 10, 20, 30, 40};
+  const FonLayout font = readFon(file);
+  EXPECT_EQ(font.palette, Palette{});
+  ASSERT_EQ(font.glyphs.size(), 1u);
+  EXPECT_EQ(font.glyphs[0].width, 2);
+}
+
+TEST(FonRead, AFontOfNoGlyphsIs770Bytes) {
+  EXPECT_EQ(fonBytes(12, {}, distinctPalette()).size(), 770u);
+}
+
+TEST(FonWriter, WritesHeaderRecordsAndPaletteBackToBack) {
+  const Palette p = distinctPalette();
+  FonWriter writer({2, 2}, 4);
+  writer.addGlyph(0);
+  std::uint8_t* g = writer.addGlyph(2);
+  std::copy_n(std::vector<std::uint8_t>{1, 2, 3, 4}.begin(), 4, g);
+  const std::vector<std::uint8_t> bytes = std::move(writer).finish(p);
+  EXPECT_EQ(bytes, fonBytes(2, {{0, {}}, {2, {1, 2, 3, 4}}}, p));
+}
+
+TEST(ByteSource, ShortReadsDeliverWhatThereIs) {
+  const std::vector<std::uint8_t> bytes{1, 2, 3};
+  ByteSource source{bytes, 1};
+  Bitmap glyph = Bitmap::indexed(2, 2, Palette{}, 9);
+  readglyph(source, glyph);
+  EXPECT_EQ(glyph.indexRow(0)[0], 2);
+  EXPECT_EQ(glyph.indexRow(0)[1], 3);
+  EXPECT_EQ(glyph.indexRow(1)[0], 9);  // not read, left as it was
+}
+
+}  // namespace
+}  // namespace lk

@@ -1,0 +1,81 @@
+// Small fixtures shared by the core tests: fonts built byte by byte, a folder on
+// disk that is removed afterwards, and a Ui that records what it was told.
+#pragma once
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "conversion.h"
+
+namespace lk::testing {
+
+struct Glyph {
+  int width;
+  std::vector<std::uint8_t> pixels;  // height rows of width indices
+};
+
+// A well-formed .fon file.
+inline std::vector<std::uint8_t> fonBytes(int height, const std::vector<Glyph>& glyphs, const Palette& palette) {
+  std::vector<std::uint8_t> out{std::uint8_t(glyphs.size()), std::uint8_t(height)};
+  for (const Glyph& g : glyphs) {
+    out.push_back(std::uint8_t(g.width));
+    out.insert(out.end(), g.pixels.begin(), g.pixels.end());
+  }
+  for (const Rgb& c : palette) out.insert(out.end(), {c.r, c.g, c.b});
+  return out;
+}
+
+// 256 different colours, none of them fuchsia: entry i is (i, 255 - i, i / 2).
+inline Palette distinctPalette() {
+  Palette p;
+  for (int i = 0; i < 256; ++i) p[i] = {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2)};
+  return p;
+}
+
+// Glyphs of the given widths with seeded random pixels; the top row avoids `avoid`.
+inline std::vector<Glyph> randomGlyphs(const std::vector<int>& widths, int height, int avoid = -1, unsigned seed = 7) {
+  std::mt19937 random(seed);
+  std::vector<Glyph> glyphs;
+  for (int w : widths) {
+    Glyph g{w, std::vector<std::uint8_t>(std::size_t(w) * height)};
+    for (std::size_t i = 0; i < g.pixels.size(); ++i) {
+      int v = int(random() % 256);
+      if (i < std::size_t(w) && v == avoid) v = (v + 1) % 256;
+      g.pixels[i] = std::uint8_t(v);
+    }
+    glyphs.push_back(g);
+  }
+  return glyphs;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device r;
+    path_ = std::filesystem::temp_directory_path() / ("letterkiln-test-" + std::to_string(r()) + std::to_string(r()));
+    std::filesystem::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct RecordingUi : Ui {
+  std::vector<std::string> messages;
+  std::vector<std::string> progress;  // "started N", "k", "finished"
+  void message(const std::string& text) override { messages.push_back(text); }
+  void saveStarted(int count) override { progress.push_back("started " + std::to_string(count)); }
+  void saveProgress(int k) override { progress.push_back(std::to_string(k)); }
+  void saveFinished() override { progress.push_back("finished"); }
+};
+
+}  // namespace lk::testing
