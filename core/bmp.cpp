@@ -89,10 +89,10 @@ void walkRle(std::span<const std::uint8_t> s, std::int64_t width, std::int64_t h
 }
 
 // A file with all headers and the colour table in place, zero pixel rows.
-std::vector<std::uint8_t> startFile(const Bitmap& image, int bits, std::size_t tableEntries, std::size_t& pixels,
-                                    std::size_t& stride) {
-  const std::size_t width = std::size_t(std::max(image.width(), 0));
-  const std::size_t height = std::size_t(std::max(image.height(), 0));
+std::vector<std::uint8_t> startFile(int imageWidth, int imageHeight, int bits, std::size_t tableEntries,
+                                    std::size_t& pixels, std::size_t& stride) {
+  const std::size_t width = std::size_t(std::max(imageWidth, 0));
+  const std::size_t height = std::size_t(std::max(imageHeight, 0));
   stride = std::size_t(rowStride(std::int64_t(width), bits));
   pixels = kFileHeader + kInfoHeader + tableEntries * 4;
   const std::size_t data = stride * height;
@@ -201,26 +201,32 @@ DecodedBmp decodeBmp(std::span<const std::uint8_t> file) {
   return result;
 }
 
-std::vector<std::uint8_t> encodeBmp8(const Bitmap& indexed) {
-  if (!indexed.isIndexed()) throw std::invalid_argument("encodeBmp8 needs an indexed bitmap");
+std::vector<std::uint8_t> encodeBmp8(int width, int height, const Palette& palette,
+                                     const std::function<void(int y, std::uint8_t* row)>& fillRow) {
   std::size_t pixels, stride;
-  std::vector<std::uint8_t> out = startFile(indexed, 8, 256, pixels, stride);
+  std::vector<std::uint8_t> out = startFile(width, height, 8, 256, pixels, stride);
   std::uint8_t* t = out.data() + kFileHeader + kInfoHeader;
-  for (const Rgb& c : indexed.palette()) {
+  for (const Rgb& c : palette) {
     t[0] = c.b;
     t[1] = c.g;
     t[2] = c.r;
     t += 4;
   }
-  const int width = indexed.width(), height = indexed.height();
   std::uint8_t* row = out.data() + pixels;
-  for (int y = height - 1; y >= 0; --y, row += stride) std::memcpy(row, indexed.indexRow(y), std::size_t(width));
+  for (int y = height - 1; y >= 0; --y, row += stride) fillRow(y, row);
   return out;
+}
+
+std::vector<std::uint8_t> encodeBmp8(const Bitmap& indexed) {
+  if (!indexed.isIndexed()) throw std::invalid_argument("encodeBmp8 needs an indexed bitmap");
+  const std::size_t width = std::size_t(indexed.width());
+  return encodeBmp8(indexed.width(), indexed.height(), indexed.palette(),
+                    [&](int y, std::uint8_t* row) { std::memcpy(row, indexed.indexRow(y), width); });
 }
 
 std::vector<std::uint8_t> encodeBmp24(const Bitmap& image) {
   std::size_t pixels, stride;
-  std::vector<std::uint8_t> out = startFile(image, 24, 0, pixels, stride);
+  std::vector<std::uint8_t> out = startFile(image.width(), image.height(), 24, 0, pixels, stride);
   const int width = image.width(), height = image.height();
   std::uint8_t* row = out.data() + pixels;
   for (int y = height - 1; y >= 0; --y, row += stride) {

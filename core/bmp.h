@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -21,6 +22,9 @@ DecodedBmp decodeBmp(std::span<const std::uint8_t> file);
 // An uncompressed 8-bit file: 40-byte info header, the 256 palette entries as
 // blue, green, red, 0, bottom row first, rows padded to 4 bytes.
 std::vector<std::uint8_t> encodeBmp8(const Bitmap& indexed);
+// The same file, each row's width indices written by fillRow into the file itself.
+std::vector<std::uint8_t> encodeBmp8(int width, int height, const Palette& palette,
+                                     const std::function<void(int y, std::uint8_t* row)>& fillRow);
 
 // An uncompressed 24-bit file of a true-colour bitmap.
 std::vector<std::uint8_t> encodeBmp24(const Bitmap& rgb);

@@ -223,19 +223,43 @@ bool exportAllowed(const ConversionState& state, Ui& ui) {
   return false;
 }
 
+namespace {
+
+// Row y of the exported image: the strip's row in entries of the font palette;
+// rows the strip lacks (after importing a lower image) are index 0.
+class ExportRows {
+ public:
+  explicit ExportRows(const ConversionState& state)
+      : state_(state), palette_(state.fontPalette.value_or(Palette{})), indexer_(state.strip, palette_) {}
+  const Palette& palette() const { return palette_; }
+  int width() const { return state_.strip.width(); }
+  int height() const { return state_.header.height; }
+  void operator()(int y, std::uint8_t* out) const {
+    if (y < state_.strip.height())
+      indexer_.row(0, y, width(), out);
+    else
+      std::memset(out, 0, std::size_t(width()));
+  }
+
+ private:
+  const ConversionState& state_;
+  Palette palette_;
+  GlyphStrip::Indexer indexer_;
+};
+
+}  // namespace
+
 Bitmap exportImage(const ConversionState& state) {
-  const Palette palette = state.fontPalette.value_or(Palette{});
-  const int width = state.strip.width();
-  Bitmap image = Bitmap::indexed(width, state.header.height, palette, 0);
-  // Rows the strip lacks (after importing a lower image) stay index 0.
-  const int rows = std::min<int>(state.header.height, state.strip.height());
-  const GlyphStrip::Indexer indexer(state.strip, palette);
-  for (int r = 0; r < rows; ++r) indexer.row(0, r, width, image.indexRow(r));
+  const ExportRows rows(state);
+  Bitmap image = Bitmap::indexed(rows.width(), rows.height(), rows.palette(), 0);
+  for (int y = 0; y < rows.height(); ++y) rows(y, image.indexRow(y));
   return image;
 }
 
 void exportBitmap(const ConversionState& state, const std::string& path) {
-  writeWholeFile(path, encodeBmp8(exportImage(state)));
+  // Straight into the file's bytes: no image of the whole strip in between.
+  const ExportRows rows(state);
+  writeWholeFile(path, encodeBmp8(rows.width(), rows.height(), rows.palette(), rows));
 }
 
 bool importBitmap(ConversionState& state, const std::string& path, Ui& ui) {
