@@ -1,0 +1,278 @@
+#include "vcl.h"
+
+#include <QEvent>
+#include <QPalette>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+namespace vcl {
+
+QColor toQColor(TColor c) {
+  if (!isSystemColor(c)) return QColor(getRValue(c), getGValue(c), getBValue(c));
+  const QPalette pal = QApplication::palette();
+  switch (c & 0xFF) {
+    case 5: return pal.color(QPalette::Active, QPalette::Base);
+    case 8: return pal.color(QPalette::Active, QPalette::WindowText);
+    case 13: return pal.color(QPalette::Active, QPalette::Highlight);
+    case 14: return pal.color(QPalette::Active, QPalette::HighlightedText);
+    case 15: return pal.color(QPalette::Active, QPalette::Button);
+    case 16: return pal.color(QPalette::Active, QPalette::Dark);
+    case 17: return pal.color(QPalette::Disabled, QPalette::WindowText);
+    case 18: return pal.color(QPalette::Active, QPalette::ButtonText);
+    case 20: return pal.color(QPalette::Active, QPalette::Light);
+    default: return pal.color(QPalette::Active, QPalette::Window);
+  }
+}
+
+TColor fromQColor(const QColor& c) { return rgb(c.red(), c.green(), c.blue()); }
+
+TShiftState shiftState(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons, bool doubleClick) {
+  TShiftState s = 0;
+  if (mods & Qt::ShiftModifier) s |= ssShift;
+  if (mods & Qt::AltModifier) s |= ssAlt;
+  if (mods & Qt::ControlModifier) s |= ssCtrl;
+  if (buttons & Qt::LeftButton) s |= ssLeft;
+  if (buttons & Qt::RightButton) s |= ssRight;
+  if (buttons & Qt::MiddleButton) s |= ssMiddle;
+  if (doubleClick) s |= ssDouble;
+  return s;
+}
+
+// ---------------------------------------------------------------------------
+// Alignment
+
+namespace {
+const char* const kAlignProperty = "vclAlign";
+
+// A control aligned before it has a parent is placed once it gets one.
+class ParentWatcher : public QObject {
+ public:
+  static ParentWatcher* get() {
+    static ParentWatcher* watcher = new ParentWatcher;
+    return watcher;
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::ParentChange) {
+      auto* w = static_cast<QWidget*>(o);
+      if (w->parentWidget()) {
+        w->removeEventFilter(this);
+        setAlign(w, align(w));
+      }
+    }
+    return false;
+  }
+};
+}  // namespace
+
+void setAlign(QWidget* w, TAlign a) {
+  if (!w) return;
+  w->setProperty(kAlignProperty, static_cast<int>(a));
+  QWidget* p = w->parentWidget();
+  if (!p) {
+    if (a != alNone) w->installEventFilter(ParentWatcher::get());
+    return;
+  }
+  auto* lay = qobject_cast<AlignLayout*>(p->layout());
+  if (!lay) {
+    if (a == alNone) return;
+    if (p->layout()) {
+      qWarning("vcl::setAlign: the parent already has a layout of another kind");
+      return;
+    }
+    lay = new AlignLayout(p);
+  }
+  if (a == alNone)
+    lay->removeAligned(w);
+  else
+    lay->addAligned(w);
+}
+
+TAlign align(const QWidget* w) {
+  if (!w) return alNone;
+  const QVariant v = w->property(kAlignProperty);
+  if (!v.isValid()) return alNone;
+  const int i = v.toInt();
+  return (i >= alNone && i <= alClient) ? static_cast<TAlign>(i) : alNone;
+}
+
+AlignLayout::AlignLayout(QWidget* parent) : QLayout(parent) {
+  setContentsMargins(0, 0, 0, 0);
+  setSpacing(0);
+  // The parent's size is its own business, as with VCL alignment.
+  setSizeConstraint(QLayout::SetNoConstraint);
+}
+
+AlignLayout::~AlignLayout() {
+  while (QLayoutItem* item = takeAt(0)) delete item;
+}
+
+void AlignLayout::addAligned(QWidget* w) {
+  for (QLayoutItem* item : items_)
+    if (item->widget() == w) {
+      invalidate();
+      activate();
+      return;
+    }
+  addWidget(w);  // ends in addItem
+  activate();
+}
+
+void AlignLayout::removeAligned(QWidget* w) {
+  for (int i = 0; i < items_.size(); ++i)
+    if (items_[i]->widget() == w) {
+      delete takeAt(i);
+      invalidate();
+      return;
+    }
+}
+
+void AlignLayout::addItem(QLayoutItem* item) {
+  items_.append(item);
+  if (QWidget* w = item->widget()) w->installEventFilter(this);
+  invalidate();
+}
+
+QLayoutItem* AlignLayout::itemAt(int index) const {
+  return (index >= 0 && index < items_.size()) ? items_[index] : nullptr;
+}
+
+QLayoutItem* AlignLayout::takeAt(int index) {
+  if (index < 0 || index >= items_.size()) return nullptr;
+  QLayoutItem* item = items_.takeAt(index);
+  if (QWidget* w = item->widget()) w->removeEventFilter(this);
+  return item;
+}
+
+int AlignLayout::count() const { return static_cast<int>(items_.size()); }
+
+QSize AlignLayout::minimumSize() const { return QSize(0, 0); }
+
+Qt::Orientations AlignLayout::expandingDirections() const {
+  return Qt::Horizontal | Qt::Vertical;
+}
+
+QSize AlignLayout::sizeHint() const {
+  // The size in which every aligned child gets its own size, built inside
+  // out: client first, then the sides in reverse order of placement.
+  auto visible = [](QLayoutItem* item) {
+    return item->widget() && !item->widget()->isHidden();
+  };
+  int w = 0, h = 0;
+  for (QLayoutItem* item : items_)
+    if (visible(item) && vcl::align(item->widget()) == alClient) {
+      w = std::max(w, item->widget()->width());
+      h = std::max(h, item->widget()->height());
+    }
+  for (TAlign a : {alRight, alLeft})
+    for (QLayoutItem* item : items_)
+      if (visible(item) && vcl::align(item->widget()) == a) {
+        w += item->widget()->width();
+        h = std::max(h, item->widget()->height());
+      }
+  for (TAlign a : {alBottom, alTop})
+    for (QLayoutItem* item : items_)
+      if (visible(item) && vcl::align(item->widget()) == a) {
+        h += item->widget()->height();
+        w = std::max(w, item->widget()->width());
+      }
+  const QMargins m = contentsMargins();
+  return QSize(w + m.left() + m.right(), h + m.top() + m.bottom());
+}
+
+void AlignLayout::setGeometry(const QRect& r) {
+  QLayout::setGeometry(r);
+  const QMargins m = contentsMargins();
+  int left = r.left() + m.left(), top = r.top() + m.top();
+  int right = r.left() + r.width() - m.right();  // exclusive
+  int bottom = r.top() + r.height() - m.bottom();  // exclusive
+  placing_ = true;
+  for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
+    for (QLayoutItem* item : items_) {
+      QWidget* w = item->widget();
+      if (!w || w->isHidden() || vcl::align(w) != a) continue;
+      const int rw = std::max(0, right - left), rh = std::max(0, bottom - top);
+      QRect g;
+      switch (a) {
+        case alTop:
+          g = QRect(left, top, rw, w->height());
+          top += w->height();
+          break;
+        case alBottom:
+          g = QRect(left, bottom - w->height(), rw, w->height());
+          bottom -= w->height();
+          break;
+        case alLeft:
+          g = QRect(left, top, w->width(), rh);
+          left += w->width();
+          break;
+        case alRight:
+          g = QRect(right - w->width(), top, w->width(), rh);
+          right -= w->width();
+          break;
+        case alClient:
+          g = QRect(left, top, rw, rh);
+          break;
+        case alNone:
+          break;
+      }
+      w->setGeometry(g);
+    }
+  }
+  placing_ = false;
+}
+
+bool AlignLayout::eventFilter(QObject* watched, QEvent* event) {
+  // A child resized from outside keeps its new size along its side.
+  if (!placing_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
+                    event->type() == QEvent::Hide))
+    invalidate();
+  return QLayout::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Application
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+
+Application::~Application() = default;
+
+Application* Application::instance() {
+  return dynamic_cast<Application*>(QCoreApplication::instance());
+}
+
+void Application::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+void Application::Terminate() {
+  terminated_ = true;
+  QCoreApplication::exit(0);
+}
+
+void Application::handleException(QObject* receiver, const QString& message) {
+  if (OnException) {
+    try {
+      OnException(receiver, message);
+      return;
+    } catch (...) {
+      // The handler itself failed: fall through to the plain report.
+    }
+  }
+  std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& e) {
+    handleException(receiver, QString::fromLocal8Bit(e.what()));
+  } catch (...) {
+    handleException(receiver, QStringLiteral("unknown error"));
+  }
+  // The handler ran, even if it failed: nobody else should take the event.
+  return true;
+}
+
+}  // namespace vcl

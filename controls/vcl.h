@@ -1,0 +1,121 @@
+#pragma once
+// A thin layer of VCL notions on Qt Widgets: colour values, side alignment
+// of child controls and an application object with an exception event.
+
+#include <QApplication>
+#include <QColor>
+#include <QLayout>
+#include <QList>
+
+#include <cstdint>
+#include <functional>
+
+namespace vcl {
+
+// RGB with red in the lowest byte, or a system colour: top bit set, its
+// number in the low byte.
+using TColor = std::uint32_t;
+
+constexpr TColor rgb(int r, int g, int b) {
+  return static_cast<TColor>(r & 0xFF) | (static_cast<TColor>(g & 0xFF) << 8) |
+         (static_cast<TColor>(b & 0xFF) << 16);
+}
+constexpr int getRValue(TColor c) { return static_cast<int>(c & 0xFF); }
+constexpr int getGValue(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
+constexpr int getBValue(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr bool isSystemColor(TColor c) { return (c & 0x80000000u) != 0; }
+
+constexpr TColor clBlack = 0x000000, clWhite = 0xFFFFFF, clGray = 0x808080,
+                 clFuchsia = 0xFF00FF, clBlue = 0xFF0000;
+constexpr TColor clWindow = 0x80000005, clWindowText = 0x80000008,
+                 clHighlight = 0x8000000D, clHighlightText = 0x8000000E,
+                 clBtnFace = 0x8000000F, clBtnShadow = 0x80000010,
+                 clGrayText = 0x80000011, clBtnText = 0x80000012,
+                 clBtnHighlight = 0x80000014;
+
+// System colours are looked up in QApplication::palette() at the moment of
+// the call, so call this when drawing, not when storing.
+QColor toQColor(TColor c);
+TColor fromQColor(const QColor& c);  // always a plain RGB value
+
+// Mouse and key shift state, as the VCL event handlers receive it.
+enum TShiftFlag : unsigned {
+  ssShift = 1,
+  ssAlt = 2,
+  ssCtrl = 4,
+  ssLeft = 8,
+  ssRight = 16,
+  ssMiddle = 32,
+  ssDouble = 64
+};
+using TShiftState = unsigned;
+TShiftState shiftState(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons = Qt::NoButton,
+                       bool doubleClick = false);
+
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+// Places w against that side of its parent, stretched along it. The parent
+// gets an AlignLayout on first use; children are honoured in the order they
+// were first aligned. alNone takes w out of the layout, keeping its geometry.
+void setAlign(QWidget* w, TAlign a);
+TAlign align(const QWidget* w);
+
+// VCL-style alignment: alTop/alBottom take the full remaining width and keep
+// their height, alLeft/alRight the full remaining height and keep their
+// width, alClient fills what is left. Hidden children take no room.
+class AlignLayout : public QLayout {
+  Q_OBJECT
+ public:
+  explicit AlignLayout(QWidget* parent = nullptr);
+  ~AlignLayout() override;
+
+  // Adds w (a child of the parent) at the end of the order, or only re-lays
+  // out when it is already there.
+  void addAligned(QWidget* w);
+  void removeAligned(QWidget* w);
+
+  void addItem(QLayoutItem* item) override;
+  QLayoutItem* itemAt(int index) const override;
+  QLayoutItem* takeAt(int index) override;
+  int count() const override;
+  QSize sizeHint() const override;
+  QSize minimumSize() const override;
+  void setGeometry(const QRect& r) override;
+  Qt::Orientations expandingDirections() const override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QList<QLayoutItem*> items_;
+  bool placing_ = false;
+};
+
+class Application : public QApplication {
+  Q_OBJECT
+ public:
+  Application(int& argc, char** argv);
+  ~Application() override;
+  static Application* instance();  // null when the application object is no vcl::Application
+
+  QString Title() const { return title_; }
+  void setTitle(const QString& t) { title_ = t; }
+
+  // Every exception escaping an event handler, on the GUI thread.
+  std::function<void(QObject* sender, const QString& message)> OnException;
+
+  void ProcessMessages();
+  // Ends every running event loop (nested modal loops included); the main
+  // loop then returns.
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+
+  bool notify(QObject* receiver, QEvent* event) override;
+
+ private:
+  void handleException(QObject* receiver, const QString& message);
+  QString title_;
+  bool terminated_ = false;
+};
+
+}  // namespace vcl
