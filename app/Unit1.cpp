@@ -1,0 +1,457 @@
+#include "Unit1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QStyledItemDelegate>
+
+#include "AlignSpeedButton.h"
+#include "Braskbtn.h"
+#include "QVR_dragdrop.h"
+#include "QVR_friendlyexception.h"
+#include "dialogs.h"
+#include "files.h"
+#include "fonts.h"
+#include "panels.h"
+#include "pictures.h"
+#include "stripview.h"
+
+namespace {
+
+// The outer size of the window is the client area plus this frame.
+constexpr int kFrameWidth = 8, kFrameHeight = 27;
+constexpr int kOuterWidth = 652, kOuterHeight = 238, kOuterMinWidth = 570;
+
+const vcl::TColor kGrey = vcl::rgb(128, 128, 128);
+
+std::string toPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
+
+vcl::TColor tcolour(lk::Rgb c) { return vcl::rgb(c.r, c.g, c.b); }
+
+// A label of one line, centred, in one colour on another.
+QLabel* label(QWidget* parent, const QString& text, vcl::TColor fore, vcl::TColor back) {
+  auto* l = new QLabel(text, parent);
+  l->setAlignment(Qt::AlignCenter);
+  l->setAutoFillBackground(true);
+  QPalette p = l->palette();
+  p.setColor(QPalette::Window, vcl::toQColor(back));
+  p.setColor(QPalette::WindowText, vcl::toQColor(fore));
+  l->setPalette(p);
+  return l;
+}
+
+TPanel* panel(QWidget* parent, TPanel::TBevelCut outer, TPanel::TBevelCut inner = TPanel::bvNone) {
+  auto* p = new TPanel(parent);
+  p->setBevelOuter(outer);
+  p->setBevelInner(inner);
+  return p;
+}
+
+TShape* gap(QWidget* parent) {
+  auto* s = new TShape(parent);
+  s->setBrushColor(vcl::clBtnFace);
+  s->setPenColor(vcl::clBtnFace);
+  return s;
+}
+
+// Every item of the width list is 13 pixels high.
+class ItemHeight : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    s.setHeight(13);
+    return s;
+  }
+};
+
+}  // namespace
+
+Tfon_wnd::Tfon_wnd(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint),
+      OpenDialog1{TFileDialog::Open, fileFilter(QStringLiteral("*.fon"))},
+      SaveDialog2{TFileDialog::Save, fileFilter(QStringLiteral("*.fon"))},
+      OpenDialog2{TFileDialog::Open, fileFilter(QStringLiteral("*.bmp"))},
+      SaveDialog1{TFileDialog::Save, fileFilter(QStringLiteral("*.bmp"))} {
+  // First, so that every error from here on reaches the reporter.
+  QVR_friendlyexception1 = new TQVR_friendlyexception(this);
+  QVR_friendlyexception1->setIgnoreExceptions(false);
+  QVR_friendlyexception1->setTerminateButton(true);
+  build();
+  QVR_dragdrop1 = new TQVR_dragdrop(this);
+  QVR_dragdrop1->onfilesdropped = [this](int numitems, const QStringList& list) {
+    QVR_dragdrop1filesdropped(numitems, list);
+  };
+  QVR_dragdrop1->setactive(true);
+}
+
+Tfon_wnd::~Tfon_wnd() = default;
+
+void Tfon_wnd::build() {
+  setObjectName(QStringLiteral("fon_wnd"));
+  setWindowTitle(QStringLiteral("Letterkiln"));
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, vcl::toQColor(vcl::clBtnFace));
+  pal.setColor(QPalette::WindowText, vcl::toQColor(vcl::clBlack));
+  setPalette(pal);
+  setFont(fonts::tahoma(11));
+  // Only the width can change.
+  setMinimumSize(kOuterMinWidth - kFrameWidth, kOuterHeight - kFrameHeight);
+  setMaximumSize(QWIDGETSIZE_MAX, kOuterHeight - kFrameHeight);
+  resize(kOuterWidth - kFrameWidth, kOuterHeight - kFrameHeight);
+  move(205, 127);
+
+  // The toolbar.
+  Panel1 = panel(this, TPanel::bvLowered);
+  Panel1->setObjectName(QStringLiteral("Panel1"));
+  Panel1->setBorderWidth(1);
+  Panel1->resize(width(), 29);
+  vcl::setAlign(Panel1, vcl::alTop);
+
+  auto button = [this](const char* name, int w, const QString& caption, const QString& hint,
+                       const QImage& glyph, void (Tfon_wnd::*handler)(QObject*)) {
+    auto* b = new TAlignSpeedButton(Panel1);
+    b->setObjectName(QLatin1String(name));
+    b->setCaption(caption);
+    if (!hint.isEmpty()) {
+      b->setHint(hint);
+      b->setShowHint(true);
+    }
+    b->setFlat(true);
+    b->setGlyph(glyph);
+    b->resize(w, 25);
+    b->OnClick = [this, handler](QObject* sender) { (this->*handler)(sender); };
+    return b;
+  };
+  btn_open = button("btn_open", 58, QStringLiteral("open"), QStringLiteral("open font"),
+                    pictures::openGlyph(), &Tfon_wnd::btn_openClick);
+  btn_save = button("btn_save", 58, QStringLiteral("save"), QStringLiteral("save font"),
+                    pictures::saveGlyph(), &Tfon_wnd::btn_saveClick);
+  Shape1 = gap(Panel1);
+  Shape1->setObjectName(QStringLiteral("Shape1"));
+  Shape1->resize(3, 25);
+  btn_import = button("btn_import", 58, QStringLiteral("import"), QStringLiteral("open bitmap"),
+                      pictures::importGlyph(), &Tfon_wnd::btn_importClick);
+  btn_export = button("btn_export", 58, QStringLiteral("export"), QStringLiteral("save bitmap"),
+                      pictures::exportGlyph(), &Tfon_wnd::btn_exportClick);
+  Shape3 = gap(Panel1);
+  Shape3->setObjectName(QStringLiteral("Shape3"));
+  Shape3->resize(3, 25);
+  btn_fontmaker = button("btn_fontmaker", 80, QStringLiteral("font maker"), QStringLiteral("Font maker"),
+                         pictures::fontmakerGlyph(), &Tfon_wnd::btn_fontmakerClick);
+  btn_about = button("btn_about", 58, QStringLiteral("about"), QString(), pictures::aboutGlyph(),
+                     &Tfon_wnd::btn_aboutClick);
+  for (QWidget* w : {static_cast<QWidget*>(btn_open), static_cast<QWidget*>(btn_save),
+                     static_cast<QWidget*>(Shape1), static_cast<QWidget*>(btn_import),
+                     static_cast<QWidget*>(btn_export), static_cast<QWidget*>(Shape3),
+                     static_cast<QWidget*>(btn_fontmaker)})
+    vcl::setAlign(w, vcl::alLeft);
+  vcl::setAlign(btn_about, vcl::alRight);
+
+  Label2 = new QLabel(QStringLiteral("palette : "), Panel1);
+  Label2->setObjectName(QStringLiteral("Label2"));
+  Label2->move(323, 2);
+  Label2->adjustSize();
+  fontpal = new TPaletteImage(Panel1);
+  fontpal->setObjectName(QStringLiteral("fontpal"));
+  fontpal->setGeometry(323, 18, 256, 8);
+
+  // The status caption.
+  Label1 = label(this, QString::fromStdString(state_.caption), vcl::clWhite, kGrey);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setFont(fonts::tahoma(11));
+  Label1->resize(width(), 13);
+  vcl::setAlign(Label1, vcl::alTop);
+
+  // The progress panel, shown only while a font is saved.
+  display = panel(this, TPanel::bvLowered, TPanel::bvRaised);
+  display->setObjectName(QStringLiteral("display"));
+  display->resize(width(), 20);
+  display->hide();
+  vcl::setAlign(display, vcl::alBottom);
+  Label3 = label(display, QStringLiteral("saving, pease wait ..."), vcl::clWhite, kGrey);
+  Label3->setObjectName(QStringLiteral("Label3"));
+  Label3->setFont(fonts::tahoma(11));
+  Label3->resize(130, 16);
+  vcl::setAlign(Label3, vcl::alLeft);
+  progress = new TGauge(display);
+  progress->setObjectName(QStringLiteral("progress"));
+  progress->setForeColor(vcl::clBlue);
+  progress->setColor(vcl::clBlue);
+  progress->setProgress(0);
+  vcl::setAlign(progress, vcl::alClient);
+
+  // The right column.
+  Panel2 = panel(this, TPanel::bvNone);
+  Panel2->setObjectName(QStringLiteral("Panel2"));
+  Panel2->resize(90, height());
+  vcl::setAlign(Panel2, vcl::alRight);
+  Shape2 = gap(Panel2);
+  Shape2->setObjectName(QStringLiteral("Shape2"));
+  Shape2->resize(90, 1);
+  vcl::setAlign(Shape2, vcl::alTop);
+  widthdata = label(Panel2, QStringLiteral("width data"), vcl::clWhite, kGrey);
+  widthdata->setObjectName(QStringLiteral("widthdata"));
+  widthdata->resize(90, 13);
+  vcl::setAlign(widthdata, vcl::alTop);
+
+  scanbtn = new TBraskbtn(Panel2);
+  scanbtn->setObjectName(QStringLiteral("scanbtn"));
+  scanbtn->resize(90, 17);
+  scanbtn->setCaption(QStringLiteral("scan color : "));
+  scanbtn->setFont(fonts::arial(9));
+  scanbtn->setFontColor(vcl::clBlack);
+  scanbtn->setSpacer(2);
+  scanbtn->setDrawFocusrect(true);
+  scanbtn->setNoBottomDownBorder(true);
+  scanbtn->setInflateFocusRect(0);
+  scanbtn->setFlat(false);
+  scanbtn->setRoundededges(false);
+  scanbtn->setColor(vcl::clBtnFace);
+  scanbtn->setColor_light(vcl::clBtnHighlight);
+  scanbtn->setColor_shadow(vcl::clBtnShadow);
+  scanbtn->setBordercolor(vcl::clBlack);
+  scanbtn->OnClick = [this](QObject* sender) { scanbtnClick(sender); };
+  scanbtn->setAlign(vcl::alTop);
+
+  Panel3 = panel(Panel2, TPanel::bvNone);
+  Panel3->setObjectName(QStringLiteral("Panel3"));
+  Panel3->resize(90, 13);
+  vcl::setAlign(Panel3, vcl::alTop);
+  Panel_scancolor = panel(Panel3, TPanel::bvLowered);
+  Panel_scancolor->setObjectName(QStringLiteral("Panel_scancolor"));
+  Panel_scancolor->setCaption(QStringLiteral("255,255,255"));
+  Panel_scancolor->setFont(fonts::tahoma(9));
+  Panel_scancolor->resize(70, 13);
+  vcl::setAlign(Panel_scancolor, vcl::alLeft);
+  Panel_selcolor = panel(Panel3, TPanel::bvLowered);
+  Panel_selcolor->setObjectName(QStringLiteral("Panel_selcolor"));
+  Panel_selcolor->setColor(tcolour(state_.separator));
+  vcl::setAlign(Panel_selcolor, vcl::alClient);
+
+  Panel_color2 = panel(Panel2, TPanel::bvNone);
+  Panel_color2->setObjectName(QStringLiteral("Panel_color2"));
+  Panel_color2->resize(90, 13);
+  vcl::setAlign(Panel_color2, vcl::alBottom);
+  Label_under = panel(Panel_color2, TPanel::bvLowered);
+  Label_under->setObjectName(QStringLiteral("Label_under"));
+  Label_under->setCaption(QStringLiteral("255,255,255"));
+  Label_under->setFont(fonts::tahoma(9));
+  Label_under->resize(70, 13);
+  vcl::setAlign(Label_under, vcl::alLeft);
+  Panel_clr2 = panel(Panel_color2, TPanel::bvLowered);
+  Panel_clr2->setObjectName(QStringLiteral("Panel_clr2"));
+  Panel_clr2->setColor(vcl::clFuchsia);
+  vcl::setAlign(Panel_clr2, vcl::alClient);
+
+  ListBox1 = new QListWidget(Panel2);
+  ListBox1->setObjectName(QStringLiteral("ListBox1"));
+  ListBox1->setItemDelegate(new ItemHeight(ListBox1));
+  ListBox1->setUniformItemSizes(true);
+  ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+  vcl::setAlign(ListBox1, vcl::alClient);
+
+  // The strip area.
+  ScrollBox1 = new QScrollArea(this);
+  ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+  ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  ScrollBox1->horizontalScrollBar()->setTracking(true);
+  ScrollBox1->setWidgetResizable(false);
+  ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  ScrollBox1->viewport()->setAutoFillBackground(true);
+  font = new StripView;
+  font->setObjectName(QStringLiteral("font"));
+  font->OnMouseDown = [this](QObject* s, Qt::MouseButton b, vcl::TShiftState sh, int x, int y) {
+    fontMouseDown(s, b, sh, x, y);
+  };
+  font->OnMouseMove = [this](QObject* s, vcl::TShiftState sh, int x, int y) { fontMouseMove(s, sh, x, y); };
+  ScrollBox1->setWidget(font);
+  vcl::setAlign(ScrollBox1, vcl::alClient);
+
+  fontpal->setPalette256(state_.paletteStrip);
+  for (TPanel* p : findChildren<TPanel*>()) p->fitLayout();
+}
+
+// ---------------------------------------------------------------------------
+// Showing the state
+
+void Tfon_wnd::showStrip() {
+  // From the first load or import on, the view shows the strip's own size.
+  font->setStrip(&state_.strip);
+}
+
+void Tfon_wnd::showWidths() {
+  ListBox1->setUpdatesEnabled(false);
+  ListBox1->clear();
+  QStringList items;
+  items.reserve(qsizetype(state_.widths.size()));
+  for (const std::string& w : state_.widths) items.append(QString::fromStdString(w));
+  ListBox1->addItems(items);
+  ListBox1->setUpdatesEnabled(true);
+}
+
+void Tfon_wnd::showSeparator() { Panel_selcolor->setColor(tcolour(state_.separator)); }
+
+void Tfon_wnd::showLoaded() {
+  showStrip();
+  showWidths();
+  fontpal->setPalette256(state_.paletteStrip);
+  Label1->setText(QString::fromStdString(state_.caption));
+}
+
+// ---------------------------------------------------------------------------
+// The operations
+
+void Tfon_wnd::openfon(const QString& filename) {
+  lk::openfon(state_, toPath(filename));
+  showLoaded();
+}
+
+void Tfon_wnd::savefon(const QString& filename) {
+  lk::savefon(state_, toPath(filename), *this);
+  showLoaded();
+}
+
+void Tfon_wnd::rawpixelcopy(const lk::Bitmap& source, lk::Bitmap& target, int x, int y) {
+  lk::rawpixelcopy(source, target, x, y, *this);
+  if (&target == &state_.strip.pixels()) showStrip();
+}
+
+void Tfon_wnd::readpalette(lk::ByteSource& source) { state_.fontPalette = lk::readpalette(source); }
+
+void Tfon_wnd::readglyph(lk::ByteSource& source, lk::Bitmap& glyph) { lk::readglyph(source, glyph); }
+
+void Tfon_wnd::showpalette(const lk::Palette& palette) {
+  lk::showpalette(state_, palette);
+  fontpal->setPalette256(state_.paletteStrip);
+}
+
+// ---------------------------------------------------------------------------
+// The event handlers
+
+void Tfon_wnd::FormShow(QObject*) {
+  if (commandLineLooked_) return;
+  commandLineLooked_ = true;
+  const QStringList args = argumentsSet_ ? arguments_ : QCoreApplication::arguments().mid(1);
+  if (!args.isEmpty() && QFileInfo(args.first()).isFile()) openfon(args.first());
+}
+
+void Tfon_wnd::btn_openClick(QObject*) {
+  const QString name = execute(OpenDialog1);
+  if (!name.isEmpty()) openfon(name);
+}
+
+void Tfon_wnd::btn_saveClick(QObject*) {
+  if (!lk::saveAllowed(state_, *this)) return;
+  const QString name = execute(SaveDialog2);
+  if (name.isEmpty()) return;
+  savefon(QFile::decodeName(QByteArray::fromStdString(lk::forceExtension(toPath(name), ".fon"))));
+}
+
+void Tfon_wnd::btn_importClick(QObject*) {
+  const QString name = execute(OpenDialog2);
+  if (name.isEmpty()) return;
+  if (!lk::importBitmap(state_, toPath(name), *this)) return;
+  showStrip();
+  fontpal->setPalette256(state_.paletteStrip);
+  showSeparator();
+  scanbtn->Click();
+}
+
+void Tfon_wnd::btn_exportClick(QObject*) {
+  if (!lk::exportAllowed(state_, *this)) return;
+  const QString name = execute(SaveDialog1);
+  if (name.isEmpty()) return;
+  lk::exportBitmap(state_, lk::forceExtension(toPath(name), ".bmp"));
+}
+
+void Tfon_wnd::scanbtnClick(QObject*) {
+  // The list is empty while a "not found" message is up.
+  ListBox1->clear();
+  lk::scan(state_, *this);
+  showWidths();
+}
+
+void Tfon_wnd::fontMouseDown(QObject*, Qt::MouseButton, vcl::TShiftState, int X, int Y) {
+  const std::optional<lk::Rgb> c = state_.strip.colourAt(X, Y);
+  if (!c) return;  // no pixel there: nothing to pick
+  state_.separator = *c;
+  showSeparator();
+  Panel_scancolor->setCaption(QString::fromStdString(lk::rgbText(*c)));
+}
+
+void Tfon_wnd::fontMouseMove(QObject*, vcl::TShiftState, int X, int Y) {
+  const std::optional<lk::Rgb> c = state_.strip.colourAt(X, Y);
+  if (!c) return;
+  Panel_clr2->setColor(tcolour(*c));
+  Label_under->setCaption(QString::fromStdString(lk::rgbText(*c)));
+}
+
+void Tfon_wnd::QVR_dragdrop1filesdropped(int, const QStringList& list) {
+  if (!list.isEmpty()) openfon(list.first());
+}
+
+void Tfon_wnd::btn_fontmakerClick(QObject*) {
+  if (!fontMaker_) return;
+  fontMaker_->show();
+  fontMaker_->raise();
+  fontMaker_->activateWindow();
+}
+
+void Tfon_wnd::btn_aboutClick(QObject*) {
+  if (about_) about_->exec();
+}
+
+// ---------------------------------------------------------------------------
+
+void Tfon_wnd::setDialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
+
+Dialogs& Tfon_wnd::dialogs() const { return dialogs_ ? *dialogs_ : QtDialogs::instance(); }
+
+void Tfon_wnd::setArguments(const QStringList& arguments) {
+  arguments_ = arguments;
+  argumentsSet_ = true;
+}
+
+void Tfon_wnd::setAbout(QDialog* about) { about_ = about; }
+
+void Tfon_wnd::setFontMaker(QWidget* fontMaker) { fontMaker_ = fontMaker; }
+
+QString Tfon_wnd::execute(const TFileDialog& dialog) {
+  return dialog.kind == TFileDialog::Open ? dialogs().openFileName(this, dialog.Filter)
+                                          : dialogs().saveFileName(this, dialog.Filter);
+}
+
+void Tfon_wnd::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!event->spontaneous()) FormShow(this);
+}
+
+void Tfon_wnd::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  if (event->isAccepted()) emit closed();
+}
+
+void Tfon_wnd::message(const std::string& text) { dialogs().message(this, QString::fromStdString(text)); }
+
+void Tfon_wnd::saveStarted(int count) {
+  display->show();
+  Label3->setText(QStringLiteral("saving, pease wait ..."));
+  progress->setMaxValue(count);
+  QCoreApplication::processEvents();
+}
+
+void Tfon_wnd::saveProgress(int k) { progress->setProgress(k); }
+
+void Tfon_wnd::saveFinished() { display->hide(); }

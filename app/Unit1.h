@@ -1,0 +1,140 @@
+#pragma once
+// The converter window: holds the conversion state, shows it in its controls
+// and binds the buttons, the strip, the drop receiver and the command line to
+// the operations of the core.
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include "conversion.h"
+#include "vcl.h"
+
+class QDialog;
+class QLabel;
+class QListWidget;
+class QScrollArea;
+class TAlignSpeedButton;
+class TBraskbtn;
+class TGauge;
+class TPaletteImage;
+class TPanel;
+class TQVR_dragdrop;
+class TQVR_friendlyexception;
+class TShape;
+class StripView;
+class Dialogs;
+
+// A file dialog of the form: open or save, with its one filter mask.
+struct TFileDialog {
+  enum Kind { Open, Save };
+  Kind kind;
+  QString Filter;  // a Qt filter string, the mask as description and pattern
+};
+
+class Tfon_wnd : public QWidget, private lk::Ui {
+  Q_OBJECT
+ public:
+  explicit Tfon_wnd(QWidget* parent = nullptr);
+  ~Tfon_wnd() override;
+
+  // The components, under the names of the form.
+  TQVR_friendlyexception* QVR_friendlyexception1;
+  TPanel* Panel1;
+  TAlignSpeedButton* btn_open;
+  TAlignSpeedButton* btn_save;
+  TShape* Shape1;
+  TAlignSpeedButton* btn_import;
+  TAlignSpeedButton* btn_export;
+  TShape* Shape3;
+  TAlignSpeedButton* btn_fontmaker;
+  TAlignSpeedButton* btn_about;
+  QLabel* Label2;
+  TPaletteImage* fontpal;
+  QLabel* Label1;
+  TPanel* Panel2;
+  TShape* Shape2;
+  QLabel* widthdata;
+  TBraskbtn* scanbtn;
+  TPanel* Panel3;
+  TPanel* Panel_scancolor;
+  TPanel* Panel_selcolor;
+  QListWidget* ListBox1;
+  TPanel* Panel_color2;
+  TPanel* Label_under;
+  TPanel* Panel_clr2;
+  TPanel* display;
+  QLabel* Label3;
+  TGauge* progress;
+  QScrollArea* ScrollBox1;
+  StripView* font;
+  const TFileDialog OpenDialog1;
+  const TFileDialog SaveDialog2;
+  const TFileDialog OpenDialog2;
+  const TFileDialog SaveDialog1;
+  TQVR_dragdrop* QVR_dragdrop1;
+
+  // The operations, each followed by showing what changed.
+  void openfon(const QString& filename);
+  void savefon(const QString& filename);
+  void rawpixelcopy(const lk::Bitmap& source, lk::Bitmap& target, int x, int y);
+  void readpalette(lk::ByteSource& source);
+  void readglyph(lk::ByteSource& source, lk::Bitmap& glyph);
+  void showpalette(const lk::Palette& palette);
+
+  // The event handlers.
+  void FormShow(QObject* Sender);
+  void btn_openClick(QObject* Sender);
+  void btn_saveClick(QObject* Sender);
+  void btn_importClick(QObject* Sender);
+  void btn_exportClick(QObject* Sender);
+  void scanbtnClick(QObject* Sender);
+  void fontMouseDown(QObject* Sender, Qt::MouseButton Button, vcl::TShiftState Shift, int X, int Y);
+  void fontMouseMove(QObject* Sender, vcl::TShiftState Shift, int X, int Y);
+  void QVR_dragdrop1filesdropped(int numitems, const QStringList& list);
+  void btn_fontmakerClick(QObject* Sender);
+  void btn_aboutClick(QObject* Sender);
+
+  const lk::ConversionState& state() const { return state_; }
+
+  // Where the file dialogs and message boxes come from (the real ones unless
+  // set; not owned).
+  void setDialogs(Dialogs* dialogs);
+  Dialogs& dialogs() const;
+  // The command line after the program's name (the application's unless set).
+  void setArguments(const QStringList& arguments);
+  // The windows that the about and font maker buttons show; not owned.
+  void setAbout(QDialog* about);
+  void setFontMaker(QWidget* fontMaker);
+  QWidget* fontMaker() const { return fontMaker_; }
+
+ signals:
+  // The window was closed, which ends the program.
+  void closed();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // lk::Ui: the message boxes and the save's progress panel.
+  void message(const std::string& text) override;
+  void saveStarted(int count) override;
+  void saveProgress(int k) override;
+  void saveFinished() override;
+
+  void build();
+  QString execute(const TFileDialog& dialog);
+  void showStrip();
+  void showWidths();
+  void showSeparator();
+  void showLoaded();
+
+  lk::ConversionState state_;
+  Dialogs* dialogs_ = nullptr;
+  QStringList arguments_;
+  bool argumentsSet_ = false;
+  bool commandLineLooked_ = false;
+  QPointer<QDialog> about_;
+  QPointer<QWidget> fontMaker_;
+};

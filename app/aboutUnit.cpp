@@ -1,0 +1,92 @@
+#include "aboutUnit.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QShowEvent>
+
+#include "Braskbtn.h"
+#include "dialogs.h"
+#include "fonts.h"
+#include "pictures.h"
+
+namespace {
+constexpr int kFrameWidth = 8, kFrameHeight = 27;
+}
+
+QString Tabout::text() {
+  static const char* const lines[] = {
+      "Letterkiln",
+      "Letterkiln 2026 ",
+      "made by the Letterkiln developers ",
+      " ",
+      "thanks to those who first worked out and described ",
+      "the layout of the GTA .fon files ",
+      " ",
+      "open a .fon file, export it as an 8-bit bitmap, ",
+      "edit it in a paint program that keeps 256 colours, ",
+      "import it again and save it as a new font ",
+      " ",
+      "usage : ",
+      "this program is free for non-commercial use ",
+      "you use it at your own risk ",
+      "if you don't agree with this, delete it ",
+  };
+  QStringList all;
+  for (const char* line : lines) all.append(QString::fromLatin1(line));
+  return all.join(QStringLiteral("\r\n"));
+}
+
+Tabout::Tabout(QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+                          Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("about"));
+  setWindowTitle(QStringLiteral("about"));
+  setModal(true);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, vcl::toQColor(vcl::clBtnFace));
+  setPalette(pal);
+  setFont(fonts::tahoma(11));
+  resize(390 - kFrameWidth, 260 - kFrameHeight);
+  move(336, 172);
+
+  Image1 = new QLabel(this);
+  Image1->setObjectName(QStringLiteral("Image1"));
+  // Drawn transparent: the fuchsia background is left out.
+  Image1->setPixmap(QPixmap::fromImage(pictures::withoutBackground(pictures::aboutPicture())));
+  Image1->move(3, 3);
+  Image1->adjustSize();
+
+  Label1 = new QLabel(withLineBreaks(text()), this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setTextFormat(Qt::PlainText);
+  Label1->move(42, 3);
+  Label1->adjustSize();
+
+  Braskbtn1 = new TBraskbtn(this);
+  Braskbtn1->setObjectName(QStringLiteral("Braskbtn1"));
+  Braskbtn1->setGeometry(296, 207, 83, 23);
+  Braskbtn1->setCaption(QStringLiteral("OK"));
+  Braskbtn1->setFont(fonts::arial(11, true));
+  Braskbtn1->setFontColor(vcl::clBlack);
+  Braskbtn1->setSpacer(0);
+  Braskbtn1->setDrawFocusrect(true);
+  Braskbtn1->setNoBottomDownBorder(true);
+  Braskbtn1->setInflateFocusRect(0);
+  Braskbtn1->setFlat(false);
+  Braskbtn1->setRoundededges(false);
+  Braskbtn1->setColor(vcl::clBtnFace);
+  Braskbtn1->setColor_light(vcl::clBtnHighlight);
+  Braskbtn1->setColor_shadow(vcl::clBtnShadow);
+  Braskbtn1->setBordercolor(vcl::clBlack);
+  Braskbtn1->OnClick = [this](QObject* sender) { Braskbtn1Click(sender); };
+}
+
+void Tabout::Braskbtn1Click(QObject*) { done(QDialog::Accepted); }
+
+void Tabout::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // First in the tab order: it has the focus whenever the box opens.
+  Braskbtn1->setFocus(Qt::OtherFocusReason);
+}

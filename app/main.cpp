@@ -1,0 +1,34 @@
+// Start-up: the application object, then the windows in their order, then the
+// event loop, which runs until the converter window is closed.
+
+#include <memory>
+
+#include "Unit1.h"
+#include "aboutUnit.h"
+#include "fontmaker.h"
+#include "pictures.h"
+#include "vcl.h"
+
+int main(int argc, char** argv) {
+  vcl::Application app(argc, argv);
+  app.setTitle(QStringLiteral("Letterkiln"));
+  app.setWindowIcon(pictures::appIcon());
+  // The converter window ends the program when it closes, whatever else is
+  // open; the other windows only hide.
+  app.setQuitOnLastWindowClosed(false);
+
+  // Its exception reporter takes over while it is built, so it covers all
+  // that follows.
+  auto fon_wnd = std::make_unique<Tfon_wnd>();
+  QObject::connect(fon_wnd.get(), &Tfon_wnd::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+
+  auto about = std::make_unique<Tabout>();
+  fon_wnd->setAbout(about.get());
+
+  // Third, hidden; the font maker button shows it.
+  auto wnd_fontmaker = std::make_unique<Twnd_fontmaker>();
+  fon_wnd->setFontMaker(wnd_fontmaker.get());
+
+  fon_wnd->show();
+  return app.exec();
+}

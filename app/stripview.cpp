@@ -1,0 +1,70 @@
+#include "stripview.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+StripView::StripView(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);
+  resize(kEmptySize);
+}
+
+void StripView::setStrip(const lk::GlyphStrip* strip) {
+  strip_ = strip;
+  changed();
+}
+
+void StripView::changed() {
+  colourTable_.clear();
+  if (strip_) {
+    colourTable_.reserve(256);
+    for (const lk::Rgb& c : strip_->palette()) colourTable_.append(qRgb(c.r, c.g, c.b));
+  }
+  const QSize size = strip_ ? QSize(strip_->width(), strip_->height()) : kEmptySize;
+  if (size != this->size()) resize(size);
+  update();
+}
+
+void StripView::paintEvent(QPaintEvent* event) {
+  if (!strip_ || strip_->width() == 0 || strip_->height() == 0) return;
+  const lk::GlyphStrip& strip = *strip_;
+  QPainter painter(this);
+  const QRect bounds(0, 0, strip.width(), strip.height());
+  const QColor fuchsia(lk::kFuchsia.r, lk::kFuchsia.g, lk::kFuchsia.b);
+  for (const QRect& exposed : event->region()) {
+    const QRect r = exposed & bounds;
+    if (r.isEmpty()) continue;
+    // An image over the strip's own rows from the first exposed pixel on: no
+    // pixel is copied to make it, and whatever Qt converts to draw it is this
+    // exposed part only.
+    QImage part(strip.row(r.top()) + r.left(), r.width(), r.height(), qsizetype(strip.width()),
+                QImage::Format_Indexed8);
+    part.setColorTable(colourTable_);
+    painter.drawImage(r.topLeft(), part);
+    // In colour form the columns a widening filled are fuchsia, whatever
+    // index they hold.
+    for (int x = r.left(); x <= r.right(); ++x) {
+      if (!strip.isFillColumn(x)) continue;
+      int end = x;
+      while (end + 1 <= r.right() && strip.isFillColumn(end + 1)) ++end;
+      painter.fillRect(QRect(x, r.top(), end - x + 1, r.height()), fuchsia);
+      x = end;
+    }
+  }
+}
+
+void StripView::mousePressEvent(QMouseEvent* event) {
+  if (OnMouseDown) {
+    const QPoint p = event->position().toPoint();
+    OnMouseDown(this, event->button(), vcl::shiftState(event->modifiers(), event->buttons()), p.x(), p.y());
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void StripView::mouseMoveEvent(QMouseEvent* event) {
+  if (OnMouseMove) {
+    const QPoint p = event->position().toPoint();
+    OnMouseMove(this, vcl::shiftState(event->modifiers(), event->buttons()), p.x(), p.y());
+  }
+  QWidget::mouseMoveEvent(event);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The image control that shows the glyph strip at 1:1. It paints straight from
+// the strip's own pixels, only the part that is exposed, so a strip of any
+// width the format allows scrolls without being converted or copied whole.
+
+#include <QList>
+#include <QWidget>
+
+#include <functional>
+
+#include "strip.h"
+#include "vcl.h"
+
+class StripView : public QWidget {
+  Q_OBJECT
+ public:
+  using TMouseEvent = std::function<void(QObject* sender, Qt::MouseButton button,
+                                         vcl::TShiftState shift, int x, int y)>;
+  using TMouseMoveEvent = std::function<void(QObject* sender, vcl::TShiftState shift, int x, int y)>;
+
+  explicit StripView(QWidget* parent = nullptr);
+
+  // Shows this strip (kept by the caller, which calls changed() whenever it
+  // changes); null shows the empty area.
+  void setStrip(const lk::GlyphStrip* strip);
+  const lk::GlyphStrip* strip() const { return strip_; }
+  // Takes the strip's size (or the empty area's) and repaints it all.
+  void changed();
+
+  static constexpr QSize kEmptySize{300, 88};
+
+  TMouseEvent OnMouseDown;
+  TMouseMoveEvent OnMouseMove;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  const lk::GlyphStrip* strip_ = nullptr;
+  QList<QRgb> colourTable_;  // the strip's palette
+};

@@ -1,0 +1,118 @@
+// The converter window with the largest font the format allows: 255 glyphs of
+// 255 x 255 pixels, a strip of 65,280 x 255. Measures opening it into the
+// window and painting the strip view while it scrolls.
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "Unit1.h"
+#include "dialogs.h"
+#include "fon.h"
+#include "stripview.h"
+#include "vcl.h"
+
+namespace {
+
+class NoDialogs : public Dialogs {
+ public:
+  QString answer;  // every file dialog's choice
+  QString openFileName(QWidget*, const QString&) override { return answer; }
+  QString saveFileName(QWidget*, const QString&) override { return answer; }
+  void message(QWidget*, const QString&) override {}
+};
+
+// The largest font: every glyph 255 x 255, with a pattern in every pixel.
+QString maximalFont(const QTemporaryDir& dir) {
+  const QString path = dir.filePath(QStringLiteral("max.fon"));
+  if (QFile::exists(path)) return path;
+  lk::FonWriter out(lk::FontHeader{255, 255}, std::size_t(255) * 255 * 255);
+  for (int k = 0; k < 255; ++k) {
+    std::uint8_t* pixels = out.addGlyph(255);
+    for (int i = 0; i < 255 * 255; ++i) pixels[i] = std::uint8_t((i * 7 + k) & 0xFF);
+  }
+  lk::Palette palette{};
+  for (int i = 0; i < 256; ++i) palette[i] = {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2)};
+  const std::vector<std::uint8_t> bytes = std::move(out).finish(palette);
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly)) return {};
+  f.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+  return path;
+}
+
+QTemporaryDir& folder() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+struct Window {
+  NoDialogs dialogs;
+  std::unique_ptr<Tfon_wnd> w;
+  Window() : w(std::make_unique<Tfon_wnd>()) {
+    w->setDialogs(&dialogs);
+    w->setArguments({});
+    w->show();
+  }
+};
+
+void BM_OpenMaximalFont(benchmark::State& state) {
+  const QString path = maximalFont(folder());
+  Window win;
+  for (auto _ : state) {
+    win.w->openfon(path);
+    QCoreApplication::processEvents();  // the repaint after the load
+  }
+  state.counters["strip_width"] = win.w->state().strip.width();
+}
+BENCHMARK(BM_OpenMaximalFont)->Unit(benchmark::kMillisecond);
+
+// One step of scrolling: the viewport drawn at the new position, as a
+// person dragging the scroll bar would see it.
+void scrollSteps(benchmark::State& state, bool indexed) {
+  const QString path = maximalFont(folder());
+  Window win;
+  win.w->openfon(path);
+  if (indexed) {
+    // The indexed form: exported and imported again.
+    win.dialogs.answer = folder().filePath(QStringLiteral("max.bmp"));
+    win.w->btn_exportClick(nullptr);
+    win.w->btn_importClick(nullptr);
+  }
+  QScrollBar* bar = win.w->ScrollBox1->horizontalScrollBar();
+  QWidget* viewport = win.w->ScrollBox1->viewport();
+  QImage shot(viewport->size(), QImage::Format_RGB32);
+  const int step = state.range(0);
+  int value = 0;
+  for (auto _ : state) {
+    value = value + step > bar->maximum() ? 0 : value + step;
+    bar->setValue(value);
+    viewport->render(&shot);
+    benchmark::DoNotOptimize(shot.constBits());
+  }
+  state.counters["viewport_width"] = viewport->width();
+  state.SetItemsProcessed(state.iterations());
+}
+
+void BM_ScrollColourStrip(benchmark::State& state) { scrollSteps(state, false); }
+void BM_ScrollIndexedStrip(benchmark::State& state) { scrollSteps(state, true); }
+BENCHMARK(BM_ScrollColourStrip)->Arg(8)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollIndexedStrip)->Arg(8)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  vcl::Application app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,153 @@
+#!/usr/bin/python3
+"""Starts the real program under a private Xvfb with a font, waits for its
+window, checks a screenshot of it and closes it as a window manager would.
+
+Usage: real_window.py LETTERKILN FONT ARTIFACTS_DIR
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image
+from Xlib import X, display as xdisplay, protocol
+
+FUCHSIA = (255, 0, 255)
+
+
+def read_font(path):
+    data = open(path, "rb").read()
+    count, height = data[0], data[1]
+    palette = [tuple(data[len(data) - 768 + 3 * i: len(data) - 768 + 3 * i + 3]) for i in range(256)]
+    glyphs, pos = [], 2
+    for _ in range(count):
+        w = data[pos]
+        glyphs.append((w, data[pos + 1: pos + 1 + w * height]))
+        pos += 1 + w * height
+    return height, palette, glyphs
+
+
+def expected_strip(path):
+    """The strip as the window should show it: glyphs side by side, each followed by a fuchsia column."""
+    height, palette, glyphs = read_font(path)
+    width = sum(w + 1 for w, _ in glyphs)
+    strip = Image.new("RGB", (width, height), FUCHSIA)
+    x = 0
+    for w, pixels in glyphs:
+        for r in range(height):
+            for c in range(w):
+                strip.putpixel((x + c, r), palette[pixels[r * w + c]])
+        x += w + 1
+    return strip
+
+
+def start_xvfb():
+    read_end, write_end = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                             "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    with os.fdopen(read_end, "rb") as f:
+        while not number.endswith(b"\n"):
+            chunk = f.read(1)
+            if not chunk:
+                raise RuntimeError("Xvfb did not start")
+            number += chunk
+    return xvfb, ":" + number.decode().strip()
+
+
+def find_window(env, timeout=20):
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Letterkiln$"],
+                             env=env, capture_output=True, text=True)
+        ids = out.stdout.split()
+        if ids:
+            return int(ids[0])
+        time.sleep(0.2)
+    raise RuntimeError("no window titled Letterkiln")
+
+
+def window_origin(env, wid):
+    out = subprocess.run(["xdotool", "getwindowgeometry", "--shell", str(wid)],
+                         env=env, capture_output=True, text=True, check=True).stdout
+    values = dict(line.split("=", 1) for line in out.split())
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+def locate(shot, strip, origin, columns):
+    """Where in the screenshot the strip's first columns stand, searched near the strip area."""
+    ox, oy = origin
+    want = [[strip.getpixel((x, y)) for x in range(columns)] for y in range(strip.height)]
+    for dy in range(40, 50):
+        for dx in range(0, 6):
+            if all(shot.getpixel((ox + dx + x, oy + dy + y)) == want[y][x]
+                   for y in range(strip.height) for x in range(columns)):
+                return ox + dx, oy + dy
+    return None
+
+
+def close_politely(disp_name, wid):
+    d = xdisplay.Display(disp_name)
+    protocols = d.intern_atom("WM_PROTOCOLS")
+    delete = d.intern_atom("WM_DELETE_WINDOW")
+    window = d.create_resource_object("window", wid)
+    event = protocol.event.ClientMessage(window=window, client_type=protocols,
+                                         data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+    window.send_event(event, event_mask=X.NoEventMask)
+    d.sync()  # a round trip: the server has handled the request before we go
+    d.close()
+
+
+def main():
+    program, font, artifacts = sys.argv[1:4]
+    os.makedirs(artifacts, exist_ok=True)
+    strip = expected_strip(font)
+    xvfb, disp = start_xvfb()
+    app = None
+    try:
+        env = dict(os.environ, DISPLAY=disp, QT_QPA_PLATFORM="xcb")
+        env.pop("WAYLAND_DISPLAY", None)
+        app = subprocess.Popen([program, font], env=env)
+        wid = find_window(env)
+        x, y, w, h = window_origin(env, wid)
+        assert (w, h) == (644, 211), (w, h)
+        shot_path = os.path.join(artifacts, "real_window.png")
+        found = None
+        deadline = time.time() + 15
+        while time.time() < deadline and not found:
+            time.sleep(0.3)
+            subprocess.run(["import", "-window", "root", shot_path], env=env, check=True)
+            shot = Image.open(shot_path).convert("RGB")
+            found = locate(shot, strip, (x, y), 40)
+        assert found, "the strip's first columns are not on the screen"
+        sx, sy = found
+        # Every column of the strip that fits in the view is shown 1:1.
+        visible = min(strip.width, w - 90 - (sx - x) - 2)
+        bad = [(c, r) for r in range(strip.height) for c in range(visible)
+               if shot.getpixel((sx + c, sy + r)) != strip.getpixel((c, r))]
+        assert not bad, "pixels differ from the font at %s" % bad[:5]
+        whites = sum(shot.getpixel((sx + c, sy + r)) == (255, 255, 255)
+                     for r in range(strip.height) for c in range(visible))
+        assert whites > 0, "no white glyph pixel shown"
+        print("strip shown at (%d, %d) of the window, %d columns checked" % (sx - x, sy - y, visible))
+
+        close_politely(disp, wid)
+        try:
+            status = app.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the program did not end after its window was closed")
+        assert status == 0, "exit status %d" % status
+        app = None
+        print("1 passed, 0 failed")
+    finally:
+        if app is not None:
+            app.kill()
+            app.wait()
+        xvfb.terminate()
+        xvfb.wait()
+
+
+if __name__ == "__main__":
+    main()
