@@ -1,0 +1,167 @@
+#include "render.h"
+
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QStringDecoder>
+#include <QStringList>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include "bmp.h"
+#include "errors.h"
+#include "files.h"
+
+namespace lk::maker {
+
+namespace {
+
+// a * b / c rounded to the nearest integer, halves away from zero, clamped to int.
+int mulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
+  const std::int64_t n = a * b;
+  const std::int64_t q = n >= 0 ? (n + c / 2) / c : -((-n + c / 2) / c);
+  return int(std::clamp<std::int64_t>(q, INT_MIN, INT_MAX));
+}
+
+// A strip beyond this many pixels (1 GiB at 4 bytes each) is refused as the
+// image facility refuses one it cannot allocate, before memory runs out.
+constexpr std::int64_t kMaxStripPixels = std::int64_t(1) << 28;
+
+Error outOfResources() { return Error("Out of system resources"); }
+
+const QStringList& characters() {
+  static const QStringList table = [] {
+    // ICU's table: the five bytes code page 1250 leaves undefined come out as
+    // the C1 controls of the same number, as Windows decodes them.
+    QStringDecoder decoder("windows-1250");
+    QStringList list;
+    for (int code = kFirstCode; code <= kLastCode; ++code) {
+      const char byte = char(code);
+      list.append(decoder.decode(QByteArrayView(&byte, 1)));
+    }
+    return list;
+  }();
+  return table;
+}
+
+}  // namespace
+
+int pixelsForPoints(int points) { return mulDiv(points, kDpi, 72); }
+
+int MakerFont::size() const { return mulDiv(height, 72, kDpi); }
+
+void MakerFont::setSize(int points) { height = pixelsForPoints(points); }
+
+QFont toQFont(const MakerFont& font) {
+  QFont f;
+  // An empty face would otherwise resolve to whichever family Qt lists first.
+  f.setFamily(font.face.isEmpty() ? QGuiApplication::font().family() : font.face);
+  const std::int64_t magnitude = font.height < 0 ? -std::int64_t(font.height) : font.height;
+  f.setPixelSize(int(std::clamp<std::int64_t>(magnitude, 1, kMaxPixels)));
+  f.setBold(font.bold);
+  f.setUnderline(font.underline);
+  f.setKerning(false);
+  return f;
+}
+
+QString characterOf(int code) { return characters().at(code - kFirstCode); }
+
+std::optional<int> parseSize(const QString& text) {
+  qsizetype i = 0;
+  const bool negative = !text.isEmpty() && text[0] == u'-';
+  if (negative) ++i;
+  if (i == text.size()) return std::nullopt;
+  std::int64_t value = 0;
+  for (; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c < u'0' || c > u'9') return std::nullopt;
+    value = value * 10 + (c - u'0');
+    if (value > std::int64_t(INT_MAX) + 1) return std::nullopt;
+  }
+  if (negative) value = -value;
+  if (value < INT_MIN || value > INT_MAX) return std::nullopt;
+  return int(value);
+}
+
+StripLayout layoutStrip(int height, int ascent, std::vector<int> advances) {
+  StripLayout layout;
+  layout.height = height;
+  layout.ascent = ascent;
+  layout.x.reserve(advances.size());
+  std::int64_t x = 0;
+  for (int& w : advances) {
+    w = std::max(w, 0);
+    layout.x.push_back(int(x));
+    x += std::int64_t(w) + 1;
+    if (x > INT_MAX) throw outOfResources();
+  }
+  layout.width = int(x);
+  layout.advance = std::move(advances);
+  return layout;
+}
+
+StripLayout measureStrip(const QFont& font) {
+  // Metrics for the kind of image the strip is drawn into.
+  const QImage probe(1, 1, QImage::Format_RGB32);
+  const QFontMetrics metrics(font, &probe);
+  std::vector<int> advances;
+  advances.reserve(kCodeCount);
+  for (const QString& s : characters()) advances.push_back(metrics.horizontalAdvance(s));
+  // ascent + descent rather than height(), which rounds their sum separately and
+  // could disagree with the baseline by a pixel.
+  return layoutStrip(metrics.ascent() + metrics.descent(), metrics.ascent(), std::move(advances));
+}
+
+QImage renderStrip(const QFont& font, const QColor& ink) {
+  const StripLayout layout = measureStrip(font);
+  if (layout.height <= 0 || std::int64_t(layout.width) * layout.height > kMaxStripPixels) throw outOfResources();
+  QImage strip(layout.width, layout.height, QImage::Format_RGB32);
+  if (strip.isNull()) throw outOfResources();
+  strip.fill(Qt::white);
+
+  QPainter painter(&strip);
+  painter.setFont(font);
+  painter.setPen(ink);
+  const QColor fuchsia(255, 0, 255);
+  const QStringList& text = characters();
+  for (int i = 0; i < kCodeCount; ++i) {
+    const int x = layout.x[i];
+    const int w = layout.advance[i];
+    painter.setClipping(false);
+    painter.fillRect(x + w, 0, 1, layout.height, fuchsia);
+    painter.fillRect(x, 0, w, layout.height, Qt::white);  // the opaque cell
+    // When this glyph is drawn the strip ends at its separator, so its ink
+    // reaches no further right than that; on the left the cell's edge keeps
+    // the previous separator whole.
+    painter.setClipRect(x, 0, w + 1, layout.height);
+    painter.drawText(x, layout.ascent, text[i]);
+    // The converter finds separators in the top row only and takes the
+    // top-right pixel as their colour: ink there would merge two glyphs.
+    painter.setClipping(false);
+    painter.fillRect(x + w, 0, 1, 1, fuchsia);
+  }
+  painter.end();
+  return strip;
+}
+
+Bitmap toBitmap(const QImage& strip) {
+  static_assert(sizeof(Rgb) == 3, "rows of Rgb are packed r, g, b bytes");
+  const QImage rgb = strip.convertToFormat(QImage::Format_RGB888);
+  Bitmap bitmap = Bitmap::rgb(rgb.width(), rgb.height(), Rgb{255, 255, 255});
+  for (int y = 0; y < rgb.height(); ++y)
+    std::copy_n(rgb.constScanLine(y), std::size_t(rgb.width()) * 3, reinterpret_cast<std::uint8_t*>(bitmap.rgbRow(y)));
+  return bitmap;
+}
+
+std::string saveStrip(const QImage& strip, const std::string& chosenName) {
+  const std::string target = forceExtension(chosenName, ".bmp");
+  const std::vector<std::uint8_t> bytes = encodeBmp24(toBitmap(strip));
+  writeWholeFile(target, bytes);
+  return target;
+}
+
+}  // namespace lk::maker

@@ -1,0 +1,83 @@
+// Rendering the maker strip: the characters 33 to 255 of a font side by side,
+// each followed by a one-pixel fuchsia separator column, on white. The window's
+// "make font!" and the CLI's render command both come through here.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "image.h"
+
+namespace lk::maker {
+
+inline constexpr int kFirstCode = 33;
+inline constexpr int kLastCode = 255;
+inline constexpr int kCodeCount = kLastCode - kFirstCode + 1;  // 223
+
+// The window is laid out for 96 pixels per inch and never scaled, so sizes in
+// points become pixels at that resolution, whatever the screen reports.
+inline constexpr int kDpi = 96;
+
+// The largest em height the font engine renders as asked; bigger requests would
+// silently come back as a 32-pixel stand-in.
+inline constexpr int kMaxPixels = 0xFFFF;
+
+// The preview font as the window keeps it: the em height in pixels is what is
+// stored, a size in points is converted on the way in and out.
+struct MakerFont {
+  QString face = QStringLiteral("Tahoma");
+  int height = 11;  // pixels, signed as it came from a size in points
+  bool bold = false;
+  bool underline = false;
+
+  int size() const;            // points
+  void setSize(int points);
+  friend bool operator==(const MakerFont&, const MakerFont&) = default;
+};
+
+// round(points * 96 / 72), halves away from zero, clamped to the int range.
+int pixelsForPoints(int points);
+
+// The font the strip is drawn in. A height of 0 or below draws at its magnitude
+// (at least 1 pixel); an empty face draws in the application's default face.
+QFont toQFont(const MakerFont& font);
+
+// The character of code k: the single byte k read in code page 1250.
+QString characterOf(int code);
+
+// A size text as a 32-bit signed decimal number: an optional leading minus and
+// at least one digit, nothing else.
+std::optional<int> parseSize(const QString& text);
+
+struct StripLayout {
+  int height = 0;            // H: ascent plus descent, the full cell height
+  int ascent = 0;            // the baseline's row
+  std::vector<int> advance;  // w(k) for k = 33 .. 255
+  std::vector<int> x;        // x(k): the first column of each cell
+  int width = 0;             // 223 + the sum of the advances
+};
+
+// Places cells and separators for given advances: x(33) = 0,
+// x(k + 1) = x(k) + w(k) + 1. Throws when the strip would be too wide to exist.
+StripLayout layoutStrip(int height, int ascent, std::vector<int> advances);
+
+// Measures each character alone in the font, as it is drawn.
+StripLayout measureStrip(const QFont& font);
+
+// The strip in true colour. Throws lk::Error when the image cannot be made.
+QImage renderStrip(const QFont& font, const QColor& ink = Qt::black);
+
+// The strip's pixels for the core's BMP codec.
+Bitmap toBitmap(const QImage& strip);
+
+// Writes the strip as a 24-bit BMP under the chosen name with ".bmp" forced,
+// replacing any file there; returns the name written.
+std::string saveStrip(const QImage& strip, const std::string& chosenName);
+
+}  // namespace lk::maker

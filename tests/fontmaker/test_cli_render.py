@@ -1,0 +1,159 @@
+#!/usr/bin/python3
+"""letterkiln-cli render, checked with Pillow and ImageMagick, and the road of a
+rendered strip through a reduction to 256 colours and the import to a .fon file.
+
+Usage: test_cli_render.py LETTERKILN_CLI ARTIFACTS_DIR
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from PIL import Image
+
+CLI = sys.argv[1] if len(sys.argv) > 1 else "letterkiln-cli"
+ARTIFACTS = sys.argv[2] if len(sys.argv) > 2 else None
+FUCHSIA = (255, 0, 255)
+
+
+def cli(*args):
+    return subprocess.run([CLI, *args], capture_output=True, text=True, timeout=120)
+
+
+def separators(img):
+    """Columns of the top row in the separator colour."""
+    return [x for x in range(img.width) if img.getpixel((x, 0)) == FUCHSIA]
+
+
+def cell_widths(columns):
+    widths, previous = [], -1
+    for x in columns:
+        widths.append(x - previous - 1)
+        previous = x
+    return widths
+
+
+class RenderTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.dir = self.tmp.name
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def path(self, name):
+        return os.path.join(self.dir, name)
+
+    def render(self, *args, name="strip.png"):
+        r = cli("render", *args, self.path(name))
+        self.assertEqual(r.returncode, 0, r.stderr)
+        target = os.path.splitext(self.path(name))[0] + ".bmp"
+        self.assertEqual(r.stdout.strip(), target)
+        self.assertFalse(os.path.exists(self.path(name)) and not name.endswith(".bmp"))
+        return target, r
+
+    def test_strip_is_a_24_bit_bmp_with_223_separators(self):
+        for args in ([], ["--family", "DejaVu Sans", "--size", "12", "--bold"],
+                     ["--family", "Tahoma", "--size", "20", "--underline"]):
+            with self.subTest(args=args):
+                target, _ = self.render(*args)
+                ident = subprocess.run(["identify", "-format", "%m %[bit-depth] %[type] %wx%h", target],
+                                       capture_output=True, text=True, check=True).stdout
+                with Image.open(target) as img:
+                    self.assertEqual(img.format, "BMP")
+                    self.assertEqual(img.mode, "RGB")
+                    self.assertEqual(img.info.get("compression", 0), 0)
+                    seps = separators(img)
+                    self.assertEqual(len(seps), 223, ident)
+                    self.assertEqual(seps[-1], img.width - 1)
+                    self.assertEqual(img.getpixel((img.width - 1, 0)), FUCHSIA)
+                    self.assertEqual(img.width, 223 + sum(cell_widths(seps)))
+                with open(target, "rb") as f:
+                    header = f.read(30)
+                self.assertEqual(int.from_bytes(header[28:30], "little"), 24)
+
+    def test_size_and_style_change_the_strip(self):
+        default, _ = self.render(name="a.bmp")
+        bigger, _ = self.render("--size", "12", name="b.bmp")
+        bold, _ = self.render("--size", "12", "--bold", name="c.bmp")
+        with Image.open(default) as a, Image.open(bigger) as b, Image.open(bold) as c:
+            self.assertEqual(a.height, 11)  # Tahoma with 11-pixel characters: ascent 9 + descent 2
+            self.assertGreater(b.height, a.height)
+            self.assertEqual(b.height, c.height)
+            self.assertGreater(c.width, b.width)
+
+    def test_unknown_family_falls_back_and_says_so(self):
+        target, r = self.render("--family", "No Such Family 123", name="x.bmp")
+        self.assertIn("No Such Family 123", r.stderr)
+        used = r.stderr.strip().rsplit(", drawn in ", 1)[1]
+        fallback, _ = self.render("--family", used, name="y.bmp")
+        with Image.open(target) as a, Image.open(fallback) as b:
+            self.assertEqual(a.tobytes(), b.tobytes())
+
+    def test_exit_codes(self):
+        cases = [
+            (["render"], 2),
+            (["render", "--size", "abc", self.path("a")], 2),
+            (["render", "--size", "99999999999", self.path("a")], 2),
+            (["render", "--italic", self.path("a")], 2),
+            (["render", self.path("no/such/folder/a.bmp")], 1),
+            (["render", "--size", "2000", self.path("huge")], 1),
+        ]
+        for args, code in cases:
+            with self.subTest(args=args):
+                r = cli(*args)
+                self.assertEqual(r.returncode, code, r.stderr)
+        self.assertEqual(os.listdir(self.dir), [])
+
+    def test_existing_file_is_replaced(self):
+        with open(self.path("out.bmp"), "wb") as f:
+            f.write(b"old")
+        target, _ = self.render(name="out.png")
+        with Image.open(target) as img:
+            self.assertEqual(img.mode, "RGB")
+
+
+class RoadTest(unittest.TestCase):
+    """A rendered strip, reduced to 256 colours by ImageMagick, imports as a font
+    with one glyph per separator and the cell widths as its widths."""
+
+    def test_road(self):
+        for name, args in (("tahoma-11px", []), ("dejavu-12-bold", ["--family", "DejaVu Sans", "--size", "12", "--bold"]),
+                           ("dejavu-serif-36", ["--family", "DejaVu Serif", "--size", "36"])):
+            with self.subTest(font=name), tempfile.TemporaryDirectory() as d:
+                strip = os.path.join(d, "strip.bmp")
+                r = cli("render", *args, strip)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                with Image.open(strip) as img:
+                    widths = cell_widths(separators(img))
+                    height = img.height
+                q = os.path.join(d, "q.bmp")
+                subprocess.run(["convert", strip, "+dither", "-colors", "256", "-compress", "None", "BMP3:" + q],
+                               check=True)
+                with Image.open(q) as img:
+                    self.assertEqual(img.mode, "P")
+                    rgb = img.convert("RGB")
+                    self.assertEqual(len(separators(rgb)), 223)
+                    if ARTIFACTS:
+                        os.makedirs(ARTIFACTS, exist_ok=True)
+                        rgb.crop((0, 0, min(rgb.width, 400), rgb.height)).save(
+                            os.path.join(ARTIFACTS, "road-%s-256.png" % name))
+                fon = os.path.join(d, "out.fon")
+                r = cli("import", q, os.path.join(d, "out.png"))
+                self.assertEqual(r.returncode, 0, r.stderr + r.stdout)
+                self.assertEqual(r.stdout.strip(), fon)
+                with open(fon, "rb") as f:
+                    data = f.read()
+                self.assertEqual(data[0], 223)
+                self.assertEqual(data[1], height)
+                r = cli("info", "--json", fon)
+                self.assertEqual(r.returncode, 0, r.stderr)
+                info = json.loads(r.stdout)
+                self.assertEqual(info["count"], 223)
+                self.assertEqual(info["widths"], widths)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "-v"])

@@ -1,0 +1,444 @@
+// The "Font to image" window driven as a user drives it, on the offscreen
+// platform with real installed fonts: its layout, the face list, the preview
+// update, "make font!" and "save...", and the CLI's render against it.
+#include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "Braskbtn.h"
+#include "QVR_edit.h"
+#include "checkbox_32.h"
+#include "fontmaker.h"
+#include "render.h"
+#include "vcl.h"
+
+namespace {
+
+const QRgb kFuchsia = qRgb(255, 0, 255);
+
+QString artifact(const QString& name) {
+  QDir().mkpath(QStringLiteral(LK_ARTIFACTS));
+  return QStringLiteral(LK_ARTIFACTS "/") + name;
+}
+
+QImage rendered(const QString& face, int pixels, bool bold = false, bool underline = false) {
+  lk::maker::MakerFont f;
+  f.face = face;
+  f.height = pixels;
+  f.bold = bold;
+  f.underline = underline;
+  return lk::maker::renderStrip(lk::maker::toQFont(f));
+}
+
+// Picks a face in the list as the user does, which raises the change.
+void pickFace(Twnd_fontmaker& w, const QString& face) {
+  const int i = w.box_font->findText(face);
+  QVERIFY(i >= 0);
+  w.box_font->setCurrentIndex(i);
+  emit w.box_font->activated(i);
+}
+
+// Runs fn once the next modal box is up, then closes it; what it showed.
+struct ModalBox {
+  QString title, text;
+  bool seen = false;
+};
+void answerNextMessageBox(ModalBox& box) {
+  QTimer::singleShot(0, [&box] {
+    if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      box.seen = true;
+      box.title = m->windowTitle();
+      box.text = m->text();
+      m->button(QMessageBox::Ok)->click();
+    }
+  });
+}
+
+QByteArray rgbBytes(const QImage& img) {
+  const QImage rgb = img.convertToFormat(QImage::Format_RGB888);
+  QByteArray bytes;
+  for (int y = 0; y < rgb.height(); ++y)
+    bytes.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+  return bytes;
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<Twnd_fontmaker> w;
+  QStringList reported;  // what reached the application's exception event
+
+ private slots:
+  void initTestCase() {
+    vcl::Application::instance()->setTitle(QStringLiteral("Letterkiln"));
+    vcl::Application::instance()->OnException = [this](QObject*, const QString& message) {
+      reported.append(message);
+    };
+  }
+
+  void init() {
+    w = std::make_unique<Twnd_fontmaker>();
+    reported.clear();
+  }
+  void cleanup() { w.reset(); }
+
+  void createdHiddenAsLaidOut() {
+    QVERIFY(w->isHidden());
+    QCOMPARE(w->objectName(), QStringLiteral("wnd_fontmaker"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Font to image"));
+    QCOMPARE(w->pos(), QPoint(251, 260));
+    QCOMPARE(w->size(), QSize(555, 144));
+    const Qt::WindowFlags flags = w->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!w->testAttribute(Qt::WA_QuitOnClose));
+    QCOMPARE(w->QWidget::font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(w->QWidget::font().pixelSize(), 11);
+
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    struct Place {
+      QWidget* widget;
+      QRect geometry;
+    };
+    const Place places[] = {
+        {w->Panel1, {0, 0, 555, 25}},          {w->ScrollBox1, {0, 25, 555, 119}},
+        {w->box_font, {3, 2, 145, 21}},        {w->edit_fontsize, {152, 2, 36, 21}},
+        {w->box_bold, {195, 2, 21, 21}},       {w->box_underline, {217, 2, 21, 21}},
+        {w->Label_fontprev, {239, 2, 71, 21}}, {w->btn_create, {321, 2, 83, 21}},
+        {w->btn_save, {406, 2, 83, 21}},       {w->font, {-1, 0, 180, 61}},
+    };
+    for (const Place& p : places) QCOMPARE(p.widget->geometry(), p.geometry);
+
+    // Tab order: the face list, the size, the two buttons, B, U.
+    QWidget* expected[] = {w->box_font, w->edit_fontsize, w->btn_create, w->btn_save, w->box_bold, w->box_underline};
+    w->box_font->setFocus();
+    for (QWidget* next : expected) {
+      QCOMPARE(QApplication::focusWidget(), next);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), w->box_font);
+
+    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("no font"));
+    QCOMPARE(w->Label_fontprev->alignment(), Qt::AlignCenter);
+    QCOMPARE(w->edit_fontsize->text(), QStringLiteral("12"));
+    QVERIFY(w->edit_fontsize->numbersonly());
+    QVERIFY(!w->edit_fontsize->flat());
+    for (Tcheckbox_32* box : {w->box_bold, w->box_underline}) {
+      QVERIFY(box->wordwrap() && box->button() && box->Flat());
+      QVERIFY(!box->isChecked());
+    }
+    QCOMPARE(w->box_bold->text(), QStringLiteral("B"));
+    QVERIFY(w->box_bold->font().bold());
+    QCOMPARE(w->box_underline->text(), QStringLiteral("U"));
+    QVERIFY(w->box_underline->font().underline());
+    QCOMPARE(w->btn_create->Caption(), QStringLiteral("make font!"));
+    QCOMPARE(w->btn_save->Caption(), QStringLiteral("save..."));
+    QCOMPARE(w->btn_create->Glyph().size(), QSize(17, 16));
+    QCOMPARE(w->btn_save->Glyph().size(), QSize(15, 15));
+    for (TBraskbtn* b : {w->btn_create, w->btn_save}) {
+      QCOMPARE(b->Glyph().pixel(0, 0), kFuchsia);
+      QCOMPARE(b->Spacer(), 2);
+      QCOMPARE(b->Color_light(), vcl::rgb(232, 232, 232));
+      QCOMPARE(b->Color_shadow(), vcl::rgb(140, 140, 140));
+      QVERIFY(!b->DrawFocusrect() && b->NoBottomDownBorder());
+    }
+    QCOMPARE(w->SaveDialog1->Filter, QStringLiteral("*.bmp|*.bmp"));
+    QCOMPARE(w->ScrollBox1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    w->grab().save(artifact(QStringLiteral("window-first-show.png")));
+  }
+
+  void showFillsTheFaceList() {
+    w->show();
+    QStringList families = QFontDatabase::families();
+    std::sort(families.begin(), families.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    QStringList listed;
+    for (int i = 0; i < w->box_font->count(); ++i) listed.append(w->box_font->itemText(i));
+    QCOMPARE(listed, families);
+    QCOMPARE(w->box_font->currentText(), QStringLiteral("Tahoma"));
+    // Selecting from code raises no change: the preview is as it was.
+    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("no font"));
+    QCOMPARE(w->previewFont(), lk::maker::MakerFont{});
+
+    // Closing only hides; a second show reselects Tahoma but leaves the preview.
+    pickFace(*w, QStringLiteral("DejaVu Sans"));
+    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("DejaVu Sans"));
+    w->close();
+    QVERIFY(w->isHidden());
+    w->show();
+    QCOMPARE(w->box_font->currentText(), QStringLiteral("Tahoma"));
+    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(w->previewFont().face, QStringLiteral("DejaVu Sans"));
+  }
+
+  void firstRenderIsTheWindowFont() {
+    w->show();
+    w->btn_create->Click();
+    // Tahoma with 11-pixel characters, not the 12 points the size box shows.
+    const QImage strip = w->strip();
+    QCOMPARE(strip, rendered(QStringLiteral("Tahoma"), 11));
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPixelSize(11);
+    const QFontMetrics fm(tahoma);
+    QCOMPARE(strip.height(), fm.ascent() + fm.descent());
+    QVERIFY(strip != rendered(QStringLiteral("Tahoma"), 16));
+    QCOMPARE(strip.pixel(strip.width() - 1, 0), kFuchsia);
+    QCOMPARE(w->font->size(), strip.size());
+    QApplication::processEvents();
+    QVERIFY(w->ScrollBox1->horizontalScrollBar()->isVisible());
+    QCOMPARE(w->ScrollBox1->horizontalScrollBar()->maximum(),
+             strip.width() - 1 - w->ScrollBox1->viewport()->width());
+    QCOMPARE(w->ScrollBox1->verticalScrollBar()->maximum(), 0);
+
+    // Pressing again starts from an empty strip: the same strip, not a wider one.
+    w->btn_create->Click();
+    QCOMPARE(w->strip(), strip);
+    w->grab().save(artifact(QStringLiteral("window-rendered.png")));
+  }
+
+  // The size box with a valid start (20 points, bold), then one text.
+  void sizeText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("height");
+    QTest::newRow("-12") << "-12" << true << -16;
+    QTest::newRow("0") << "0" << true << 0;
+    QTest::newRow("72") << "72" << true << 96;
+    QTest::newRow("min") << "-2147483648" << true << INT_MIN;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("minus alone") << "-" << false << 0;
+    QTest::newRow("minus after a digit") << "5-" << false << 0;
+    QTest::newRow("beyond 32 bits") << "2147483648" << false << 0;
+  }
+  void sizeText() {
+    QFETCH(QString, text);
+    QFETCH(bool, taken);
+    QFETCH(int, height);
+    w->show();
+    w->edit_fontsize->setText(QStringLiteral("20"));
+    w->box_bold->setChecked(true);
+    QCOMPARE(w->previewFont().height, 27);
+    QVERIFY(w->previewFont().bold);
+    // U checked while the size is no number: the style steps have something to take.
+    w->edit_fontsize->setText(QStringLiteral("x"));
+    w->box_underline->setChecked(true);
+    QVERIFY(!w->previewFont().underline);
+    pickFace(*w, QStringLiteral("DejaVu Serif"));
+    w->box_font->setCurrentIndex(w->box_font->findText(QStringLiteral("DejaVu Sans")));  // no change raised
+    const lk::maker::MakerFont before = w->previewFont();
+
+    w->edit_fontsize->setText(text);
+    // Caption and face follow the list in every case.
+    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(w->previewFont().face, QStringLiteral("DejaVu Sans"));
+    QCOMPARE(w->previewFont().height, taken ? height : before.height);
+    QCOMPARE(w->previewFont().underline, taken);
+    QVERIFY(w->previewFont().bold);
+    QCOMPARE(w->Label_fontprev->font(), lk::maker::toQFont(w->previewFont()));
+  }
+
+  void emptiedSizeBoxBecomesZero() {
+    w->show();
+    w->edit_fontsize->setFocus();
+    w->edit_fontsize->selectAll();
+    QTest::keyPress(w->edit_fontsize, Qt::Key_Backspace);
+    QCOMPARE(w->edit_fontsize->text(), QString());
+    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("Tahoma"));  // the change ran up to the size
+    QCOMPARE(w->previewFont().height, 11);
+    QTest::keyRelease(w->edit_fontsize, Qt::Key_Backspace);
+    QCOMPARE(w->edit_fontsize->text(), QStringLiteral("0"));
+    QCOMPARE(w->previewFont().height, 0);
+    QCOMPARE(w->previewFont().size(), 0);
+    // Typing a digit replaces the selected "0".
+    QTest::keyClicks(w->edit_fontsize, QStringLiteral("9"));
+    QCOMPARE(w->edit_fontsize->text(), QStringLiteral("9"));
+    QCOMPARE(w->previewFont().height, 12);
+    // A minus after a digit, typed: the size stays.
+    QTest::keyClicks(w->edit_fontsize, QStringLiteral("-"));
+    QCOMPARE(w->edit_fontsize->text(), QStringLiteral("9-"));
+    QCOMPARE(w->previewFont().height, 12);
+  }
+
+  void styleToggleWithoutANumber() {
+    w->show();
+    w->edit_fontsize->setText(QStringLiteral("-"));
+    pickFace(*w, QStringLiteral("DejaVu Sans"));
+    w->box_font->setCurrentIndex(w->box_font->findText(QStringLiteral("DejaVu Serif")));
+    QTest::mouseClick(w->box_bold, Qt::LeftButton);
+    QVERIFY(w->box_bold->isChecked());
+    QTest::mouseClick(w->box_underline, Qt::LeftButton);
+    QVERIFY(w->box_underline->isChecked());
+    // Caption and face come again from the list; size and style stay.
+    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(w->previewFont().face, QStringLiteral("DejaVu Serif"));
+    QCOMPARE(w->previewFont().height, 11);
+    QVERIFY(!w->previewFont().bold);
+    QVERIFY(!w->previewFont().underline);
+    // With a number the toggles take.
+    w->edit_fontsize->setText(QStringLiteral("12"));
+    QVERIFY(w->previewFont().bold && w->previewFont().underline);
+    QTest::mouseClick(w->box_bold, Qt::LeftButton);
+    QVERIFY(!w->previewFont().bold && w->previewFont().underline);
+  }
+
+  void noFaceSelected() {
+    w->show();
+    w->box_font->setCurrentIndex(-1);  // as on a system without Tahoma
+    w->edit_fontsize->setText(QStringLiteral("14"));
+    QCOMPARE(w->Label_fontprev->text(), QString());
+    QCOMPARE(w->previewFont().face, QString());
+    QCOMPARE(w->previewFont().height, 19);
+    w->btn_create->Click();
+    QCOMPARE(w->strip().pixel(w->strip().width() - 1, 0), kFuchsia);
+  }
+
+  void savePngAsBmp() {
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("out.png"));
+    const QString bmp = dir.filePath(QStringLiteral("out.bmp"));
+    QFile old(bmp);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older file");
+    old.close();
+    int asked = 0;
+    w->SaveDialog1->answer = [&](TSaveDialog& d) {
+      ++asked;
+      d.FileName = png;
+      return true;
+    };
+    w->show();
+    pickFace(*w, QStringLiteral("DejaVu Sans"));
+    w->box_bold->setChecked(true);
+    w->btn_create->Click();
+    w->btn_save->setFocus();
+    QTest::keyClick(w->btn_save, Qt::Key_Return);
+    QCOMPARE(asked, 1);
+    QVERIFY(reported.isEmpty());
+    QVERIFY(!QFile::exists(png));
+    QVERIFY(QFile::exists(bmp));
+
+    // Pillow reads what Pillow reads: a 24-bit RGB picture, pixel for pixel the strip.
+    const QString raw = dir.filePath(QStringLiteral("pixels.raw"));
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys; from PIL import Image\n"
+                                 "im = Image.open(sys.argv[1]); print(im.format, im.mode, im.width, im.height)\n"
+                                 "open(sys.argv[2], 'wb').write(im.tobytes())"),
+                  bmp, raw});
+    QVERIFY(python.waitForFinished(60000));
+    QCOMPARE(python.exitCode(), 0);
+    const QImage& strip = w->strip();
+    QCOMPARE(QString::fromLatin1(python.readAllStandardOutput()).trimmed(),
+             QStringLiteral("BMP RGB %1 %2").arg(strip.width()).arg(strip.height()));
+    QFile pixels(raw);
+    QVERIFY(pixels.open(QIODevice::ReadOnly));
+    QVERIFY(pixels.readAll() == rgbBytes(strip));
+  }
+
+  void saveBeforeRenderingWritesNothing() {
+    QTemporaryDir dir;
+    bool asked = false;
+    w->SaveDialog1->answer = [&](TSaveDialog& d) {
+      asked = true;
+      d.FileName = dir.filePath(QStringLiteral("out.bmp"));
+      return true;
+    };
+    w->show();
+    ModalBox box;
+    answerNextMessageBox(box);
+    w->btn_save->setFocus();
+    QTest::keyClick(w->btn_save, Qt::Key_Return);
+    QVERIFY(box.seen);
+    QCOMPARE(box.title, QStringLiteral("Letterkiln"));
+    QCOMPARE(box.text, QStringLiteral("there is nothing to save yet, click make font! first !"));
+    QVERIFY(!asked);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+  }
+
+  void cancelWritesNothing() {
+    QTemporaryDir dir;
+    w->SaveDialog1->answer = [](TSaveDialog&) { return false; };
+    w->show();
+    w->btn_create->Click();
+    w->btn_save->Click();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    QVERIFY(reported.isEmpty());
+  }
+
+  void saveErrorReachesTheReporter() {
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("no/such/folder/out"));
+    w->SaveDialog1->answer = [&](TSaveDialog& d) {
+      d.FileName = name;
+      return true;
+    };
+    w->show();
+    w->btn_create->Click();
+    w->btn_save->setFocus();
+    QTest::keyClick(w->btn_save, Qt::Key_Return);
+    QCOMPARE(reported, QStringList{QStringLiteral("Cannot create file ") + name + QStringLiteral(".bmp")});
+  }
+
+  // The CLI draws what the window draws: its default is the window's first
+  // rendering, and family, size and style match the same choices in the window.
+  void cliMatchesTheWindow_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("underline");
+    QTest::newRow("default") << QStringList{} << QString() << QString() << false << false;
+    QTest::newRow("DejaVu Sans 12 bold") << QStringList{"--family", "DejaVu Sans", "--size", "12", "--bold"}
+                                         << "DejaVu Sans" << "12" << true << false;
+    QTest::newRow("Tahoma 9 underline") << QStringList{"--size", "9", "--underline"} << "" << "9" << false << true;
+  }
+  void cliMatchesTheWindow() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, face);
+    QFETCH(QString, size);
+    QFETCH(bool, bold);
+    QFETCH(bool, underline);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("cli.bmp"));
+    QProcess cli;
+    cli.start(QStringLiteral(LK_CLI), QStringList{QStringLiteral("render")} + args + QStringList{out});
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitCode(), 0);
+
+    w->show();
+    if (!face.isEmpty()) pickFace(*w, face);
+    if (!size.isEmpty()) w->edit_fontsize->setText(size);
+    if (bold) QTest::mouseClick(w->box_bold, Qt::LeftButton);
+    if (underline) QTest::mouseClick(w->box_underline, Qt::LeftButton);
+    w->btn_create->Click();
+
+    const QImage fromCli(out);
+    QVERIFY(!fromCli.isNull());
+    QCOMPARE(fromCli.convertToFormat(QImage::Format_RGB32), w->strip());
+  }
+};
+
+int main(int argc, char** argv) {
+  vcl::Application app(argc, argv);
+  WindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_window.moc"
