@@ -1,0 +1,131 @@
+#!/usr/bin/python3
+"""letterkiln-cli on real files, with Pillow and ImageMagick on the other side.
+
+Usage: test_cli.py CLI SAMPLE_FON
+"""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+from PIL import Image
+
+CLI = SAMPLE = None
+
+
+def run(*args):
+    return subprocess.run([CLI, *args], capture_output=True, text=True)
+
+
+class Cli(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+
+    def path(self, name):
+        return os.path.join(self.dir.name, name)
+
+    def sample_bytes(self):
+        with open(SAMPLE, "rb") as f:
+            return f.read()
+
+    def assert_ok(self, result):
+        self.assertEqual(result.returncode, 0, result.stderr)
+
+    def test_info_prints_caption_and_widths(self):
+        result = run("info", SAMPLE)
+        self.assert_ok(result)
+        lines = result.stdout.splitlines()
+        self.assertEqual(lines[0], "images : 94 height : 16 pixels")
+        self.assertTrue(lines[1].startswith("width data : "))
+        self.assertEqual(len(lines[1].split(":")[1].split()), 94)
+
+    def test_info_json_has_header_widths_and_palette(self):
+        result = run("info", "--json", SAMPLE)
+        self.assert_ok(result)
+        info = json.loads(result.stdout)
+        data = self.sample_bytes()
+        self.assertEqual((info["count"], info["height"]), (data[0], data[1]))
+        self.assertEqual(len(info["widths"]), 94)
+        self.assertEqual(info["widths"][0], data[2])
+        self.assertEqual(info["palette"][200], [200, 200, 200])
+        self.assertEqual(len(info["palette"]), 256)
+
+    def test_export_import_gives_the_font_back_byte_for_byte(self):
+        out = run("export", SAMPLE, self.path("strip.png"))
+        self.assert_ok(out)
+        self.assertEqual(out.stdout.strip(), self.path("strip.bmp"))
+        back = run("import", self.path("strip.bmp"), self.path("back.bin"))
+        self.assert_ok(back)
+        with open(self.path("back.fon"), "rb") as f:
+            self.assertEqual(f.read(), self.sample_bytes())
+
+    def test_exported_strip_as_pillow_and_imagemagick_see_it(self):
+        self.assert_ok(run("export", SAMPLE, self.path("strip.bmp")))
+        info = json.loads(run("info", "--json", SAMPLE).stdout)
+        width = sum(w + 1 for w in info["widths"])
+        with Image.open(self.path("strip.bmp")) as image:
+            self.assertEqual(image.size, (width, 16))
+            # Pillow opens a BMP whose palette is a grey ramp, as the sample's is, as greyscale.
+            self.assertEqual(image.mode, "L")
+            self.assertEqual(info["palette"], [[i, i, i] for i in range(256)])
+        identify = subprocess.run(["identify", "-format", "%w %h %z %k", self.path("strip.bmp")],
+                                  capture_output=True, text=True, check=True)
+        w, h, depth, _ = identify.stdout.split()
+        self.assertEqual((int(w), int(h), depth), (width, 16, "8"))
+
+    def test_strip_edited_by_imagemagick_imports_with_the_same_colours(self):
+        self.assert_ok(run("export", SAMPLE, self.path("strip.bmp")))
+        # ImageMagick writes the edited copy RLE8 compressed.
+        subprocess.run(["convert", self.path("strip.bmp"), "-type", "Palette", "-compress", "RLE",
+                        "BMP3:" + self.path("edited.bmp")], check=True)
+        self.assert_ok(run("import", self.path("edited.bmp"), self.path("edited.fon")))
+        self.assert_ok(run("export", self.path("edited.fon"), self.path("again.bmp")))
+        with Image.open(self.path("strip.bmp")) as a, Image.open(self.path("again.bmp")) as b:
+            self.assertEqual(a.size, b.size)
+            self.assertTrue(list(a.convert("RGB").getdata()) == list(b.convert("RGB").getdata()))
+        self.assertEqual(json.loads(run("info", "--json", self.path("edited.fon")).stdout)["widths"],
+                         json.loads(run("info", "--json", SAMPLE).stdout)["widths"])
+
+    def test_stopped_work_exits_1_with_the_message_and_writes_nothing(self):
+        self.assert_ok(run("export", SAMPLE, self.path("strip.bmp")))
+        Image.new("RGB", (4, 4)).save(self.path("true.bmp"))
+        Image.new("P", (4, 256)).save(self.path("tall.bmp"))
+        with open(self.path("junk.bmp"), "wb") as f:
+            f.write(b"not a bitmap")
+        cases = [
+            (["import", self.path("true.bmp"), self.path("o.fon")], "what kind of joker are you ?"),
+            (["import", self.path("tall.bmp"), self.path("o.fon")], "and your image is 256 pixels height."),
+            (["import", self.path("junk.bmp"), self.path("o.fon")], "Bitmap image is not valid"),
+            (["import", self.path("strip.bmp"), self.path("o.fon"), "--separator", "1,2,3"],
+             "color not found !\nthere is no width data for this font ! \n"),
+            (["import", self.path("nothing.bmp"), self.path("o.fon")], "Cannot open file " + self.path("nothing.bmp")),
+            (["info", self.path("nothing.fon")], "Cannot open file " + self.path("nothing.fon")),
+            (["export", SAMPLE, self.path("no/such/dir/x.bmp")], "Cannot create file " + self.path("no/such/dir/x.bmp")),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                result = run(*args)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(message, result.stderr)
+                self.assertNotIn("\r", result.stderr)
+                self.assertFalse(os.path.exists(self.path("o.fon")))
+
+    def test_wrong_usage_exits_2_and_help_exits_0(self):
+        for args in ([], ["frobnicate"], ["info"], ["export", SAMPLE],
+                     ["import", "a.bmp", "b.fon", "--separator", "1,2"],
+                     ["import", "a.bmp", "b.fon", "--separator", "1,2,300"]):
+            with self.subTest(args=args):
+                self.assertEqual(run(*args).returncode, 2)
+        for args in (["--help"], ["info", "--help"], ["import", "--help"]):
+            with self.subTest(args=args):
+                result = run(*args)
+                self.assertEqual(result.returncode, 0)
+                self.assertIn("Usage", result.stdout)
+
+
+if __name__ == "__main__":
+    CLI, SAMPLE = sys.argv[1], sys.argv[2]
+    unittest.main(argv=sys.argv[:1], verbosity=2)
