@@ -1,11 +1,22 @@
 # Quick start: `make run` builds and starts Letterkiln, `make test` builds and runs
 # every test. Both first install any missing Debian package (scripts/bootstrap.sh).
+# `make test` also runs the whole suite built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then each fuzz target briefly; `make fuzz` runs each
+# fuzz target for FUZZ_SECONDS with FUZZ_WORKERS processes.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 SAMPLE ?= examples/sample.fon
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_WORKERS ?= 1
+# Leaks inside Qt's and fontconfig's own caches are not ours: fuzz/lsan.supp
+# names them; every other leak fails the sanitizer run.
+SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all bootstrap build run test bench clean
+.PHONY: all bootstrap build run test fuzz bench clean
 
 all: build
 
@@ -17,10 +28,17 @@ build: bootstrap
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	$(BUILD)/bin/letterkiln-cli info $(SAMPLE)
+	$(BUILD)/bin/letterkiln $(SAMPLE)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DLETTERKILN_SANITIZE=ON >/dev/null
+	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
+	@bash fuzz/run.sh $(FUZZ_BUILD) 20
+
+fuzz: bootstrap
+	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_WORKERS)
 
 bench: build
 	@cmake --build $(BUILD) --target benchmarks

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# make_seeds.sh OUT SEED_EXPORT: writes the seed corpora into OUT/fon and OUT/bmp.
+# Fonts: the sample font and a few tiny ones, well-formed and broken. BMPs: the
+# export of those fonts (by SEED_EXPORT, the core's own export) and the same
+# pictures as Pillow and ImageMagick write them: uncompressed, RLE8, V5 header,
+# OS/2 header, 4-bit and 24-bit.
+set -euo pipefail
+out=$1
+seed_export=$2
+here=$(cd "$(dirname "$0")" && pwd)
+python=/usr/bin/python3  # Debian's, with python3-pil
+
+rm -rf "$out"
+mkdir -p "$out/fon" "$out/bmp" "$out/work"
+
+"$python" - "$out/fon" "$here/../examples/sample.fon" <<'EOF'
+import sys
+
+out, sample_path = sys.argv[1], sys.argv[2]
+sample = open(sample_path, "rb").read()
+greys = bytes(c for i in range(256) for c in (i, i, i))
+
+
+def font(height, glyphs, palette=greys):
+    data = bytearray([len(glyphs), height])
+    for width, pixels in glyphs:
+        data.append(width)
+        data += bytes(pixels)
+    return bytes(data) + palette
+
+
+# A palette that holds fuchsia and one colour at several entries.
+mixed = bytearray(greys)
+mixed[3 * 17:3 * 17 + 3] = bytes([255, 0, 255])
+mixed[3 * 40:3 * 40 + 3] = mixed[3 * 41:3 * 41 + 3] = bytes([9, 9, 9])
+mixed = bytes(mixed)
+
+seeds = {
+    "sample.fon": sample,
+    "sample-truncated.fon": sample[:300],
+    "sample-appended.fon": sample + bytes(range(40)),
+    "three-glyphs.fon": font(2, [(1, [1, 2]), (0, []), (3, [10, 20, 30, 40, 50, 60])]),
+    "no-glyphs.fon": font(5, []),
+    "height-zero.fon": font(0, [(4, []), (5, []), (6, [])]),
+    "fuchsia-and-duplicates.fon": font(2, [(2, [17, 40, 41, 17]), (1, [41, 40])], mixed),
+    "records-into-palette.fon": bytes([3, 1, 1, 9]) + bytes([2, 0, 0, 0]) + greys[4:],
+    "count-past-records.fon": bytes([250, 1]) + bytes([255]) * 768,
+    "empty.fon": b"",
+    "one-byte.fon": b"\x05",
+    "header-only.fon": b"\x02\x03",
+    "short-of-a-palette.fon": bytes([1, 2, 2, 10, 20, 30, 40]),
+}
+for name, data in seeds.items():
+    open(f"{out}/{name}", "wb").write(data)
+EOF
+
+for name in three-glyphs fuchsia-and-duplicates sample; do
+  "$seed_export" "$out/fon/$name.fon" "$out/bmp/$name-export.bmp"
+done
+
+"$python" - "$out/bmp" "$out/work" <<'EOF'
+import sys
+
+from PIL import Image
+
+bmp, work = sys.argv[1], sys.argv[2]
+for name in ("three-glyphs", "fuchsia-and-duplicates", "sample"):
+    with Image.open(f"{bmp}/{name}-export.bmp") as image:
+        image.load()
+        image.save(f"{bmp}/{name}-pillow.bmp")
+        image.save(f"{work}/{name}.png")
+with Image.open(f"{bmp}/three-glyphs-export.bmp") as image:
+    image.convert("RGB").save(f"{bmp}/three-glyphs-pillow-24.bmp")
+    image.convert("L").save(f"{bmp}/three-glyphs-pillow-grey.bmp")
+    image.convert("1").save(f"{bmp}/three-glyphs-pillow-1.bmp")
+    tall = Image.new("P", (3, 256), 1)
+    tall.putpalette([c for i in range(256) for c in (i, 255 - i, 0)])
+    tall.save(f"{bmp}/tall-256.bmp")
+EOF
+
+for name in three-glyphs fuchsia-and-duplicates sample; do
+  png="$out/work/$name.png"
+  convert "$png" -type Palette -compress None "BMP3:$out/bmp/$name-im.bmp"
+  convert "$png" -type Palette -compress RLE "BMP3:$out/bmp/$name-im-rle8.bmp"
+  convert "$png" -type Palette -compress None "BMP:$out/bmp/$name-im-v5.bmp"
+  convert "$png" -type Palette "BMP2:$out/bmp/$name-im-os2.bmp"
+  convert "$png" -colors 16 -type Palette -compress None "BMP3:$out/bmp/$name-im-4bit.bmp"
+  convert "$png" -type TrueColor "BMP3:$out/bmp/$name-im-24.bmp"
+done
+rm -rf "$out/work"
+echo "seeds: $(ls "$out/fon" | wc -l) fonts, $(ls "$out/bmp" | wc -l) bitmaps in $out"

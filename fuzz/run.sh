@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# run.sh BUILD SECONDS [WORKERS]: builds the fuzz targets in BUILD, writes their
+# seeds and runs each target for SECONDS (with WORKERS processes, default 1).
+# The corpus grows in BUILD/corpus/TARGET and is kept for the next run; a crash,
+# leak, timeout or failed check is saved in BUILD/artifacts/ and fails the run.
+set -euo pipefail
+build=${1:?usage: run.sh BUILD SECONDS [WORKERS]}
+seconds=${2:?usage: run.sh BUILD SECONDS [WORKERS]}
+workers=${3:-1}
+here=$(cd "$(dirname "$0")" && pwd)
+
+cmake -S "$here" -B "$build" -G Ninja >/dev/null
+cmake --build "$build" >/dev/null
+bash "$here/make_seeds.sh" "$build/seeds" "$build/seed_export" >/dev/null
+mkdir -p "$build/artifacts" "$build/logs"
+
+passed=0
+failed=0
+for spec in fon_load_fuzz:fon road_fuzz:fon bmp_import_fuzz:bmp; do
+  target=${spec%%:*}
+  seeds=$build/seeds/${spec##*:}
+  corpus=$build/corpus/$target
+  log=$build/logs/$target.log
+  mkdir -p "$corpus"
+  options=(-max_total_time="$seconds" -timeout=10 -malloc_limit_mb=512 -rss_limit_mb=2048
+           -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1)
+  [ "${spec##*:}" = bmp ] && options+=(-dict="$here/bmp.dict")
+  [ "$workers" -gt 1 ] && options+=(-fork="$workers")
+  if "$build/$target" "${options[@]}" "$corpus" "$seeds" >"$log" 2>&1; then
+    runs=$(awk '/stat::number_of_executed_units/ {n += $2} END {print n}' "$log")
+    echo "fuzz $target: ${seconds} s, ${runs:-?} inputs, $(ls "$corpus" | wc -l) in the corpus, nothing found"
+    passed=$((passed + 1))
+  else
+    echo "fuzz $target: FOUND SOMETHING, see $log" >&2
+    grep -E -A25 'ERROR|check failed|runtime error|Test unit written' "$log" | head -60 >&2 || tail -40 "$log" >&2
+    failed=$((failed + 1))
+  fi
+done
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

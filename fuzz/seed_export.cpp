@@ -1,0 +1,23 @@
+// seed_export FONT OUT: loads a .fon file and writes its export as a BMP, the way
+// the converter does, for the import's seed corpus.
+#include <cstdio>
+#include <exception>
+
+#include "conversion.h"
+#include "files.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: seed_export FONT OUT\n");
+    return 2;
+  }
+  try {
+    lk::ConversionState state;
+    lk::openfon(state, argv[1]);
+    lk::exportBitmap(state, argv[2]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "seed_export: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

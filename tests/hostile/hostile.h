@@ -1,0 +1,136 @@
+// Helpers of the hostile-input tests: files on disk, whole-state comparison, a Ui
+// that records what it was told, and small disks of our own for failing saves.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include "conversion.h"
+
+namespace lk::hostile {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes readBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+inline void writeBytes(const fs::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  ASSERT_TRUE(out.good()) << path;
+}
+
+inline std::vector<std::string> namesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::random_device r;
+    path_ = fs::temp_directory_path() / ("letterkiln-hostile-" + std::to_string(r()) + std::to_string(r()));
+    fs::create_directories(path_);
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+  std::string file(const std::string& name) const { return (path_ / name).string(); }
+
+ private:
+  fs::path path_;
+};
+
+struct RecordingUi : Ui {
+  std::vector<std::string> messages;
+  std::vector<std::string> progress;
+  void message(const std::string& text) override { messages.push_back(text); }
+  void saveStarted(int count) override { progress.push_back("started " + std::to_string(count)); }
+  void saveFinished() override { progress.push_back("finished"); }
+};
+
+inline bool sameStrip(const GlyphStrip& a, const GlyphStrip& b) {
+  if (a.width() != b.width() || a.height() != b.height() || a.isIndexed() != b.isIndexed()) return false;
+  if (a.isIndexed() && a.palette() != b.palette()) return false;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      if (a.colour(x, y) != b.colour(x, y)) return false;
+      if (a.isIndexed() && a.row(y)[x] != b.row(y)[x]) return false;
+    }
+  return true;
+}
+
+// Every element of the conversion state, for "nothing has changed".
+inline void expectSameState(const ConversionState& a, const ConversionState& b) {
+  EXPECT_EQ(a.header, b.header);
+  EXPECT_EQ(a.fontPalette, b.fontPalette);
+  EXPECT_TRUE(sameStrip(a.strip, b.strip));
+  EXPECT_EQ(a.widths, b.widths);
+  EXPECT_EQ(a.paletteStrip, b.paletteStrip);
+  EXPECT_EQ(a.separator, b.separator);
+  EXPECT_EQ(a.caption, b.caption);
+}
+
+// A tmpfs of the given size at a folder, mounted in a mount namespace of this
+// process alone, so that nothing of it outlives the test even after a crash.
+// Needs root (and the right to mount); `why` tells what was missing.
+class SmallDisk {
+ public:
+  SmallDisk(const fs::path& at, const std::string& size) : at_(at), size_(size) {
+    if (geteuid() != 0) {
+      why_ = "not running as root, so no tmpfs can be mounted";
+      return;
+    }
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      why_ = std::string("no mount namespace of our own: ") + std::strerror(errno);
+      return;
+    }
+    if (mount("tmpfs", at_.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, ("size=" + size_ + ",mode=0755").c_str()) != 0) {
+      why_ = std::string("mounting a tmpfs failed: ") + std::strerror(errno);
+      return;
+    }
+    mounted_ = true;
+  }
+  ~SmallDisk() {
+    if (mounted_) umount2(at_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  bool mounted() const { return mounted_; }
+  const std::string& why() const { return why_; }
+  bool makeReadOnly() {
+    return mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+                 ("size=" + size_).c_str()) == 0;
+  }
+
+ private:
+  fs::path at_;
+  std::string size_;
+  std::string why_;
+  bool mounted_ = false;
+};
+
+}  // namespace lk::hostile
