@@ -2,7 +2,6 @@
 
 #include <QEvent>
 #include <QPalette>
-#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -264,13 +263,16 @@ void Application::handleException(QObject* receiver, const QString& message) {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
+  QString message;
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& e) {
-    handleException(receiver, QString::fromLocal8Bit(e.what()));
+    message = QString::fromLocal8Bit(e.what());
   } catch (...) {
-    handleException(receiver, QStringLiteral("unknown error"));
+    message = QStringLiteral("unknown error");
   }
+  // Outside the catch: the handler may run a modal loop of its own.
+  handleException(receiver, message);
   // The handler ran, even if it failed: nobody else should take the event.
   return true;
 }

@@ -200,6 +200,16 @@ void TestQVR_friendlyexception::errorsWhileOpenAreAppended() {
   FailingWindow fw;
   QVERIFY(QTest::qWaitForWindowExposed(&fw.win));
   fw.message = QStringLiteral("first");
+  // A second dialog would be a fault: close it at once, so nothing hangs.
+  bool secondDialog = false;
+  QTimer guard;
+  connect(&guard, &QTimer::timeout, [&] {
+    if (visibleDialogs() > 1) {
+      secondDialog = true;
+      visibleDialog()->reject();
+    }
+  });
+  guard.start(5);
   whenDialogOpens([&](QDialog* d) {
     // Handlers running inside the modal loop fail too.
     QTimer::singleShot(0, [] { throw std::runtime_error("second"); });
@@ -212,6 +222,7 @@ void TestQVR_friendlyexception::errorsWhileOpenAreAppended() {
     clickClose(d);
   });
   fw.click();
+  QVERIFY(!secondDialog);
   QVERIFY(!TQVR_friendlyexception::DialogShowing());
 }
 
