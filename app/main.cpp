@@ -10,6 +10,8 @@
 #include "vcl.h"
 
 int main(int argc, char** argv) {
+  // The windows are laid out in pixels and are not scaled to the screen.
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   vcl::Application app(argc, argv);
   app.setTitle(QStringLiteral("Letterkiln"));
   app.setWindowIcon(pictures::appIcon());

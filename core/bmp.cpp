@@ -221,7 +221,9 @@ std::vector<std::uint8_t> encodeBmp8(const Bitmap& indexed) {
   if (!indexed.isIndexed()) throw std::invalid_argument("encodeBmp8 needs an indexed bitmap");
   const std::size_t width = std::size_t(indexed.width());
   return encodeBmp8(indexed.width(), indexed.height(), indexed.palette(),
-                    [&](int y, std::uint8_t* row) { std::memcpy(row, indexed.indexRow(y), width); });
+                    [&](int y, std::uint8_t* row) {
+                      if (width > 0) std::memcpy(row, indexed.indexRow(y), width);  // no rows to copy from
+                    });
 }
 
 std::vector<std::uint8_t> encodeBmp24(const Bitmap& image) {

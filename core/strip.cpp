@@ -40,7 +40,7 @@ GlyphStrip::Indexer::Indexer(const GlyphStrip& strip, const Palette& target) : s
 void GlyphStrip::Indexer::row(int x, int y, int n, std::uint8_t* out) const {
   const std::uint8_t* in = strip_.row(y) + x;
   if (identity_) {
-    std::memcpy(out, in, std::size_t(n));
+    if (n > 0) std::memcpy(out, in, std::size_t(n));  // a strip of no columns has no rows to copy
   } else {
     // A local table, so that the compiler need not assume the stores change it.
     const std::array<std::uint8_t, 256> table = table_;

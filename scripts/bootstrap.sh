@@ -13,6 +13,7 @@ packages=(
   xvfb xdotool x11-utils
   fonts-dejavu-core fonts-wine
   python3-xlib
+  llvm
 )
 
 missing=()

@@ -68,7 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A font whose records are all missing exports a strip of no columns;
         // encoding that image passed its null row to memcpy. The file written is
         // a BMP of width 0, which no import takes.
-        Finding{"ExportOfNoGlyphs", "export-of-no-glyphs.fon", Road::FromFont, "Bitmap image is not valid"}),
+        Finding{"ExportOfNoGlyphs", "export-of-no-glyphs.fon", Road::FromFont, "Bitmap image is not valid"},
+        // The same with a palette of 256 different colours: the export copies
+        // rows unchanged, and copying the no columns of a row into the image's
+        // null row was the fault.
+        Finding{"ExportOfNoGlyphsInTheirOwnPalette", "export-of-no-glyphs-distinct-palette.fon", Road::FromFont,
+                "Bitmap image is not valid"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
