@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <new>
 
 namespace vcl {
 
@@ -266,6 +267,9 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   QString message;
   try {
     return QApplication::notify(receiver, event);
+  } catch (const std::bad_alloc&) {
+    // Its own text, "std::bad_alloc", tells a user nothing.
+    message = QStringLiteral("Out of memory");
   } catch (const std::exception& e) {
     message = QString::fromLocal8Bit(e.what());
   } catch (...) {

@@ -195,10 +195,14 @@ void TestVcl::exceptionsReachOnException() {
   QTest::mousePress(&w, Qt::LeftButton);
   QTimer::singleShot(0, &w, [] { throw std::logic_error("from a timer"); });
   QTRY_COMPARE(seen.size(), 3);
+  w.onPress = [] { throw std::bad_alloc(); };
+  QTest::mousePress(&w, Qt::LeftButton);
+  QTRY_COMPARE(seen.size(), 4);
   QCOMPARE(seen[0].first, &w);
   QCOMPARE(seen[0].second, QStringLiteral("file not found"));
   QCOMPARE(seen[1].second, QStringLiteral("unknown error"));
   QCOMPARE(seen[2].second, QStringLiteral("from a timer"));
+  QCOMPARE(seen[3].second, QStringLiteral("Out of memory"));
 
   // A handler that fails itself, or none at all: the program goes on.
   app->OnException = [](QObject*, const QString&) { throw std::runtime_error("again"); };
