@@ -74,13 +74,13 @@ void SaveIndexedForm(benchmark::State& s) {
 void Export(benchmark::State& s) {
   const bool maximal = s.range(0);
   const lk::ConversionState state = loaded(maximal, false);
-  for (auto _ : s) benchmark::DoNotOptimize(lk::encodeBmp8(lk::exportImage(state)).size());
+  for (auto _ : s) benchmark::DoNotOptimize(lk::exportFile(state).size());
   setLabel(s, maximal);
 }
 
 void Import(benchmark::State& s) {
   const bool maximal = s.range(0);
-  const auto bmp = lk::encodeBmp8(lk::exportImage(loaded(maximal, false)));
+  const auto bmp = lk::exportFile(loaded(maximal, false));
   QuietUi ui;
   for (auto _ : s) {
     lk::ConversionState state;

@@ -27,6 +27,7 @@ const char* const not8Bit =
 const char* const rawFromNot8Bit = "rawpixelcopy from error, not 8 bit image!";
 const char* const rawToNot8Bit = "rawpixelcopy to error, not 8 bit image!";
 const char* const nothingToExport = "there is no font to export yet, open a font first !";
+const char* const emptyStrip = "this font has no pixels, there is nothing to export !";
 
 std::string tooHigh(int height) {
   return "please note that max height is 255 pixels, and your image is " + std::to_string(height) +
@@ -218,9 +219,16 @@ void savefon(ConversionState& state, const std::string& path, Ui& ui) {
 }
 
 bool exportAllowed(const ConversionState& state, Ui& ui) {
-  if (state.fontPalette) return true;
-  ui.message(messages::nothingToExport);
-  return false;
+  if (!state.fontPalette) {
+    ui.message(messages::nothingToExport);
+    return false;
+  }
+  // A BMP of no pixels is a file that no program, this one included, can open.
+  if (state.strip.width() == 0 || state.header.height == 0) {
+    ui.message(messages::emptyStrip);
+    return false;
+  }
+  return true;
 }
 
 namespace {
@@ -256,11 +264,13 @@ Bitmap exportImage(const ConversionState& state) {
   return image;
 }
 
-void exportBitmap(const ConversionState& state, const std::string& path) {
+std::vector<std::uint8_t> exportFile(const ConversionState& state) {
   // Straight into the file's bytes: no image of the whole strip in between.
   const ExportRows rows(state);
-  writeWholeFile(path, encodeBmp8(rows.width(), rows.height(), rows.palette(), rows));
+  return encodeBmp8(rows.width(), rows.height(), rows.palette(), rows);
 }
+
+void exportBitmap(const ConversionState& state, const std::string& path) { writeWholeFile(path, exportFile(state)); }
 
 bool importBitmap(ConversionState& state, const std::string& path, Ui& ui) {
   return importImage(state, decodeBmp(readWholeFile(path)), ui);

@@ -60,8 +60,11 @@ std::vector<std::uint8_t> encodeFont(ConversionState& state, Ui& ui);
 void savefon(ConversionState& state, const std::string& path, Ui& ui);
 
 // Export: the strip as an 8-bit image in the font palette, as high as the header.
+// exportAllowed tells the user why there is nothing to export (no font loaded,
+// or a font of no pixels); exportFile is the BMP file's bytes.
 bool exportAllowed(const ConversionState& state, Ui& ui);
 Bitmap exportImage(const ConversionState& state);
+std::vector<std::uint8_t> exportFile(const ConversionState& state);
 void exportBitmap(const ConversionState& state, const std::string& path);
 
 // Import: reads the BMP (throws cannotOpen or bitmapNotValid) and takes it in as
@@ -84,6 +87,7 @@ extern const char* const not8Bit;
 extern const char* const rawFromNot8Bit;
 extern const char* const rawToNot8Bit;
 extern const char* const nothingToExport;
+extern const char* const emptyStrip;
 std::string tooHigh(int height);
 std::string tooManyGlyphs(std::size_t count);
 std::string glyphTooWide(std::size_t glyph, int width);

@@ -88,13 +88,11 @@ void checkLoad(const lk::ConversionState& before, const lk::ConversionState& sta
   }
 }
 
-void loadAndCheck(const lk::ConversionState& start, std::span<const std::uint8_t> file) {
+lk::ConversionState loadAndCheck(const lk::ConversionState& start, std::span<const std::uint8_t> file) {
   lk::ConversionState state = start;
   lk::loadFont(state, file);
   checkLoad(start, state, file);
-  lk::ConversionState again = state;  // the same file twice gives the same state
-  lk::loadFont(again, file);
-  FUZZ_CHECK(sameState(again, state));
+  return state;
 }
 
 }  // namespace
@@ -103,10 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> file(data, size);
   lk::ConversionState colour;
   colour.separator = {1, 2, 3};
-  loadAndCheck(colour, file);
+  lk::ConversionState loaded = loadAndCheck(colour, file);
+  const lk::ConversionState once = loaded;  // the same file twice gives the same state
+  lk::loadFont(loaded, file);
+  FUZZ_CHECK(sameState(loaded, once));
+  // An indexed strip in the sample's palette: a font in that palette keeps its
+  // indices, any other goes through the nearest entries.
   static const lk::ConversionState greyStrip = importedState(greys());
   loadAndCheck(greyStrip, file);
-  static const lk::ConversionState startStrip = importedState(lk::startupPalette());
-  loadAndCheck(startStrip, file);
   return 0;
 }

@@ -31,7 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const lk::ConversionState loaded = state;
   const std::vector<int> loadedWidths = widthsOf(loaded);
 
-  FUZZ_CHECK(lk::exportAllowed(state, ui));
+  // The export command refuses a strip of no pixels with a message; the
+  // export itself still writes such a strip, which no import takes back.
+  FUZZ_CHECK(lk::exportAllowed(state, ui) == !(state.strip.width() == 0 || state.header.height == 0));
+  ui.messages.clear();
   const lk::Bitmap exported = lk::exportImage(state);
   FUZZ_CHECK(exported.isIndexed() && exported.palette() == *state.fontPalette);
   FUZZ_CHECK(exported.width() == state.strip.width() && exported.height() == state.header.height);

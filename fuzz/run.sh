@@ -16,15 +16,15 @@ mkdir -p "$build/artifacts" "$build/logs"
 
 passed=0
 failed=0
-for spec in fon_load_fuzz:fon road_fuzz:fon bmp_import_fuzz:bmp; do
-  target=${spec%%:*}
-  seeds=$build/seeds/${spec##*:}
+for entry in fon_load_fuzz:fon road_fuzz:fon bmp_import_fuzz:bmp; do
+  target=${entry%%:*}
+  seeds=$build/seeds/${entry##*:}
   corpus=$build/corpus/$target
   log=$build/logs/$target.log
   mkdir -p "$corpus"
   options=(-max_total_time="$seconds" -timeout=10 -malloc_limit_mb=512 -rss_limit_mb=2048
            -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1)
-  [ "${spec##*:}" = bmp ] && options+=(-dict="$here/bmp.dict")
+  [ "${entry##*:}" = bmp ] && options+=(-dict="$here/bmp.dict")
   [ "$workers" -gt 1 ] && options+=(-fork="$workers")
   if "$build/$target" "${options[@]}" "$corpus" "$seeds" >"$log" 2>&1; then
     runs=$(awk '/stat::number_of_executed_units/ {n += $2} END {print n}' "$log")

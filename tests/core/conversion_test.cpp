@@ -267,9 +267,18 @@ TEST_F(Export, WritesTheFontPaletteAndIndicesWithNearestFuchsiaSeparators) {
     EXPECT_EQ(std::vector<std::uint8_t>(bmp.image.indexRow(y), bmp.image.indexRow(y) + 5), rows[y]) << y;
 }
 
-TEST_F(Export, BeforeAnyLoadIsRefused) {
+TEST_F(Export, IsRefusedWithoutAFontOrWithoutPixels) {
   EXPECT_FALSE(exportAllowed(state, ui));
-  EXPECT_EQ(ui.messages, std::vector<std::string>{messages::nothingToExport});
+  const std::vector<std::uint8_t> emptyFonts[] = {fonBytes(9, {}, palette), fonBytes(0, {{3, {}}}, palette),
+                                                  std::vector<std::uint8_t>{4, 9}};
+  for (const auto& font : emptyFonts) {
+    loadFont(state, font);
+    EXPECT_FALSE(exportAllowed(state, ui));
+  }
+  EXPECT_EQ(ui.messages, (std::vector<std::string>{messages::nothingToExport, messages::emptyStrip,
+                                                   messages::emptyStrip, messages::emptyStrip}));
+  loadFont(state, fonBytes(1, {{1, {0}}}, palette));
+  EXPECT_TRUE(exportAllowed(state, ui));
 }
 
 TEST_F(Export, AfterAnImportUsesTheHeaderHeightAndTheFontPalette) {
