@@ -36,6 +36,10 @@ best() {
 }
 echo
 echo "letterkiln-cli on the maximal font ($(stat -c %s "$work/max.fon") bytes), best of 15, ms:"
+size=$(stat -c %s "$work/max.fon")
+# What touching one fresh buffer of the file's size costs here: dd reads zeros
+# into a new buffer of that size.
+printf '  dd one fresh buffer         %s\n' "$(best dd if=/dev/zero of=/dev/null bs="$size" count=1 status=none)"
 printf '  cp max.fon                  %s\n' "$(best cp "$work/max.fon" "$work/copy.fon")"
 printf '  letterkiln-cli export       %s\n' "$(best "$cli" export "$work/max.fon" "$work/out.bmp")"
 printf '  cp max.bmp                  %s\n' "$(best cp "$work/max.bmp" "$work/copy.bmp")"
