@@ -1,19 +1,19 @@
 // letterkiln-cli: the converter's operations without a window, for batch work.
 #include <CLI/CLI.hpp>
-#include <QFontDatabase>
-#include <QFontInfo>
-#include <QGuiApplication>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "conversion.h"
 #include "errors.h"
 #include "files.h"
-#include "fonts.h"
-#include "render.h"
 
 namespace {
 
@@ -55,20 +55,19 @@ lk::Rgb parseColour(const std::string& text) {
   return {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)};
 }
 
-// The font maker's strip, drawn on Qt's offscreen platform so that no display is
-// needed. Without a family or size it is the window's starting font.
-int renderStrip(int argc, char** argv, const lk::maker::MakerFont& font, const std::string& out) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  int qtArgc = argc > 0 ? 1 : 0;
-  QGuiApplication qt(qtArgc, argv);
-  fonts::useTahoma();
-  const QFont drawn = lk::maker::toQFont(font);
-  if (!QFontDatabase::families().contains(drawn.family(), Qt::CaseInsensitive))
-    std::cerr << "no font family " << font.face.toStdString() << ", drawn in "
-              << QFontInfo(drawn).family().toStdString() << '\n';
-  const QImage strip = lk::maker::renderStrip(drawn);
-  std::cout << lk::maker::saveStrip(strip, out) << '\n';
-  return 0;
+// The render command runs in letterkiln-render, beside this program: it needs
+// Qt, whose libraries would add their start-up to every other command.
+int renderStrip(std::vector<std::string> args) {
+  std::error_code ec;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const std::string helper = (self.parent_path() / "letterkiln-render").string();
+  args.insert(args.begin(), helper);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  execv(helper.c_str(), argv.data());
+  std::cerr << "Cannot start " << helper << ": " << std::strerror(errno) << '\n';
+  return 1;
 }
 
 }  // namespace
@@ -145,12 +144,13 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (*renderCmd) {
-      lk::maker::MakerFont font;
-      if (*familyOpt) font.face = QString::fromStdString(family);
-      if (*sizeOpt) font.setSize(points);
-      font.bold = bold;
-      font.underline = underline;
-      return renderStrip(argc, argv, font, out);
+      std::vector<std::string> args;
+      if (*familyOpt) args.insert(args.end(), {"--family", family});
+      if (*sizeOpt) args.insert(args.end(), {"--size", std::to_string(points)});
+      if (bold) args.push_back("--bold");
+      if (underline) args.push_back("--underline");
+      args.insert(args.end(), {"--", out});
+      return renderStrip(args);
     }
   } catch (const CLI::ValidationError& e) {
     std::cerr << e.what() << '\n';
