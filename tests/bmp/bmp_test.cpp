@@ -14,42 +14,17 @@
 
 #include "bmp.h"
 #include "errors.h"
+#include "test_support.h"
 
 namespace lk {
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using testing::Bytes;
+using testing::readBytes;
+using testing::TempDir;
+using testing::writeBytes;
 
-// ---- Helpers: a folder that is removed afterwards, files, commands ----
-
-class TempDir {
- public:
-  TempDir() {
-    std::random_device r;
-    path_ = std::filesystem::temp_directory_path() / ("letterkiln-bmp-" + std::to_string(r()) + std::to_string(r()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  std::filesystem::path path_;
-};
-
-Bytes readBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read " + path);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::string& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
+// ---- Helpers: commands ----
 
 // The command's standard output; throws when it fails.
 std::string run(const std::string& command) {

@@ -18,15 +18,12 @@ using testing::Glyph;
 using testing::randomGlyphs;
 using testing::RecordingUi;
 using testing::TempDir;
+using testing::writeBytes;
 
 std::vector<std::string> texts(std::initializer_list<int> widths) {
   std::vector<std::string> out;
   for (int w : widths) out.push_back(std::to_string(w));
   return out;
-}
-
-void writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 // A strip one row high, in indexed form, whose pixels have these colours.

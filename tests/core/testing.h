@@ -1,13 +1,12 @@
-// Small fixtures shared by the core tests: fonts built byte by byte, a folder on
-// disk that is removed afterwards, and a Ui that records what it was told.
+// Fonts built byte by byte for the core tests.
 #pragma once
 
-#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "conversion.h"
+#include "test_support.h"
 
 namespace lk::testing {
 
@@ -49,33 +48,5 @@ inline std::vector<Glyph> randomGlyphs(const std::vector<int>& widths, int heigh
   }
   return glyphs;
 }
-
-class TempDir {
- public:
-  TempDir() {
-    std::random_device r;
-    path_ = std::filesystem::temp_directory_path() / ("letterkiln-test-" + std::to_string(r()) + std::to_string(r()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-struct RecordingUi : Ui {
-  std::vector<std::string> messages;
-  std::vector<std::string> progress;  // "started N", "k", "finished"
-  void message(const std::string& text) override { messages.push_back(text); }
-  void saveStarted(int count) override { progress.push_back("started " + std::to_string(count)); }
-  void saveProgress(int k) override { progress.push_back(std::to_string(k)); }
-  void saveFinished() override { progress.push_back("finished"); }
-};
 
 }  // namespace lk::testing
