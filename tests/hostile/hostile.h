@@ -1,5 +1,5 @@
-// Helpers of the hostile-input tests: files on disk, whole-state comparison, a Ui
-// that records what it was told, and small disks of our own for failing saves.
+// Helpers of the hostile-input tests: whole-state comparison and small disks of
+// our own for failing saves.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,58 +18,18 @@
 #include <unistd.h>
 
 #include "conversion.h"
+#include "test_support.h"
 
 namespace lk::hostile {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using testing::Bytes;
 
-inline Bytes readBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-inline void writeBytes(const fs::path& path, const Bytes& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-  ASSERT_TRUE(out.good()) << path;
-}
-
-inline std::vector<std::string> namesIn(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-class TempDir {
- public:
-  TempDir() {
-    std::random_device r;
-    path_ = fs::temp_directory_path() / ("letterkiln-hostile-" + std::to_string(r()) + std::to_string(r()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const fs::path& path() const { return path_; }
-  std::string file(const std::string& name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
-
-struct RecordingUi : Ui {
-  std::vector<std::string> messages;
-  std::vector<std::string> progress;
-  void message(const std::string& text) override { messages.push_back(text); }
-  void saveStarted(int count) override { progress.push_back("started " + std::to_string(count)); }
-  void saveFinished() override { progress.push_back("finished"); }
-};
+using testing::namesIn;
+using testing::readBytes;
+using testing::RecordingUi;
+using testing::TempDir;
+using testing::writeBytes;
 
 inline bool sameStrip(const GlyphStrip& a, const GlyphStrip& b) {
   if (a.width() != b.width() || a.height() != b.height() || a.isIndexed() != b.isIndexed()) return false;
