@@ -18,26 +18,17 @@ std::uint8_t nearestEntry(const Palette& palette, Rgb colour) {
   return std::uint8_t(best);
 }
 
-NearestMap::NearestMap(const Palette& palette) : palette_(palette) {
-  known_.reserve(512);
-  for (int i = 255; i >= 0; --i) known_[key(palette[i])] = std::uint8_t(i);  // lowest entry wins
-}
-
-std::uint8_t NearestMap::operator()(Rgb colour) {
-  const auto [it, added] = known_.try_emplace(key(colour), 0);
-  if (added) it->second = nearestEntry(palette_, colour);
-  return it->second;
+std::array<std::uint8_t, 256> nearestTable(const Palette& from, const Palette& to) {
+  std::array<std::uint8_t, 256> table{};
+  for (int i = 0; i < 256; ++i) table[i] = nearestEntry(to, from[i]);
+  return table;
 }
 
 std::array<std::uint8_t, 256> remapTable(const Palette& from, const Palette& to) {
-  std::array<std::uint8_t, 256> table{};
-  if (from == to) {
-    for (int i = 0; i < 256; ++i) table[i] = std::uint8_t(i);
-  } else {
-    NearestMap nearest(to);
-    for (int i = 0; i < 256; ++i) table[i] = nearest(from[i]);
-  }
-  return table;
+  if (from != to) return nearestTable(from, to);
+  std::array<std::uint8_t, 256> identity{};
+  for (int i = 0; i < 256; ++i) identity[i] = std::uint8_t(i);
+  return identity;
 }
 
 Bitmap Bitmap::rgb(int width, int height, Rgb fill) {

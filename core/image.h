@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 namespace lk {
@@ -24,18 +23,8 @@ using Palette = std::array<Rgb, 256>;
 // squared RGB distance, the lowest one on ties.
 std::uint8_t nearestEntry(const Palette& palette, Rgb colour);
 
-// nearestEntry for many pixels: exact colours come from a table, and every other
-// colour is searched for once and then remembered.
-class NearestMap {
- public:
-  explicit NearestMap(const Palette& palette);
-  std::uint8_t operator()(Rgb colour);
-
- private:
-  static std::uint32_t key(Rgb c) { return std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b; }
-  const Palette& palette_;
-  std::unordered_map<std::uint32_t, std::uint8_t> known_;
-};
+// For each entry of `from`, the nearest entry of its colour in `to`.
+std::array<std::uint8_t, 256> nearestTable(const Palette& from, const Palette& to);
 
 // For each index of `from`, the nearest entry of its colour in `to`; the identity
 // when both palettes hold the same 256 colours.

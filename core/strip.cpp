@@ -27,9 +27,8 @@ GlyphStrip::Indexer::Indexer(const GlyphStrip& strip, const Palette& target) : s
   if (strip.isIndexed()) {
     table_ = remapTable(strip.palette(), target);
   } else {
-    NearestMap nearest(target);
-    for (int i = 0; i < 256; ++i) table_[i] = nearest(strip.palette()[i]);
-    fill_ = nearest(kFuchsia);
+    table_ = nearestTable(strip.palette(), target);
+    fill_ = nearestEntry(target, kFuchsia);
     for (int x = 0; x < strip.width(); ++x)
       if (strip.isFillColumn(x)) fillColumns_.push_back(x);
   }

@@ -69,9 +69,9 @@ TEST(NearestEntry, ExactIsLowestElseClosestLowestOnTies) {
   EXPECT_EQ(nearestEntry(p, {90, 0, 0}), 8);
   EXPECT_EQ(nearestEntry(p, {50, 50, 0}), 8);  // equally far from 8 and 9
   EXPECT_EQ(nearestEntry(p, {250, 250, 240}), 0);
-  NearestMap map(p);
-  EXPECT_EQ(map({200, 200, 200}), 3);
-  EXPECT_EQ(map({50, 50, 0}), 8);
+  const std::array<std::uint8_t, 256> table = nearestTable(p, p);
+  EXPECT_EQ(table[7], 3);  // a colour at two entries maps to the lower one
+  EXPECT_EQ(remapTable(p, p)[7], 7);
 }
 
 class Load : public ::testing::Test {
