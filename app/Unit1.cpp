@@ -1,4 +1,4 @@
-#include "Unit1.h"
+#include "app/Unit1.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -12,16 +12,16 @@
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 
-#include "AlignSpeedButton.h"
-#include "Braskbtn.h"
-#include "QVR_dragdrop.h"
-#include "QVR_friendlyexception.h"
-#include "dialogs.h"
-#include "files.h"
-#include "fonts.h"
-#include "panels.h"
-#include "pictures.h"
-#include "stripview.h"
+#include "app/dialogs.h"
+#include "app/panels.h"
+#include "app/pictures.h"
+#include "app/stripview.h"
+#include "controls/AlignSpeedButton.h"
+#include "controls/Braskbtn.h"
+#include "controls/QVR_dragdrop.h"
+#include "controls/QVR_friendlyexception.h"
+#include "controls/fonts.h"
+#include "core/files.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
-#include "conversion.h"
-#include "vcl.h"
+#include "controls/vcl.h"
+#include "core/conversion.h"
 
 class QDialog;
 class QLabel;

@@ -1,13 +1,13 @@
-#include "aboutUnit.h"
+#include "app/aboutUnit.h"
 
 #include <QLabel>
 #include <QPixmap>
 #include <QShowEvent>
 
-#include "Braskbtn.h"
-#include "dialogs.h"
-#include "fonts.h"
-#include "pictures.h"
+#include "app/dialogs.h"
+#include "app/pictures.h"
+#include "controls/Braskbtn.h"
+#include "controls/fonts.h"
 
 namespace {
 constexpr int kFrameWidth = 8, kFrameHeight = 27;

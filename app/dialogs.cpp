@@ -1,9 +1,9 @@
-#include "dialogs.h"
+#include "app/dialogs.h"
 
 #include <QFileDialog>
 #include <QMessageBox>
 
-#include "vcl.h"
+#include "controls/vcl.h"
 
 QString fileFilter(const QString& mask) { return mask + QStringLiteral(" (") + mask + QLatin1Char(')'); }
 

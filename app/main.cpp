@@ -3,11 +3,11 @@
 
 #include <memory>
 
-#include "Unit1.h"
-#include "aboutUnit.h"
-#include "fontmaker.h"
-#include "pictures.h"
-#include "vcl.h"
+#include "app/Unit1.h"
+#include "app/aboutUnit.h"
+#include "app/pictures.h"
+#include "controls/vcl.h"
+#include "fontmaker/fontmaker.h"
 
 int main(int argc, char** argv) {
   // The windows are laid out in pixels and are not scaled to the screen.

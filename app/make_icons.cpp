@@ -8,7 +8,7 @@
 
 #include <cstdio>
 
-#include "pictures.h"
+#include "app/pictures.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

@@ -1,4 +1,4 @@
-#include "panels.h"
+#include "app/panels.h"
 
 #include <QEvent>
 #include <QLayout>

@@ -7,8 +7,8 @@
 #include <QString>
 #include <QWidget>
 
-#include "image.h"
-#include "vcl.h"
+#include "controls/vcl.h"
+#include "core/image.h"
 
 class TPanel : public QWidget {
   Q_OBJECT

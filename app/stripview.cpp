@@ -1,4 +1,4 @@
-#include "stripview.h"
+#include "app/stripview.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

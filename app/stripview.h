@@ -8,8 +8,8 @@
 
 #include <functional>
 
-#include "strip.h"
-#include "vcl.h"
+#include "controls/vcl.h"
+#include "core/strip.h"
 
 class StripView : public QWidget {
   Q_OBJECT

@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "bmp.h"
-#include "conversion.h"
+#include "core/bmp.h"
+#include "core/conversion.h"
 
 namespace {
 

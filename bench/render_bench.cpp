@@ -4,8 +4,8 @@
 
 #include <QGuiApplication>
 
-#include "fonts.h"
-#include "render.h"
+#include "controls/fonts.h"
+#include "fontmaker/render.h"
 
 namespace {
 

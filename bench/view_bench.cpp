@@ -14,11 +14,11 @@
 
 #include <memory>
 
-#include "Unit1.h"
-#include "dialogs.h"
-#include "fon.h"
-#include "stripview.h"
-#include "vcl.h"
+#include "app/Unit1.h"
+#include "app/dialogs.h"
+#include "app/stripview.h"
+#include "controls/vcl.h"
+#include "core/fon.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "conversion.h"
-#include "errors.h"
-#include "files.h"
+#include "core/conversion.h"
+#include "core/errors.h"
+#include "core/files.h"
 
 namespace {
 

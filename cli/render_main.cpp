@@ -10,8 +10,8 @@
 #include <iostream>
 #include <string>
 
-#include "fonts.h"
-#include "render.h"
+#include "controls/fonts.h"
+#include "fontmaker/render.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Draws characters 33 to 255 of an installed font into a 24-bit BMP strip."};

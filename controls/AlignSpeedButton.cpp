@@ -1,4 +1,4 @@
-#include "AlignSpeedButton.h"
+#include "controls/AlignSpeedButton.h"
 
 #include <QPainter>
 #include <QStyle>

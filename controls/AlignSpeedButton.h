@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "vcl.h"
+#include "controls/vcl.h"
 
 class TAlignSpeedButton : public QToolButton {
   Q_OBJECT

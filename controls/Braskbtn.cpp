@@ -1,4 +1,4 @@
-#include "Braskbtn.h"
+#include "controls/Braskbtn.h"
 
 #include <QCoreApplication>
 #include <QCursor>

@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "vcl.h"
+#include "controls/vcl.h"
 
 class QMenu;
 

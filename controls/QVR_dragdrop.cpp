@@ -1,4 +1,4 @@
-#include "QVR_dragdrop.h"
+#include "controls/QVR_dragdrop.h"
 
 #include <QChildEvent>
 #include <QDropEvent>

@@ -1,4 +1,4 @@
-#include "QVR_edit.h"
+#include "controls/QVR_edit.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "vcl.h"
+#include "controls/vcl.h"
 
 class TQVR_edit : public QLineEdit {
   Q_OBJECT

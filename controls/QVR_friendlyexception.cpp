@@ -1,4 +1,4 @@
-#include "QVR_friendlyexception.h"
+#include "controls/QVR_friendlyexception.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -13,8 +13,8 @@
 #include <functional>
 #include <memory>
 
-#include "Braskbtn.h"
-#include "vcl.h"
+#include "controls/Braskbtn.h"
+#include "controls/vcl.h"
 
 namespace {
 

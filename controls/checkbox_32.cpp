@@ -1,4 +1,4 @@
-#include "checkbox_32.h"
+#include "controls/checkbox_32.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "vcl.h"
+#include "controls/vcl.h"
 
 class QStyleOptionButton;
 

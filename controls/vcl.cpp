@@ -1,4 +1,4 @@
-#include "vcl.h"
+#include "controls/vcl.h"
 
 #include <QEvent>
 #include <QPalette>

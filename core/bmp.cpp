@@ -1,11 +1,11 @@
-#include "bmp.h"
+#include "core/bmp.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 
-#include "errors.h"
+#include "core/errors.h"
 
 namespace lk {
 namespace {

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "image.h"
+#include "core/image.h"
 
 namespace lk {
 

@@ -1,12 +1,12 @@
-#include "conversion.h"
+#include "core/conversion.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
 
-#include "errors.h"
-#include "files.h"
+#include "core/errors.h"
+#include "core/files.h"
 
 namespace lk {
 

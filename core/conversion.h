@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "bmp.h"
-#include "fon.h"
-#include "image.h"
-#include "strip.h"
+#include "core/bmp.h"
+#include "core/fon.h"
+#include "core/image.h"
+#include "core/strip.h"
 
 namespace lk {
 

@@ -1,11 +1,11 @@
-#include "files.h"
+#include "core/files.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 
-#include "errors.h"
+#include "core/errors.h"
 
 namespace fs = std::filesystem;
 

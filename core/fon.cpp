@@ -1,4 +1,4 @@
-#include "fon.h"
+#include "core/fon.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "strip.h"
+#include "core/strip.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "image.h"
+#include "core/image.h"
 
 namespace lk {
 

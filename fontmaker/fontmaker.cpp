@@ -1,5 +1,5 @@
-#include "fonts.h"
-#include "fontmaker.h"
+#include "controls/fonts.h"
+#include "fontmaker/fontmaker.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -18,11 +18,11 @@
 #include <initializer_list>
 #include <stdexcept>
 
-#include "Braskbtn.h"
-#include "QVR_edit.h"
-#include "checkbox_32.h"
-#include "errors.h"
-#include "vcl.h"
+#include "controls/Braskbtn.h"
+#include "controls/QVR_edit.h"
+#include "controls/checkbox_32.h"
+#include "controls/vcl.h"
+#include "core/errors.h"
 
 namespace {
 

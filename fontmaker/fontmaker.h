@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "render.h"
+#include "fontmaker/render.h"
 
 class QComboBox;
 class QFrame;

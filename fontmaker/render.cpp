@@ -1,4 +1,4 @@
-#include "render.h"
+#include "fontmaker/render.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -12,9 +12,9 @@
 #include <climits>
 #include <cstdint>
 
-#include "bmp.h"
-#include "errors.h"
-#include "files.h"
+#include "core/bmp.h"
+#include "core/errors.h"
+#include "core/files.h"
 
 namespace lk::maker {
 

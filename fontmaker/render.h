@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "image.h"
+#include "core/image.h"
 
 namespace lk::maker {
 

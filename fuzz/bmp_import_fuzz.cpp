@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <span>
 
-#include "checks.h"
-#include "errors.h"
-#include "fon.h"
+#include "core/errors.h"
+#include "core/fon.h"
+#include "fuzz/checks.h"
 
 using namespace fuzz;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion.h"
+#include "core/conversion.h"
 
 #define FUZZ_CHECK(cond) ((cond) ? void(0) : ::fuzz::failed(#cond, __FILE__, __LINE__))
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "checks.h"
+#include "fuzz/checks.h"
 
 using namespace fuzz;
 

@@ -10,9 +10,9 @@
 
 #include <unistd.h>
 
-#include "checks.h"
-#include "errors.h"
-#include "files.h"
+#include "core/errors.h"
+#include "core/files.h"
+#include "fuzz/checks.h"
 
 using namespace fuzz;
 

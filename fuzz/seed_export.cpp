@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "conversion.h"
-#include "files.h"
+#include "core/conversion.h"
+#include "core/files.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

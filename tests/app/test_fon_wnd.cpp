@@ -21,17 +21,17 @@
 #include <functional>
 #include <memory>
 
-#include "AlignSpeedButton.h"
-#include "Braskbtn.h"
-#include "QVR_friendlyexception.h"
-#include "Unit1.h"
-#include "aboutUnit.h"
-#include "conversion.h"
-#include "dialogs.h"
-#include "fon.h"
-#include "panels.h"
-#include "stripview.h"
-#include "vcl.h"
+#include "app/Unit1.h"
+#include "app/aboutUnit.h"
+#include "app/dialogs.h"
+#include "app/panels.h"
+#include "app/stripview.h"
+#include "controls/AlignSpeedButton.h"
+#include "controls/Braskbtn.h"
+#include "controls/QVR_friendlyexception.h"
+#include "controls/vcl.h"
+#include "core/conversion.h"
+#include "core/fon.h"
 
 namespace {
 

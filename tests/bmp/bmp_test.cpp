@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "bmp.h"
-#include "errors.h"
-#include "test_support.h"
+#include "core/bmp.h"
+#include "core/errors.h"
+#include "tests/support/test_support.h"
 
 namespace lk {
 namespace {

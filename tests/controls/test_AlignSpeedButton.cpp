@@ -4,8 +4,8 @@
 #include <QToolTip>
 #include <QtTest>
 
-#include "AlignSpeedButton.h"
-#include "vcl.h"
+#include "controls/AlignSpeedButton.h"
+#include "controls/vcl.h"
 
 using namespace vcl;
 

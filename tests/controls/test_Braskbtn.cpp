@@ -8,8 +8,8 @@
 #include <cmath>
 #include <functional>
 
-#include "Braskbtn.h"
-#include "vcl.h"
+#include "controls/Braskbtn.h"
+#include "controls/vcl.h"
 
 using namespace vcl;
 

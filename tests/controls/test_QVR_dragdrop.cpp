@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QUrl>
 
-#include "QVR_dragdrop.h"
+#include "controls/QVR_dragdrop.h"
 
 namespace {
 

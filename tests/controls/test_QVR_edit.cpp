@@ -10,7 +10,7 @@
 
 #include <stdexcept>
 
-#include "QVR_edit.h"
+#include "controls/QVR_edit.h"
 
 namespace {
 

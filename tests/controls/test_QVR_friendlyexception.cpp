@@ -14,9 +14,9 @@
 #include <memory>
 #include <stdexcept>
 
-#include "Braskbtn.h"
-#include "QVR_friendlyexception.h"
-#include "vcl.h"
+#include "controls/Braskbtn.h"
+#include "controls/QVR_friendlyexception.h"
+#include "controls/vcl.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "checkbox_32.h"
+#include "controls/checkbox_32.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-#include "vcl.h"
+#include "controls/vcl.h"
 
 using namespace vcl;
 

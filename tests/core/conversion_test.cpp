@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "bmp.h"
-#include "conversion.h"
-#include "errors.h"
-#include "files.h"
-#include "testing.h"
+#include "core/bmp.h"
+#include "core/conversion.h"
+#include "core/errors.h"
+#include "core/files.h"
+#include "tests/core/testing.h"
 
 namespace lk {
 namespace {

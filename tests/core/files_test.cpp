@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "errors.h"
-#include "files.h"
-#include "testing.h"
+#include "core/errors.h"
+#include "core/files.h"
+#include "tests/core/testing.h"
 
 namespace lk {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "fon.h"
-#include "testing.h"
+#include "core/fon.h"
+#include "tests/core/testing.h"
 
 namespace lk {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "conversion.h"
-#include "test_support.h"
+#include "core/conversion.h"
+#include "tests/support/test_support.h"
 
 namespace lk::testing {
 

@@ -9,9 +9,9 @@
 
 #include <climits>
 
-#include "fonts.h"
-#include "errors.h"
-#include "render.h"
+#include "controls/fonts.h"
+#include "core/errors.h"
+#include "fontmaker/render.h"
 
 using lk::maker::MakerFont;
 Q_DECLARE_METATYPE(MakerFont)

@@ -15,12 +15,12 @@
 
 #include <memory>
 
-#include "Braskbtn.h"
-#include "QVR_edit.h"
-#include "checkbox_32.h"
-#include "fontmaker.h"
-#include "render.h"
-#include "vcl.h"
+#include "controls/Braskbtn.h"
+#include "controls/QVR_edit.h"
+#include "controls/checkbox_32.h"
+#include "controls/vcl.h"
+#include "fontmaker/fontmaker.h"
+#include "fontmaker/render.h"
 
 namespace {
 

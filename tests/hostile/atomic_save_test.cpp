@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <optional>
 
-#include "errors.h"
-#include "hostile.h"
+#include "core/errors.h"
+#include "tests/hostile/hostile.h"
 
 namespace lk::hostile {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <functional>
 
-#include "errors.h"
-#include "hostile.h"
+#include "core/errors.h"
+#include "tests/hostile/hostile.h"
 
 namespace lk::hostile {
 namespace {

@@ -3,8 +3,8 @@
 // taken while their width byte lies inside the file).
 #include <optional>
 
-#include "errors.h"
-#include "hostile.h"
+#include "core/errors.h"
+#include "tests/hostile/hostile.h"
 
 namespace lk::hostile {
 namespace {

@@ -2,8 +2,8 @@
 // road on which it was found: a font is opened, exported (as a file and as an
 // image), imported again, scanned and saved; a bitmap is imported, scanned and
 // saved.
-#include "errors.h"
-#include "hostile.h"
+#include "core/errors.h"
+#include "tests/hostile/hostile.h"
 
 namespace lk::hostile {
 namespace {

@@ -14,8 +14,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include "conversion.h"
-#include "test_support.h"
+#include "core/conversion.h"
+#include "tests/support/test_support.h"
 
 namespace lk::hostile {
 

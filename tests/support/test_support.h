@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "conversion.h"
+#include "core/conversion.h"
 
 namespace lk::testing {
 
