@@ -296,7 +296,7 @@ void Tfon_wnd::showWidths() {
   ListBox1->clear();
   QStringList items;
   items.reserve(qsizetype(state_.widths.size()));
-  for (const std::string& w : state_.widths) items.append(QString::fromStdString(w));
+  for (int w : state_.widths) items.append(QString::number(w));
   ListBox1->addItems(items);
   ListBox1->setUpdatesEnabled(true);
 }

@@ -30,7 +30,7 @@ class ConsoleUi : public lk::Ui {
 void printInfo(const lk::ConversionState& state, bool json) {
   if (!json) {
     std::cout << state.caption << '\n' << "width data :";
-    for (const std::string& w : state.widths) std::cout << ' ' << w;
+    for (int w : state.widths) std::cout << ' ' << w;
     std::cout << '\n';
     return;
   }

@@ -1,7 +1,6 @@
 #include "core/conversion.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <stdexcept>
 
@@ -56,20 +55,6 @@ void fillRamp(Palette& p, const Ramp& ramp) {
     auto mix = [i](int a, int b) { return std::uint8_t(a + (b - a) * i / 15); };
     p[ramp.first + i] = {mix(ramp.from.r, ramp.to.r), mix(ramp.from.g, ramp.to.g), mix(ramp.from.b, ramp.to.b)};
   }
-}
-
-int widthValue(const std::string& text) {
-  int value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) throw std::logic_error("width data entry is not a number: " + text);
-  return value;
-}
-
-std::vector<int> widthValues(const std::vector<std::string>& widths) {
-  std::vector<int> values;
-  values.reserve(widths.size());
-  for (const std::string& w : widths) values.push_back(widthValue(w));
-  return values;
 }
 
 }  // namespace
@@ -155,7 +140,7 @@ void loadFont(ConversionState& state, std::span<const std::uint8_t> file) {
 
   state.widths.clear();
   state.widths.reserve(font.glyphs.size());
-  for (const GlyphRecord& g : font.glyphs) state.widths.push_back(std::to_string(g.width));
+  for (const GlyphRecord& g : font.glyphs) state.widths.push_back(g.width);
 }
 
 bool saveAllowed(const ConversionState& state, Ui& ui) {
@@ -168,7 +153,7 @@ bool saveAllowed(const ConversionState& state, Ui& ui) {
     return false;
   }
   for (std::size_t k = 0; k < state.widths.size(); ++k) {
-    const int w = widthValue(state.widths[k]);
+    const int w = state.widths[k];
     if (w > 255) {
       ui.message(messages::glyphTooWide(k, w));
       return false;
@@ -178,7 +163,7 @@ bool saveAllowed(const ConversionState& state, Ui& ui) {
 }
 
 std::vector<std::uint8_t> encodeFont(ConversionState& state, Ui& ui) {
-  const std::vector<int> widths = widthValues(state.widths);
+  const std::vector<int>& widths = state.widths;
   const FontHeader header{std::uint8_t(widths.size()), std::uint8_t(state.strip.height())};
   state.header = header;
   ui.saveStarted(header.count);
@@ -314,7 +299,7 @@ void scan(ConversionState& state, Ui& ui) {
   std::optional<int> previous;  // the column after the last separator met
   for (int x = 0; x < state.strip.width(); ++x) {
     if (state.strip.colourAt(x, 0) != state.separator) continue;
-    state.widths.push_back(std::to_string(previous ? x - *previous : x));
+    state.widths.push_back(previous ? x - *previous : x);
     previous = x + 1;
   }
   if (state.widths.empty()) ui.message(messages::colourNotFound);

@@ -33,7 +33,7 @@ struct ConversionState {
   FontHeader header;                  // of the last file read or written
   std::optional<Palette> fontPalette; // none before the first load
   GlyphStrip strip;
-  std::vector<std::string> widths;    // the width list, decimal texts
+  std::vector<int> widths;            // the width list, one entry per glyph
   Palette paletteStrip;               // the colours shown, and written by a save
   Rgb separator = kFuchsia;
   std::string caption = "no file opened !";

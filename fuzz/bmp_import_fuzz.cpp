@@ -23,7 +23,7 @@ lk::ConversionState loadedState() {
 }
 
 void checkScan(const lk::ConversionState& state, const QuietUi& ui) {
-  const std::vector<int> widths = widthsOf(state);
+  const std::vector<int>& widths = state.widths;
   const lk::GlyphStrip& strip = state.strip;
   // The separator is the top-right colour, so the scan always finds one.
   FUZZ_CHECK(!widths.empty() && ui.messages.empty());
@@ -43,7 +43,7 @@ void checkSave(lk::ConversionState& state) {
     FUZZ_CHECK(ui.messages.size() == 1);
     return;
   }
-  const std::vector<int> widths = widthsOf(state);
+  const std::vector<int>& widths = state.widths;
   const std::vector<std::uint8_t> file = lk::encodeFont(state, ui);
   const lk::FonLayout font = lk::readFon(file);
   const int height = state.strip.height();

@@ -2,7 +2,6 @@
 // keeps the messages, and comparisons of bitmaps and whole conversion states.
 #pragma once
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -50,26 +49,6 @@ inline bool sameState(const lk::ConversionState& a, const lk::ConversionState& b
   return a.header == b.header && a.fontPalette == b.fontPalette && sameStrip(a.strip, b.strip) &&
          a.widths == b.widths && a.paletteStrip == b.paletteStrip && a.separator == b.separator &&
          a.caption == b.caption;
-}
-
-// A width list entry as the program writes them: plain decimal, 0 to 255 for a
-// load, any size for a scan.
-inline std::optional<int> widthOf(const std::string& text) {
-  int value = -1;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || value < 0) return std::nullopt;
-  if (std::to_string(value) != text) return std::nullopt;  // no sign, no leading zeros
-  return value;
-}
-
-inline std::vector<int> widthsOf(const lk::ConversionState& state) {
-  std::vector<int> widths;
-  for (const std::string& text : state.widths) {
-    const std::optional<int> w = widthOf(text);
-    FUZZ_CHECK(w.has_value());
-    widths.push_back(*w);
-  }
-  return widths;
 }
 
 // A grey ramp, the palette of the sample font: seeds made from it reach the

@@ -52,7 +52,7 @@ void checkLoad(const lk::ConversionState& before, const lk::ConversionState& sta
   FUZZ_CHECK(state.paletteStrip == e.palette);
   FUZZ_CHECK(state.separator == before.separator);
 
-  const std::vector<int> widths = widthsOf(state);
+  const std::vector<int>& widths = state.widths;
   FUZZ_CHECK(widths.size() == e.records.size());
   for (std::size_t k = 0; k < widths.size(); ++k) FUZZ_CHECK(widths[k] == e.records[k].width);
 

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lk::ConversionState state;
   lk::loadFont(state, file);
   const lk::ConversionState loaded = state;
-  const std::vector<int> loadedWidths = widthsOf(loaded);
+  const std::vector<int>& loadedWidths = loaded.widths;
 
   // The export command refuses a strip of no pixels with a message; the
   // export itself still writes such a strip, which no import takes back.

@@ -20,12 +20,6 @@ using testing::RecordingUi;
 using testing::TempDir;
 using testing::writeBytes;
 
-std::vector<std::string> texts(std::initializer_list<int> widths) {
-  std::vector<std::string> out;
-  for (int w : widths) out.push_back(std::to_string(w));
-  return out;
-}
-
 // A strip one row high, in indexed form, whose pixels have these colours.
 GlyphStrip topRow(const std::vector<Rgb>& colours) {
   Palette palette{};
@@ -84,7 +78,7 @@ class Load : public ::testing::Test {
 TEST_F(Load, LaysGlyphsSideBySideWithSeparatorColumns) {
   loadFont(state, fonBytes(2, {{2, {1, 2, 3, 4}}, {0, {}}, {1, {5, 6}}}, palette));
   EXPECT_EQ(state.caption, "images : 3 height : 2 pixels");
-  EXPECT_EQ(state.widths, texts({2, 0, 1}));
+  EXPECT_EQ(state.widths, (std::vector<int>{2, 0, 1}));
   ASSERT_EQ(state.strip.width(), 6);
   ASSERT_EQ(state.strip.height(), 2);
   EXPECT_FALSE(state.strip.isIndexed());
@@ -109,7 +103,7 @@ TEST_F(Load, CaptionShowsTheHeaderCountEvenWhenRecordsAreMissing) {
   std::vector<std::uint8_t> file{5, 1, 2, 10};  // one glyph of 2 columns, cut short
   loadFont(state, file);
   EXPECT_EQ(state.caption, "images : 5 height : 1 pixels");
-  EXPECT_EQ(state.widths, texts({2}));
+  EXPECT_EQ(state.widths, (std::vector<int>{2}));
   EXPECT_EQ(state.strip.width(), 3);
   EXPECT_TRUE(ui.messages.empty());
 }
@@ -203,11 +197,11 @@ TEST_F(Save, EmptyWidthListShowsTheNineLinesAndWritesNothing) {
 TEST_F(Save, RefusesWhatTheFormatCannotHold) {
   state.strip = GlyphStrip::colourForm(70000, 1, palette);
   struct Case {
-    std::vector<std::string> widths;
+    std::vector<int> widths;
     std::string message;
   };
-  const Case cases[] = {{std::vector<std::string>(256, "0"), messages::tooManyGlyphs(256)},
-                        {texts({3, 256}), messages::glyphTooWide(1, 256)}};
+  const Case cases[] = {{std::vector<int>(256, 0), messages::tooManyGlyphs(256)},
+                        {std::vector<int>{3, 256}, messages::glyphTooWide(1, 256)}};
   for (const Case& c : cases) {
     ui.messages.clear();
     state.widths = c.widths;
@@ -222,7 +216,7 @@ TEST_F(Save, RefusesWhatTheFormatCannotHold) {
 
 TEST_F(Save, FailedCreateHidesThePanelKeepsTheNewHeaderAndDoesNotReload) {
   loadFont(state, fonBytes(3, {{1, {1, 2, 3}}}, palette));
-  state.widths = texts({0, 0});
+  state.widths = {0, 0};
   const std::string path = dir.file("no-such-folder/out.fon");
   try {
     savefon(state, path, ui);
@@ -237,7 +231,7 @@ TEST_F(Save, FailedCreateHidesThePanelKeepsTheNewHeaderAndDoesNotReload) {
 
 TEST_F(Save, WidthZeroEntryAndColumnsPastTheLastGlyph) {
   loadFont(state, fonBytes(1, {{2, {7, 8}}, {1, {9}}}, palette));
-  state.widths = texts({0, 1});  // as a scan of a strip starting with a separator would give
+  state.widths = {0, 1};  // as a scan of a strip starting with a separator would give
   savefon(state, dir.file("out.fon"), ui);
   // Glyph 0 is empty, glyph 1 is column 1 (x moved on by one), the rest is not written.
   EXPECT_EQ(readWholeFile(dir.file("out.fon")), fonBytes(1, {{0, {}}, {1, {8}}}, palette));
@@ -352,7 +346,7 @@ TEST_F(Import, DuplicateColoursSurviveImportAndSave) {
   std::copy(std::begin(row), std::end(row), image.indexRow(0));
   ASSERT_TRUE(importImage(state, {8, image}, ui));
   scan(state, ui);
-  EXPECT_EQ(state.widths, texts({2, 1}));
+  EXPECT_EQ(state.widths, (std::vector<int>{2, 1}));
   savefon(state, dir.file("dup.fon"), ui);
   EXPECT_EQ(readWholeFile(dir.file("dup.fon")), fonBytes(1, {{2, {5, 6}}, {1, {6}}}, palette));
 }
@@ -377,7 +371,7 @@ TEST(RawPixelCopy, ChecksSourceThenTargetAndClipsAtTheEdges) {
 struct ScanCase {
   const char* name;
   std::string row;  // S = separator, g = glyph pixel, s = separator off by one unit
-  std::vector<std::string> widths;
+  std::vector<int> widths;
 };
 
 class Scan : public ::testing::TestWithParam<ScanCase> {};
@@ -388,7 +382,7 @@ TEST_P(Scan, TakesTheDistancesBetweenSeparators) {
   for (char c : std::string(GetParam().row)) colours.push_back(c == 'S' ? kFuchsia : c == 's' ? offByOne : glyph);
   ConversionState state;
   state.strip = topRow(colours);
-  state.widths = texts({99});
+  state.widths = {99};
   RecordingUi ui;
   scan(state, ui);
   EXPECT_EQ(state.widths, GetParam().widths);
@@ -398,10 +392,10 @@ TEST_P(Scan, TakesTheDistancesBetweenSeparators) {
 
 INSTANTIATE_TEST_SUITE_P(
     TopRows, Scan,
-    ::testing::Values(ScanCase{"SeparatorGlyphsSeparatorSeparator", "SgggSS", texts({0, 3, 0})},
-                      ScanCase{"OnlyTheLastColumn", "ggggS", texts({4})},
-                      ScanCase{"ColumnsAfterTheLastSeparatorAreLost", "ggSgg", texts({2})},
-                      ScanCase{"GlyphPixelOfTheColourSplitsIt", "gSgSggS", texts({1, 1, 2})},
+    ::testing::Values(ScanCase{"SeparatorGlyphsSeparatorSeparator", "SgggSS", {0, 3, 0}},
+                      ScanCase{"OnlyTheLastColumn", "ggggS", {4}},
+                      ScanCase{"ColumnsAfterTheLastSeparatorAreLost", "ggSgg", {2}},
+                      ScanCase{"GlyphPixelOfTheColourSplitsIt", "gSgSggS", {1, 1, 2}},
                       ScanCase{"OneUnitOffFindsNothing", "ggsgs", {}},
                       ScanCase{"EmptyStrip", "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -416,7 +410,7 @@ TEST(Scan, ReadsOnlyTheTopRowAndComparesIndexedPixelsByColour) {
   state.strip.row(1)[0] = 1;
   RecordingUi ui;
   scan(state, ui);
-  EXPECT_EQ(state.widths, texts({1, 1}));
+  EXPECT_EQ(state.widths, (std::vector<int>{1, 1}));
 }
 
 TEST(Scan, OnALoadedStripReproducesTheWidths) {
