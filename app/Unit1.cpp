@@ -12,7 +12,6 @@
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 
-#include "app/dialogs.h"
 #include "app/panels.h"
 #include "app/pictures.h"
 #include "app/stripview.h"
@@ -20,13 +19,18 @@
 #include "controls/Braskbtn.h"
 #include "controls/QVR_dragdrop.h"
 #include "controls/QVR_friendlyexception.h"
+#include "controls/dialogs.h"
 #include "controls/fonts.h"
+#include "controls/texts.h"
 #include "core/files.h"
 
 namespace {
 
-// The outer size of the window is the client area plus this frame.
-constexpr int kFrameWidth = 8, kFrameHeight = 27;
+namespace converter = texts::converter;
+
+using vcl::kFrameHeight;
+using vcl::kFrameWidth;
+// The outer size; the client area is this less the frame.
 constexpr int kOuterWidth = 652, kOuterHeight = 238, kOuterMinWidth = 570;
 
 const vcl::TColor kGrey = vcl::rgb(128, 128, 128);
@@ -78,10 +82,10 @@ Tfon_wnd::Tfon_wnd(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      OpenDialog1{TFileDialog::Open, fileFilter(QStringLiteral("*.fon"))},
-      SaveDialog2{TFileDialog::Save, fileFilter(QStringLiteral("*.fon"))},
-      OpenDialog2{TFileDialog::Open, fileFilter(QStringLiteral("*.bmp"))},
-      SaveDialog1{TFileDialog::Save, fileFilter(QStringLiteral("*.bmp"))} {
+      OpenDialog1{TFileDialog::Open, texts::kFonFilter},
+      SaveDialog2{TFileDialog::Save, texts::kFonFilter},
+      OpenDialog2{TFileDialog::Open, texts::kBmpFilter},
+      SaveDialog1{TFileDialog::Save, texts::kBmpFilter} {
   // First, so that every error from here on reaches the reporter.
   QVR_friendlyexception1 = new TQVR_friendlyexception(this);
   QVR_friendlyexception1->setIgnoreExceptions(false);
@@ -97,8 +101,19 @@ Tfon_wnd::Tfon_wnd(QWidget* parent)
 Tfon_wnd::~Tfon_wnd() = default;
 
 void Tfon_wnd::build() {
+  buildWindow();
+  buildToolbar();
+  buildCaption();
+  buildProgressPanel();
+  buildRightColumn();
+  buildStripArea();
+  fontpal->setPalette256(state_.paletteStrip);
+  for (TPanel* p : findChildren<TPanel*>()) p->fitLayout();
+}
+
+void Tfon_wnd::buildWindow() {
   setObjectName(QStringLiteral("fon_wnd"));
-  setWindowTitle(QStringLiteral("Letterkiln"));
+  setWindowTitle(texts::kTitle);
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, vcl::toQColor(vcl::clBtnFace));
@@ -110,8 +125,9 @@ void Tfon_wnd::build() {
   setMaximumSize(QWIDGETSIZE_MAX, kOuterHeight - kFrameHeight);
   resize(kOuterWidth - kFrameWidth, kOuterHeight - kFrameHeight);
   move(205, 127);
+}
 
-  // The toolbar.
+void Tfon_wnd::buildToolbar() {
   Panel1 = panel(this, TPanel::bvLowered);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setBorderWidth(1);
@@ -133,23 +149,23 @@ void Tfon_wnd::build() {
     b->OnClick = [this, handler](QObject* sender) { (this->*handler)(sender); };
     return b;
   };
-  btn_open = button("btn_open", 58, QStringLiteral("open"), QStringLiteral("open font"),
+  btn_open = button("btn_open", 58, converter::kOpen, converter::kOpenHint,
                     pictures::openGlyph(), &Tfon_wnd::btn_openClick);
-  btn_save = button("btn_save", 58, QStringLiteral("save"), QStringLiteral("save font"),
+  btn_save = button("btn_save", 58, converter::kSave, converter::kSaveHint,
                     pictures::saveGlyph(), &Tfon_wnd::btn_saveClick);
   Shape1 = gap(Panel1);
   Shape1->setObjectName(QStringLiteral("Shape1"));
   Shape1->resize(3, 25);
-  btn_import = button("btn_import", 58, QStringLiteral("import"), QStringLiteral("open bitmap"),
+  btn_import = button("btn_import", 58, converter::kImport, converter::kImportHint,
                       pictures::importGlyph(), &Tfon_wnd::btn_importClick);
-  btn_export = button("btn_export", 58, QStringLiteral("export"), QStringLiteral("save bitmap"),
+  btn_export = button("btn_export", 58, converter::kExport, converter::kExportHint,
                       pictures::exportGlyph(), &Tfon_wnd::btn_exportClick);
   Shape3 = gap(Panel1);
   Shape3->setObjectName(QStringLiteral("Shape3"));
   Shape3->resize(3, 25);
-  btn_fontmaker = button("btn_fontmaker", 80, QStringLiteral("font maker"), QStringLiteral("Font maker"),
+  btn_fontmaker = button("btn_fontmaker", 80, converter::kFontMaker, converter::kFontMakerHint,
                          pictures::fontmakerGlyph(), &Tfon_wnd::btn_fontmakerClick);
-  btn_about = button("btn_about", 58, QStringLiteral("about"), QString(), pictures::aboutGlyph(),
+  btn_about = button("btn_about", 58, converter::kAbout, QString(), pictures::aboutGlyph(),
                      &Tfon_wnd::btn_aboutClick);
   for (QWidget* w : {static_cast<QWidget*>(btn_open), static_cast<QWidget*>(btn_save),
                      static_cast<QWidget*>(Shape1), static_cast<QWidget*>(btn_import),
@@ -158,28 +174,31 @@ void Tfon_wnd::build() {
     vcl::setAlign(w, vcl::alLeft);
   vcl::setAlign(btn_about, vcl::alRight);
 
-  Label2 = new QLabel(QStringLiteral("palette : "), Panel1);
+  Label2 = new QLabel(converter::kPalette, Panel1);
   Label2->setObjectName(QStringLiteral("Label2"));
   Label2->move(323, 2);
   Label2->adjustSize();
   fontpal = new TPaletteImage(Panel1);
   fontpal->setObjectName(QStringLiteral("fontpal"));
   fontpal->setGeometry(323, 18, 256, 8);
+}
 
-  // The status caption.
+void Tfon_wnd::buildCaption() {
   Label1 = label(this, QString::fromStdString(state_.caption), vcl::clWhite, kGrey);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setFont(fonts::tahoma(11));
   Label1->resize(width(), 13);
   vcl::setAlign(Label1, vcl::alTop);
+}
 
-  // The progress panel, shown only while a font is saved.
+// Shown only while a font is saved.
+void Tfon_wnd::buildProgressPanel() {
   display = panel(this, TPanel::bvLowered, TPanel::bvRaised);
   display->setObjectName(QStringLiteral("display"));
   display->resize(width(), 20);
   display->hide();
   vcl::setAlign(display, vcl::alBottom);
-  Label3 = label(display, QStringLiteral("saving, pease wait ..."), vcl::clWhite, kGrey);
+  Label3 = label(display, converter::kSaving, vcl::clWhite, kGrey);
   Label3->setObjectName(QStringLiteral("Label3"));
   Label3->setFont(fonts::tahoma(11));
   Label3->resize(130, 16);
@@ -190,8 +209,11 @@ void Tfon_wnd::build() {
   progress->setColor(vcl::clBlue);
   progress->setProgress(0);
   vcl::setAlign(progress, vcl::alClient);
+}
 
-  // The right column.
+// The scan button, the separator colour, the width list and the colour probe.
+// The width list fills what the others leave, so it comes last.
+void Tfon_wnd::buildRightColumn() {
   Panel2 = panel(this, TPanel::bvNone);
   Panel2->setObjectName(QStringLiteral("Panel2"));
   Panel2->resize(90, height());
@@ -200,15 +222,26 @@ void Tfon_wnd::build() {
   Shape2->setObjectName(QStringLiteral("Shape2"));
   Shape2->resize(90, 1);
   vcl::setAlign(Shape2, vcl::alTop);
-  widthdata = label(Panel2, QStringLiteral("width data"), vcl::clWhite, kGrey);
+  widthdata = label(Panel2, converter::kWidthData, vcl::clWhite, kGrey);
   widthdata->setObjectName(QStringLiteral("widthdata"));
   widthdata->resize(90, 13);
   vcl::setAlign(widthdata, vcl::alTop);
+  buildScanButton();
+  buildColourPanels();
 
+  ListBox1 = new QListWidget(Panel2);
+  ListBox1->setObjectName(QStringLiteral("ListBox1"));
+  ListBox1->setItemDelegate(new ItemHeight(ListBox1));
+  ListBox1->setUniformItemSizes(true);
+  ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+  vcl::setAlign(ListBox1, vcl::alClient);
+}
+
+void Tfon_wnd::buildScanButton() {
   scanbtn = new TBraskbtn(Panel2);
   scanbtn->setObjectName(QStringLiteral("scanbtn"));
   scanbtn->resize(90, 17);
-  scanbtn->setCaption(QStringLiteral("scan color : "));
+  scanbtn->setCaption(converter::kScanColour);
   scanbtn->setFont(fonts::arial(9));
   scanbtn->setFontColor(vcl::clBlack);
   scanbtn->setSpacer(2);
@@ -223,14 +256,18 @@ void Tfon_wnd::build() {
   scanbtn->setBordercolor(vcl::clBlack);
   scanbtn->OnClick = [this](QObject* sender) { scanbtnClick(sender); };
   scanbtn->setAlign(vcl::alTop);
+}
 
+// The separator colour under the scan button, the colour under the mouse at
+// the bottom.
+void Tfon_wnd::buildColourPanels() {
   Panel3 = panel(Panel2, TPanel::bvNone);
   Panel3->setObjectName(QStringLiteral("Panel3"));
   Panel3->resize(90, 13);
   vcl::setAlign(Panel3, vcl::alTop);
   Panel_scancolor = panel(Panel3, TPanel::bvLowered);
   Panel_scancolor->setObjectName(QStringLiteral("Panel_scancolor"));
-  Panel_scancolor->setCaption(QStringLiteral("255,255,255"));
+  Panel_scancolor->setCaption(converter::kStartColour);
   Panel_scancolor->setFont(fonts::tahoma(9));
   Panel_scancolor->resize(70, 13);
   vcl::setAlign(Panel_scancolor, vcl::alLeft);
@@ -245,7 +282,7 @@ void Tfon_wnd::build() {
   vcl::setAlign(Panel_color2, vcl::alBottom);
   Label_under = panel(Panel_color2, TPanel::bvLowered);
   Label_under->setObjectName(QStringLiteral("Label_under"));
-  Label_under->setCaption(QStringLiteral("255,255,255"));
+  Label_under->setCaption(converter::kStartColour);
   Label_under->setFont(fonts::tahoma(9));
   Label_under->resize(70, 13);
   vcl::setAlign(Label_under, vcl::alLeft);
@@ -253,15 +290,9 @@ void Tfon_wnd::build() {
   Panel_clr2->setObjectName(QStringLiteral("Panel_clr2"));
   Panel_clr2->setColor(vcl::clFuchsia);
   vcl::setAlign(Panel_clr2, vcl::alClient);
+}
 
-  ListBox1 = new QListWidget(Panel2);
-  ListBox1->setObjectName(QStringLiteral("ListBox1"));
-  ListBox1->setItemDelegate(new ItemHeight(ListBox1));
-  ListBox1->setUniformItemSizes(true);
-  ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-  vcl::setAlign(ListBox1, vcl::alClient);
-
-  // The strip area.
+void Tfon_wnd::buildStripArea() {
   ScrollBox1 = new QScrollArea(this);
   ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
   ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -278,9 +309,6 @@ void Tfon_wnd::build() {
   font->OnMouseMove = [this](QObject* s, vcl::TShiftState sh, int x, int y) { fontMouseMove(s, sh, x, y); };
   ScrollBox1->setWidget(font);
   vcl::setAlign(ScrollBox1, vcl::alClient);
-
-  fontpal->setPalette256(state_.paletteStrip);
-  for (TPanel* p : findChildren<TPanel*>()) p->fitLayout();
 }
 
 // ---------------------------------------------------------------------------
@@ -328,6 +356,8 @@ void Tfon_wnd::rawpixelcopy(const lk::Bitmap& source, lk::Bitmap& target, int x,
   if (&target == &state_.strip.pixels()) showStrip();
 }
 
+// readpalette and readglyph belong to the window's published interface; the
+// load itself goes through the core and does not call them.
 void Tfon_wnd::readpalette(lk::ByteSource& source) { state_.fontPalette = lk::readpalette(source); }
 
 void Tfon_wnd::readglyph(lk::ByteSource& source, lk::Bitmap& glyph) { lk::readglyph(source, glyph); }
@@ -415,10 +445,6 @@ void Tfon_wnd::btn_aboutClick(QObject*) {
 
 // ---------------------------------------------------------------------------
 
-void Tfon_wnd::setDialogs(Dialogs* dialogs) { dialogs_ = dialogs; }
-
-Dialogs& Tfon_wnd::dialogs() const { return dialogs_ ? *dialogs_ : QtDialogs::instance(); }
-
 void Tfon_wnd::setArguments(const QStringList& arguments) {
   arguments_ = arguments;
   argumentsSet_ = true;
@@ -447,7 +473,7 @@ void Tfon_wnd::message(const std::string& text) { dialogs().message(this, QStrin
 
 void Tfon_wnd::saveStarted(int count) {
   display->show();
-  Label3->setText(QStringLiteral("saving, pease wait ..."));
+  Label3->setText(converter::kSaving);
   progress->setMaxValue(count);
   QCoreApplication::processEvents();
 }

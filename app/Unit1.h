@@ -23,13 +23,12 @@ class TQVR_dragdrop;
 class TQVR_friendlyexception;
 class TShape;
 class StripView;
-class Dialogs;
 
 // A file dialog of the form: open or save, with its one filter mask.
 struct TFileDialog {
   enum Kind { Open, Save };
   Kind kind;
-  QString Filter;  // a Qt filter string, the mask as description and pattern
+  QString Filter;  // "description|pattern", as "*.fon|*.fon"
 };
 
 class Tfon_wnd : public QWidget, private lk::Ui {
@@ -97,10 +96,6 @@ class Tfon_wnd : public QWidget, private lk::Ui {
 
   const lk::ConversionState& state() const { return state_; }
 
-  // Where the file dialogs and message boxes come from (the real ones unless
-  // set; not owned).
-  void setDialogs(Dialogs* dialogs);
-  Dialogs& dialogs() const;
   // The command line after the program's name (the application's unless set).
   void setArguments(const QStringList& arguments);
   // The windows that the about and font maker buttons show; not owned.
@@ -124,6 +119,14 @@ class Tfon_wnd : public QWidget, private lk::Ui {
   void saveFinished() override;
 
   void build();
+  void buildWindow();
+  void buildToolbar();
+  void buildCaption();
+  void buildProgressPanel();
+  void buildRightColumn();
+  void buildScanButton();
+  void buildColourPanels();
+  void buildStripArea();
   QString execute(const TFileDialog& dialog);
   void showStrip();
   void showWidths();
@@ -131,7 +134,6 @@ class Tfon_wnd : public QWidget, private lk::Ui {
   void showLoaded();
 
   lk::ConversionState state_;
-  Dialogs* dialogs_ = nullptr;
   QStringList arguments_;
   bool argumentsSet_ = false;
   bool commandLineLooked_ = false;

@@ -4,51 +4,27 @@
 #include <QPixmap>
 #include <QShowEvent>
 
-#include "app/dialogs.h"
 #include "app/pictures.h"
 #include "controls/Braskbtn.h"
+#include "controls/dialogs.h"
 #include "controls/fonts.h"
+#include "controls/texts.h"
 
-namespace {
-constexpr int kFrameWidth = 8, kFrameHeight = 27;
-}
-
-QString Tabout::text() {
-  static const char* const lines[] = {
-      "Letterkiln",
-      "Letterkiln 2026 ",
-      "made by the Letterkiln developers ",
-      " ",
-      "thanks to those who first worked out and described ",
-      "the layout of the GTA .fon files ",
-      " ",
-      "open a .fon file, export it as an 8-bit bitmap, ",
-      "edit it in a paint program that keeps 256 colours, ",
-      "import it again and save it as a new font ",
-      " ",
-      "usage : ",
-      "this program is free for non-commercial use ",
-      "you use it at your own risk ",
-      "if you don't agree with this, delete it ",
-  };
-  QStringList all;
-  for (const char* line : lines) all.append(QString::fromLatin1(line));
-  return all.join(QStringLiteral("\r\n"));
-}
+QString Tabout::text() { return texts::about::kLines.join(QStringLiteral("\r\n")); }
 
 Tabout::Tabout(QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
                           Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("about"));
-  setWindowTitle(QStringLiteral("about"));
+  setWindowTitle(texts::about::kCaption);
   setModal(true);
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, vcl::toQColor(vcl::clBtnFace));
   setPalette(pal);
   setFont(fonts::tahoma(11));
-  resize(390 - kFrameWidth, 260 - kFrameHeight);
+  resize(390 - vcl::kFrameWidth, 260 - vcl::kFrameHeight);
   move(336, 172);
 
   Image1 = new QLabel(this);
@@ -67,7 +43,7 @@ Tabout::Tabout(QWidget* parent)
   Braskbtn1 = new TBraskbtn(this);
   Braskbtn1->setObjectName(QStringLiteral("Braskbtn1"));
   Braskbtn1->setGeometry(296, 207, 83, 23);
-  Braskbtn1->setCaption(QStringLiteral("OK"));
+  Braskbtn1->setCaption(texts::about::kOk);
   Braskbtn1->setFont(fonts::arial(11, true));
   Braskbtn1->setFontColor(vcl::clBlack);
   Braskbtn1->setSpacer(0);

@@ -6,6 +6,7 @@
 #include "app/Unit1.h"
 #include "app/aboutUnit.h"
 #include "app/pictures.h"
+#include "controls/texts.h"
 #include "controls/vcl.h"
 #include "fontmaker/fontmaker.h"
 
@@ -13,7 +14,7 @@ int main(int argc, char** argv) {
   // The windows are laid out in pixels and are not scaled to the screen.
   qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
   vcl::Application app(argc, argv);
-  app.setTitle(QStringLiteral("Letterkiln"));
+  app.setTitle(texts::kTitle);
   app.setWindowIcon(pictures::appIcon());
   // The converter window ends the program when it closes, whatever else is
   // open; the other windows only hide.

@@ -9,11 +9,13 @@
 #include <map>
 #include <vector>
 
+#include "core/image.h"
+
 namespace pictures {
 
 namespace {
 
-const QRgb kFuchsia = qRgb(255, 0, 255);
+const QRgb kFuchsia = qRgb(lk::kFuchsia.r, lk::kFuchsia.g, lk::kFuchsia.b);
 
 using Art = std::initializer_list<const char*>;
 using Colours = std::map<char, QRgb>;
@@ -48,7 +50,6 @@ const std::vector<std::pair<char, QRgb>>& vga() {
 
 // A 16-colour picture: 8-bit indices into the sixteen colours above.
 QImage draw16(Art art) {
-  Colours colours;
   QList<QRgb> table;
   std::map<char, int> index;
   for (const auto& [c, rgb] : vga()) {

@@ -6,12 +6,11 @@
 
 #include "core/bmp.h"
 #include "core/conversion.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
-struct QuietUi : lk::Ui {
-  void message(const std::string&) override {}
-};
+using QuietUi = lk::testing::RecordingUi;
 
 std::vector<std::uint8_t> makeFont(int count, int height, int maxWidth) {
   std::mt19937 random(1);

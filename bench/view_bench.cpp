@@ -15,20 +15,12 @@
 #include <memory>
 
 #include "app/Unit1.h"
-#include "app/dialogs.h"
 #include "app/stripview.h"
 #include "controls/vcl.h"
 #include "core/fon.h"
+#include "tests/support/qt_support.h"
 
 namespace {
-
-class NoDialogs : public Dialogs {
- public:
-  QString answer;  // every file dialog's choice
-  QString openFileName(QWidget*, const QString&) override { return answer; }
-  QString saveFileName(QWidget*, const QString&) override { return answer; }
-  void message(QWidget*, const QString&) override {}
-};
 
 // The largest font: every glyph 255 x 255, with a pattern in every pixel.
 QString maximalFont(const QTemporaryDir& dir) {
@@ -54,10 +46,9 @@ QTemporaryDir& folder() {
 }
 
 struct Window {
-  NoDialogs dialogs;
+  lk::testing::ScriptedDialogs dialogs;
   std::unique_ptr<Tfon_wnd> w;
   Window() : w(std::make_unique<Tfon_wnd>()) {
-    w->setDialogs(&dialogs);
     w->setArguments({});
     w->show();
   }
@@ -82,7 +73,8 @@ void scrollSteps(benchmark::State& state, bool indexed) {
   win.w->openfon(path);
   if (indexed) {
     // The indexed form: exported and imported again.
-    win.dialogs.answer = folder().filePath(QStringLiteral("max.bmp"));
+    const QString bmp = folder().filePath(QStringLiteral("max.bmp"));
+    win.dialogs.answers = QStringList{bmp, bmp};
     win.w->btn_exportClick(nullptr);
     win.w->btn_importClick(nullptr);
   }

@@ -10,18 +10,15 @@
 #include <iostream>
 #include <string>
 
+#include "cli/render_options.h"
 #include "controls/fonts.h"
 #include "fontmaker/render.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Draws characters 33 to 255 of an installed font into a 24-bit BMP strip."};
-  std::string family, out;
-  int points = 0;
-  bool bold = false, underline = false;
-  CLI::Option* familyOpt = app.add_option("--family", family);
-  CLI::Option* sizeOpt = app.add_option("--size", points);
-  app.add_flag("--bold", bold);
-  app.add_flag("--underline", underline);
+  cli::RenderOptions options;
+  std::string out;
+  cli::addRenderOptions(app, options);
   app.add_option("OUT", out)->required();
   try {
     app.parse(argc, argv);
@@ -35,10 +32,10 @@ int main(int argc, char** argv) {
   // Drawn on Qt's offscreen platform, so that no display is needed. Without a
   // family or size it is the font maker's starting font.
   lk::maker::MakerFont font;
-  if (*familyOpt) font.face = QString::fromStdString(family);
-  if (*sizeOpt) font.setSize(points);
-  font.bold = bold;
-  font.underline = underline;
+  if (options.family) font.face = QString::fromStdString(*options.family);
+  if (options.points) font.setSize(*options.points);
+  font.bold = options.bold;
+  font.underline = options.underline;
   try {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;

@@ -16,8 +16,8 @@ TBraskbtn::TBraskbtn(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   resize(83, 23);
   color_ = vcl::clBtnFace;
-  colorLight_ = vcl::rgb(232, 232, 232);
-  colorShadow_ = vcl::rgb(140, 140, 140);
+  colorLight_ = kDefaultColor_light;
+  colorShadow_ = kDefaultColor_shadow;
   borderColor_ = vcl::clBlack;
   QFont f(QStringLiteral("Tahoma"));
   f.setPointSize(8);

@@ -26,6 +26,10 @@ class TBraskbtn : public QWidget {
   using TKeyEvent = std::function<void(QObject* sender, int& key, vcl::TShiftState shift)>;
   using TKeyPressEvent = std::function<void(QObject* sender, QChar& key)>;
 
+  // The light and shadow greys a new button starts with.
+  static constexpr vcl::TColor kDefaultColor_light = vcl::rgb(232, 232, 232);
+  static constexpr vcl::TColor kDefaultColor_shadow = vcl::rgb(140, 140, 140);
+
   explicit TBraskbtn(QWidget* parent = nullptr);
   ~TBraskbtn() override;
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "controls/Braskbtn.h"
+#include "controls/texts.h"
 #include "controls/vcl.h"
 
 namespace {
@@ -26,7 +27,8 @@ QPointer<QPlainTextEdit> OpenBox;
 
 // The dialog's outer size; the client area is this less the frame.
 constexpr int kOuterWidth = 379, kOuterHeight = 193;
-constexpr int kFrameWidth = 8, kFrameHeight = 27;
+using vcl::kFrameHeight;
+using vcl::kFrameWidth;
 
 const char* const kGlyphRows[16] = {
     ".....mmmmm......", "...mmrrrrrmm....", "..mrrrrrrrrrm...", ".mrrwrrrrrwrrm..",
@@ -72,7 +74,7 @@ QImage TQVR_friendlyexception::ExceptionGlyph() {
   QImage img(16, 16, QImage::Format_RGB32);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 16; ++x) {
-      QRgb c = qRgb(255, 0, 255);
+      QRgb c = vcl::toQColor(vcl::clFuchsia).rgb();
       switch (kGlyphRows[y][x]) {
         case 'm': c = qRgb(128, 0, 0); break;
         case 'r': c = qRgb(255, 0, 0); break;
@@ -131,7 +133,7 @@ void TQVR_friendlyexception::ShowErrorDialog(const QString& message) {
     glyph->setPixmap(QPixmap::fromImage(pic));
     glyph->setGeometry(8, 8, pic.width(), pic.height());
 
-    auto* headline = new QLabel(title + QStringLiteral(" reported Error : "), dlg.get());
+    auto* headline = new QLabel(title + texts::reporter::kReported, dlg.get());
     headline->setObjectName(QStringLiteral("headline"));
     headline->move(35, 8);
     headline->adjustSize();
@@ -151,14 +153,14 @@ void TQVR_friendlyexception::ShowErrorDialog(const QString& message) {
     auto* close = new TBraskbtn(d);
     close->setObjectName(QStringLiteral("close"));
     close->setGeometry(287, 142, 79, 22);
-    close->setCaption(QStringLiteral("close"));
+    close->setCaption(texts::reporter::kClose);
     close->OnClick = [d](QObject*) { d->accept(); };
 
     if (terminateButton_) {
       auto* terminate = new TBraskbtn(d);
       terminate->setObjectName(QStringLiteral("terminate"));
       terminate->setGeometry(170, 142, 110, 22);
-      terminate->setCaption(QStringLiteral("terminate program"));
+      terminate->setCaption(texts::reporter::kTerminate);
       // Ends every running loop, this dialog's modal loop first: it closes
       // with no result and the main loop ends after the report returns.
       terminate->OnClick = [](QObject*) {

@@ -9,6 +9,8 @@
 #include <exception>
 #include <new>
 
+#include "controls/texts.h"
+
 namespace vcl {
 
 QColor toQColor(TColor c) {
@@ -269,11 +271,11 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     return QApplication::notify(receiver, event);
   } catch (const std::bad_alloc&) {
     // Its own text, "std::bad_alloc", tells a user nothing.
-    message = QStringLiteral("Out of memory");
+    message = texts::reporter::kOutOfMemory;
   } catch (const std::exception& e) {
     message = QString::fromLocal8Bit(e.what());
   } catch (...) {
-    message = QStringLiteral("unknown error");
+    message = texts::reporter::kUnknownError;
   }
   // Outside the catch: the handler may run a modal loop of its own.
   handleException(receiver, message);

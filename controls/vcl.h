@@ -33,6 +33,10 @@ constexpr TColor clWindow = 0x80000005, clWindowText = 0x80000008,
                  clGrayText = 0x80000011, clBtnText = 0x80000012,
                  clBtnHighlight = 0x80000014;
 
+// A window's outer size is its client area plus this frame, as the forms were
+// designed.
+constexpr int kFrameWidth = 8, kFrameHeight = 27;
+
 // System colours are looked up in QApplication::palette() at the moment of
 // the call, so call this when drawing, not when storing.
 QColor toQColor(TColor c);

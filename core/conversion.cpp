@@ -6,41 +6,9 @@
 
 #include "core/errors.h"
 #include "core/files.h"
+#include "core/messages.h"
 
 namespace lk {
-
-namespace messages {
-const char* const noWidthData =
-    "there is no width data for this font ! \r"
-    "when you import image click on color you used to split different characters (usualy pink) \r"
-    "then click scan color button and program will calculate widths for you :)\r"
-    "this means you don't need to use 1000 different bitmaps becaue all bitmaps are in one !\r"
-    "\r"
-    "warning !\r"
-    "color you want to use to separate bitmaps must be 100 % same as the one you selected \r"
-    "if color you want to use is rgb(255,0,255) and selected color is rgb(255,1,255)\r"
-    "then even if color is almost same program won't use it because it must be 100 % same !";
-const char* const colourNotFound = "color not found !";
-const char* const not8Bit =
-    "what kind of joker are you ? did you realy think i won't notice that this is not 8-bit bitmap ?";
-const char* const rawFromNot8Bit = "rawpixelcopy from error, not 8 bit image!";
-const char* const rawToNot8Bit = "rawpixelcopy to error, not 8 bit image!";
-const char* const nothingToExport = "there is no font to export yet, open a font first !";
-const char* const emptyStrip = "this font has no pixels, there is nothing to export !";
-
-std::string tooHigh(int height) {
-  return "please note that max height is 255 pixels, and your image is " + std::to_string(height) +
-         " pixels height.";
-}
-std::string tooManyGlyphs(std::size_t count) {
-  return "the width data has " + std::to_string(count) +
-         " entries, but a font can hold at most 255 images ! nothing was saved.";
-}
-std::string glyphTooWide(std::size_t glyph, int width) {
-  return "entry " + std::to_string(glyph + 1) + " of the width data is " + std::to_string(width) +
-         " pixels wide, but an image can be at most 255 pixels wide ! nothing was saved.";
-}
-}  // namespace messages
 
 namespace {
 
@@ -89,9 +57,7 @@ Palette startupPalette() {
 
 ConversionState::ConversionState() : paletteStrip(startupPalette()) {}
 
-std::string statusCaption(FontHeader header) {
-  return "images : " + std::to_string(header.count) + " height : " + std::to_string(header.height) + " pixels";
-}
+std::string statusCaption(FontHeader header) { return messages::statusCaption(header.count, header.height); }
 
 std::string rgbText(Rgb c) {
   return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);

@@ -12,6 +12,7 @@
 #include "core/bmp.h"
 #include "core/fon.h"
 #include "core/image.h"
+#include "core/messages.h"
 #include "core/strip.h"
 
 namespace lk {
@@ -36,7 +37,7 @@ struct ConversionState {
   std::vector<int> widths;            // the width list, one entry per glyph
   Palette paletteStrip;               // the colours shown, and written by a save
   Rgb separator = kFuchsia;
-  std::string caption = "no file opened !";
+  std::string caption = messages::noFileOpened;
 
   ConversionState();
 };
@@ -79,18 +80,5 @@ void rawpixelcopy(const Bitmap& source, Bitmap& target, int x, int y, Ui& ui);
 
 // Rebuilds the width list from the separator columns in the strip's top row.
 void scan(ConversionState& state, Ui& ui);
-
-namespace messages {
-extern const char* const noWidthData;
-extern const char* const colourNotFound;
-extern const char* const not8Bit;
-extern const char* const rawFromNot8Bit;
-extern const char* const rawToNot8Bit;
-extern const char* const nothingToExport;
-extern const char* const emptyStrip;
-std::string tooHigh(int height);
-std::string tooManyGlyphs(std::size_t count);
-std::string glyphTooWide(std::size_t glyph, int width);
-}  // namespace messages
 
 }  // namespace lk

@@ -1,9 +1,11 @@
-// The errors that stop an operation and reach the exception reporter. Their
-// texts are the program's own and are shown as they stand.
+// The errors that stop an operation and reach the exception reporter; their
+// texts are in messages.h.
 #pragma once
 
 #include <stdexcept>
 #include <string>
+
+#include "core/messages.h"
 
 namespace lk {
 
@@ -12,8 +14,8 @@ class Error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-inline Error cannotOpen(const std::string& path) { return Error("Cannot open file " + path); }
-inline Error cannotCreate(const std::string& path) { return Error("Cannot create file " + path); }
-inline Error bitmapNotValid() { return Error("Bitmap image is not valid"); }
+inline Error cannotOpen(const std::string& path) { return Error(messages::cannotOpen(path)); }
+inline Error cannotCreate(const std::string& path) { return Error(messages::cannotCreate(path)); }
+inline Error bitmapNotValid() { return Error(messages::bitmapNotValid); }
 
 }  // namespace lk

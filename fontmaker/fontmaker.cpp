@@ -1,13 +1,10 @@
-#include "controls/fonts.h"
 #include "fontmaker/fontmaker.h"
 
 #include <QComboBox>
 #include <QFile>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -21,8 +18,10 @@
 #include "controls/Braskbtn.h"
 #include "controls/QVR_edit.h"
 #include "controls/checkbox_32.h"
+#include "controls/dialogs.h"
+#include "controls/fonts.h"
+#include "controls/texts.h"
 #include "controls/vcl.h"
-#include "core/errors.h"
 
 namespace {
 
@@ -67,7 +66,7 @@ struct Ink {
 
 QImage pixelArt(int width, std::initializer_list<const char*> rows, std::initializer_list<Ink> inks) {
   QImage img(width, int(rows.size()), QImage::Format_Indexed8);
-  QList<QRgb> table{qRgb(255, 0, 255)};  // '.', the key colour
+  QList<QRgb> table{vcl::toQColor(vcl::clFuchsia).rgb()};  // '.', the key colour
   for (const Ink& ink : inks) table.append(ink.colour);
   img.setColorTable(table);
   int y = 0;
@@ -94,8 +93,8 @@ void setupButton(TBraskbtn* b, const QString& caption, const QImage& glyph) {
   b->setDown(false);
   b->setCheckbox(false);
   b->setColor(vcl::clBtnFace);
-  b->setColor_light(15263976);
-  b->setColor_shadow(9211020);
+  b->setColor_light(TBraskbtn::kDefaultColor_light);
+  b->setColor_shadow(TBraskbtn::kDefaultColor_shadow);
   b->setBordercolor(vcl::clBlack);
   b->setEnabled(true);
   b->setRoundededges(false);
@@ -114,25 +113,12 @@ void setupStyleBox(Tcheckbox_32* box, const QString& caption, const QFont& font)
   box->setFlat(true);
 }
 
-QString title() {
-  const vcl::Application* app = vcl::Application::instance();
-  return app && !app->Title().isEmpty() ? app->Title() : QStringLiteral("Letterkiln");
-}
-
 }  // namespace
 
 bool TSaveDialog::Execute(QWidget* parent) {
-  if (answer) return answer(*this);
-  // "description|pattern" as Qt writes it: "description (pattern)".
-  const QStringList parts = Filter.split(u'|');
-  QFileDialog dialog(parent);
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setFileMode(QFileDialog::AnyFile);
-  dialog.setOption(QFileDialog::DontConfirmOverwrite);
-  if (parts.size() >= 2) dialog.setNameFilter(QStringLiteral("%1 (%2)").arg(parts[0], parts[1]));
-  if (!FileName.isEmpty()) dialog.selectFile(FileName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-  FileName = dialog.selectedFiles().constFirst();
+  const QString name = dialogs().saveFileName(parent, Filter);
+  if (name.isEmpty()) return false;
+  FileName = name;
   return true;
 }
 
@@ -140,8 +126,18 @@ Twnd_fontmaker::Twnd_fontmaker(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
   fonts::useTahoma();
+  buildWindow();
+  buildStripArea();
+  buildPanel();
+  connectHandlers();
+  applyPreview();
+}
+
+Twnd_fontmaker::~Twnd_fontmaker() = default;
+
+void Twnd_fontmaker::buildWindow() {
   setObjectName(QStringLiteral("wnd_fontmaker"));
-  setWindowTitle(QStringLiteral("Font to image"));
+  setWindowTitle(texts::fontmaker::kCaption);
   // A second window: closing it only hides it, and it never keeps the program running.
   setAttribute(Qt::WA_QuitOnClose, false);
   move(251, 260);
@@ -152,7 +148,9 @@ Twnd_fontmaker::Twnd_fontmaker(QWidget* parent)
   pal.setColor(QPalette::WindowText, vcl::toQColor(vcl::clWindowText));
   setPalette(pal);
   setAutoFillBackground(true);
+}
 
+void Twnd_fontmaker::buildStripArea() {
   auto* scrollBox = new StripScrollBox(this);
   ScrollBox1 = scrollBox;
   ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
@@ -169,7 +167,9 @@ Twnd_fontmaker::Twnd_fontmaker(QWidget* parent)
   stripHolder_->resize(179, 61);
   ScrollBox1->setWidget(stripHolder_);
   scrollBox->fitHeight();
+}
 
+void Twnd_fontmaker::buildPanel() {
   Panel1 = new QFrame(this);
   Panel1->setObjectName(QStringLiteral("Panel1"));
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -182,7 +182,7 @@ Twnd_fontmaker::Twnd_fontmaker(QWidget* parent)
   box_font->setItemDelegate(new ItemHeight13(box_font));
   box_font->setGeometry(3, 2, 145, 21);
 
-  Label_fontprev = new QLabel(QStringLiteral("no font"), Panel1);
+  Label_fontprev = new QLabel(texts::fontmaker::kNoFont, Panel1);
   Label_fontprev->setObjectName(QStringLiteral("Label_fontprev"));
   Label_fontprev->setAlignment(Qt::AlignCenter);
   Label_fontprev->setGeometry(239, 2, 71, 21);
@@ -190,31 +190,29 @@ Twnd_fontmaker::Twnd_fontmaker(QWidget* parent)
   edit_fontsize = new TQVR_edit(Panel1);
   edit_fontsize->setObjectName(QStringLiteral("edit_fontsize"));
   edit_fontsize->setGeometry(152, 2, 36, 21);
-  edit_fontsize->setText(QStringLiteral("12"));
+  edit_fontsize->setText(texts::fontmaker::kStartSize);
   edit_fontsize->setnumbersonly(true);
   edit_fontsize->setflat(false);
 
   btn_create = new TBraskbtn(Panel1);
   btn_create->setObjectName(QStringLiteral("btn_create"));
   btn_create->setGeometry(321, 2, 83, 21);
-  setupButton(btn_create, QStringLiteral("make font!"), createGlyph());
+  setupButton(btn_create, texts::fontmaker::kMakeFont, createGlyph());
 
   btn_save = new TBraskbtn(Panel1);
   btn_save->setObjectName(QStringLiteral("btn_save"));
   btn_save->setGeometry(406, 2, 83, 21);
-  setupButton(btn_save, QStringLiteral("save..."), saveGlyph());
-
-  SaveDialog1 = new TSaveDialog;
+  setupButton(btn_save, texts::fontmaker::kSave, saveGlyph());
 
   box_bold = new Tcheckbox_32(Panel1);
   box_bold->setObjectName(QStringLiteral("box_bold"));
   box_bold->setGeometry(195, 2, 21, 21);
-  setupStyleBox(box_bold, QStringLiteral("B"), tahoma11(true, false));
+  setupStyleBox(box_bold, texts::fontmaker::kBold, tahoma11(true, false));
 
   box_underline = new Tcheckbox_32(Panel1);
   box_underline->setObjectName(QStringLiteral("box_underline"));
   box_underline->setGeometry(217, 2, 21, 21);
-  setupStyleBox(box_underline, QStringLiteral("U"), tahoma11(false, true));
+  setupStyleBox(box_underline, texts::fontmaker::kUnderline, tahoma11(false, true));
 
   vcl::setAlign(Panel1, vcl::alTop);
   vcl::setAlign(ScrollBox1, vcl::alClient);
@@ -224,7 +222,9 @@ Twnd_fontmaker::Twnd_fontmaker(QWidget* parent)
   setTabOrder(btn_create, btn_save);
   setTabOrder(btn_save, box_bold);
   setTabOrder(box_bold, box_underline);
+}
 
+void Twnd_fontmaker::connectHandlers() {
   // activated, not currentIndexChanged: selecting from code raises no change.
   connect(box_font, &QComboBox::activated, this, [this] { box_fontChange(); });
   connect(edit_fontsize, &QLineEdit::textChanged, this, [this] { box_fontChange(); });
@@ -232,11 +232,7 @@ Twnd_fontmaker::Twnd_fontmaker(QWidget* parent)
   box_underline->OnClick = [this](QObject*) { box_boldClick(); };
   btn_create->OnClick = [this](QObject* sender) { btn_createClick(sender); };
   btn_save->OnClick = [this](QObject* sender) { btn_saveClick(sender); };
-
-  applyPreview();
 }
-
-Twnd_fontmaker::~Twnd_fontmaker() { delete SaveDialog1; }
 
 void Twnd_fontmaker::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -259,9 +255,8 @@ void Twnd_fontmaker::box_fontChange() {
     Label_fontprev->setText(box_font->currentText());
     preview_.face = box_font->currentText();
     applyPreview();
-    const QString text = edit_fontsize->text();
-    const std::optional<int> size = lk::maker::parseSize(text);
-    if (!size) throw lk::Error("'" + text.toStdString() + "' is not a valid integer value");
+    const std::optional<int> size = lk::maker::parseSize(edit_fontsize->text());
+    if (!size) return;
     preview_.setSize(*size);
     applyPreview();
     preview_.bold = false;
@@ -285,13 +280,11 @@ void Twnd_fontmaker::btn_createClick(QObject*) {
 void Twnd_fontmaker::btn_saveClick(QObject*) {
   // An empty strip would make an unreadable file in place of a good one.
   if (strip_.isNull()) {
-    QMessageBox box(QMessageBox::NoIcon, title(), QStringLiteral("there is nothing to save yet, click make font! first !"),
-                    QMessageBox::Ok, this);
-    box.exec();
+    dialogs().message(this, texts::fontmaker::kNothingToSave);
     return;
   }
-  if (!SaveDialog1->Execute(this)) return;
-  lk::maker::saveStrip(strip_, QFile::encodeName(SaveDialog1->FileName).toStdString());
+  if (!SaveDialog1.Execute(this)) return;
+  lk::maker::saveStrip(strip_, QFile::encodeName(SaveDialog1.FileName).toStdString());
 }
 
 void Twnd_fontmaker::applyPreview() { Label_fontprev->setFont(lk::maker::toQFont(preview_)); }

@@ -6,8 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
+#include "controls/texts.h"
 #include "fontmaker/render.h"
 
 class QComboBox;
@@ -19,16 +18,13 @@ class TQVR_edit;
 class Tcheckbox_32;
 
 // The save dialog component: one filter entry, no default extension, no
-// question before overwriting.
+// question before overwriting. It runs through the windows' dialogs().
 class TSaveDialog {
  public:
-  QString Filter = QStringLiteral("*.bmp|*.bmp");
+  QString Filter;
   QString FileName;
 
-  // Answers Execute in place of the modal dialog when set: return true with
-  // FileName set for a chosen name, false for a cancel.
-  std::function<bool(TSaveDialog&)> answer;
-
+  // True with FileName set for a chosen name, false for a cancel.
   bool Execute(QWidget* parent);
 };
 
@@ -46,7 +42,7 @@ class Twnd_fontmaker : public QWidget {
   TQVR_edit* edit_fontsize;
   TBraskbtn* btn_create;
   TBraskbtn* btn_save;
-  TSaveDialog* SaveDialog1;
+  TSaveDialog SaveDialog1{texts::kBmpFilter, {}};
   Tcheckbox_32* box_bold;
   Tcheckbox_32* box_underline;
 
@@ -68,6 +64,10 @@ class Twnd_fontmaker : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void buildWindow();
+  void buildStripArea();
+  void buildPanel();
+  void connectHandlers();
   void applyPreview();
   void showStrip();
 

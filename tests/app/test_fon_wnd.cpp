@@ -23,17 +23,21 @@
 
 #include "app/Unit1.h"
 #include "app/aboutUnit.h"
-#include "app/dialogs.h"
 #include "app/panels.h"
 #include "app/stripview.h"
 #include "controls/AlignSpeedButton.h"
 #include "controls/Braskbtn.h"
 #include "controls/QVR_friendlyexception.h"
+#include "controls/dialogs.h"
 #include "controls/vcl.h"
 #include "core/conversion.h"
 #include "core/fon.h"
+#include "tests/support/qt_support.h"
 
 namespace {
+
+using lk::testing::saveArtifact;
+using lk::testing::ScriptedDialogs;
 
 const QString kSample = QStringLiteral(LK_SAMPLE_FON);
 
@@ -47,28 +51,6 @@ const QString kNoWidthData = QStringLiteral(
     "color you want to use to separate bitmaps must be 100 % same as the one you selected \r"
     "if color you want to use is rgb(255,0,255) and selected color is rgb(255,1,255)\r"
     "then even if color is almost same program won't use it because it must be 100 % same !");
-
-class ScriptedDialogs : public Dialogs {
- public:
-  QStringList answers;  // one per file dialog, in order; an empty one cancels
-  QStringList asked;    // "open *.fon (*.fon)", "save *.bmp (*.bmp)", ...
-  QStringList messages;
-  bool unexpected = false;
-
-  QString openFileName(QWidget*, const QString& filter) override { return next("open ", filter); }
-  QString saveFileName(QWidget*, const QString& filter) override { return next("save ", filter); }
-  void message(QWidget*, const QString& text) override { messages.append(text); }
-
- private:
-  QString next(const char* kind, const QString& filter) {
-    asked.append(QLatin1String(kind) + filter);
-    if (answers.isEmpty()) {
-      unexpected = true;
-      return QString();
-    }
-    return answers.takeFirst();
-  }
-};
 
 // Calls f for every event that reaches the watched object.
 class Watch : public QObject {
@@ -139,11 +121,6 @@ QString reported(const std::function<void()>& action) {
 }
 
 // A picture of the widget as it stands, under test-artifacts/app/.
-void saveArtifact(QWidget* w, const QString& name) {
-  QDir().mkpath(QStringLiteral(LK_ARTIFACTS));
-  w->grab().save(QStringLiteral(LK_ARTIFACTS "/") + name);
-}
-
 bool python(const QString& script, const QStringList& args) {
   QProcess p;
   p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
@@ -165,9 +142,9 @@ class TestFonWnd : public QObject {
 
   QString file(const QString& name) const { return tmp_.filePath(name); }
 
-  std::unique_ptr<Tfon_wnd> window(ScriptedDialogs& dialogs, const QStringList& args = {}) {
+  // The window answers its dialogs from the script, which must outlive it.
+  std::unique_ptr<Tfon_wnd> window(ScriptedDialogs&, const QStringList& args = {}) {
     auto w = std::make_unique<Tfon_wnd>();
-    w->setDialogs(&dialogs);
     w->setArguments(args);
     w->show();
     if (!QTest::qWaitForWindowExposed(w.get())) qWarning("window not exposed");
@@ -360,7 +337,7 @@ ok.save(d + "/tall255.bmp")
 
     d.answers = {kSample};
     click(w->btn_open);
-    QCOMPARE(d.asked, (QStringList{"open *.fon (*.fon)", "open *.fon (*.fon)"}));
+    QCOMPARE(d.asked, (QStringList{"open *.fon|*.fon", "open *.fon|*.fon"}));
     QCOMPARE(w->Label1->text(), QStringLiteral("images : 94 height : 16 pixels"));
     QCOMPARE(items(w->ListBox1), widthsOf(sample_));
     int width = 0;
@@ -485,7 +462,7 @@ ok.save(d + "/tall255.bmp")
     click(w->btn_save);
     w->progress->removeEventFilter(&watch);
 
-    QCOMPARE(d.asked, QStringList{QStringLiteral("save *.fon (*.fon)")});
+    QCOMPARE(d.asked, QStringList{QStringLiteral("save *.fon|*.fon")});
     QVERIFY(!seen.isEmpty());
     QCOMPARE(seen.first(), QStringLiteral("1 saving, pease wait ..."));
     QVERIFY(!w->display->isVisible());
@@ -510,7 +487,7 @@ ok.save(d + "/tall255.bmp")
     auto w = loaded(d);
     d.answers = {file(QStringLiteral("strip"))};
     click(w->btn_export);
-    QCOMPARE(d.asked, QStringList{QStringLiteral("save *.bmp (*.bmp)")});
+    QCOMPARE(d.asked, QStringList{QStringLiteral("save *.bmp|*.bmp")});
     const QImage bmp(file(QStringLiteral("strip.bmp")));
     QCOMPARE(bmp.format(), QImage::Format_Indexed8);
     QCOMPARE(bmp.size(), w->font->size());
@@ -553,7 +530,7 @@ im.save(sys.argv[1])
 
     d.answers = {bmp};
     click(w->btn_import);
-    QCOMPARE(d.asked.last(), QStringLiteral("open *.bmp (*.bmp)"));
+    QCOMPARE(d.asked.last(), QStringLiteral("open *.bmp|*.bmp"));
     QVERIFY(w->state().strip.isIndexed());
     const lk::Rgb separator = sample_.palette[lk::nearestEntry(sample_.palette, lk::kFuchsia)];
     QCOMPARE(w->state().separator, separator);

@@ -6,15 +6,13 @@
 
 #include "controls/AlignSpeedButton.h"
 #include "controls/vcl.h"
+#include "tests/support/qt_support.h"
 
 using namespace vcl;
 
 namespace {
 
-void saveArtifact(const QImage& img, const QString& name) {
-  QDir().mkpath(QStringLiteral(LK_ARTIFACTS));
-  QVERIFY(img.save(QStringLiteral(LK_ARTIFACTS "/") + name));
-}
+using lk::testing::saveArtifact;
 
 const QRgb kMagenta = qRgb(255, 0, 255), kRed = qRgb(255, 0, 0), kGreen = qRgb(0, 255, 0);
 const QColor kBackground(10, 200, 30);

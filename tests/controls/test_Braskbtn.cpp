@@ -10,6 +10,7 @@
 
 #include "controls/Braskbtn.h"
 #include "controls/vcl.h"
+#include "tests/support/qt_support.h"
 
 using namespace vcl;
 
@@ -18,11 +19,7 @@ Q_DECLARE_METATYPE(Setter)
 
 namespace {
 
-void saveArtifact(const QImage& img, const QString& name) {
-  if (name.isEmpty()) return;
-  QDir().mkpath(QStringLiteral(LK_ARTIFACTS));
-  QVERIFY(img.save(QStringLiteral(LK_ARTIFACTS "/") + name));
-}
+using lk::testing::saveArtifact;
 
 QRgb rgbOf(TColor c) { return toQColor(c).rgb() | 0xFF000000; }
 

@@ -11,13 +11,11 @@
 #include <stdexcept>
 
 #include "controls/QVR_edit.h"
+#include "tests/support/qt_support.h"
 
 namespace {
 
-void saveArtifact(const QImage& img, const QString& name) {
-  QDir().mkpath(QStringLiteral(LK_ARTIFACTS));
-  img.save(QStringLiteral(LK_ARTIFACTS "/") + name);
-}
+using lk::testing::saveArtifact;
 
 void press(QWidget* w, int key, const QString& text,
            Qt::KeyboardModifiers mods = Qt::NoModifier) {

@@ -17,13 +17,11 @@
 #include "controls/Braskbtn.h"
 #include "controls/QVR_friendlyexception.h"
 #include "controls/vcl.h"
+#include "tests/support/qt_support.h"
 
 namespace {
 
-void saveArtifact(const QImage& img, const QString& name) {
-  QDir().mkpath(QStringLiteral(LK_ARTIFACTS));
-  QVERIFY(img.save(QStringLiteral(LK_ARTIFACTS "/") + name));
-}
+using lk::testing::saveArtifact;
 
 QDialog* visibleDialog() {
   auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());

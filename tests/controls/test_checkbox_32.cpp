@@ -7,13 +7,11 @@
 #include <QTest>
 
 #include "controls/checkbox_32.h"
+#include "tests/support/qt_support.h"
 
 namespace {
 
-void saveArtifact(const QImage& img, const QString& name) {
-  QDir().mkpath(QStringLiteral(LK_ARTIFACTS));
-  img.save(QStringLiteral(LK_ARTIFACTS "/") + name);
-}
+using lk::testing::saveArtifact;
 
 QImage render(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 

@@ -12,6 +12,7 @@
 #include "controls/fonts.h"
 #include "core/errors.h"
 #include "fontmaker/render.h"
+#include "tests/support/qt_support.h"
 
 using lk::maker::MakerFont;
 Q_DECLARE_METATYPE(MakerFont)
@@ -60,10 +61,7 @@ QImage grownStrip(const QFont& font) {
   return strip;
 }
 
-void saveArtifact(const QImage& img, const QString& name) {
-  QDir().mkpath(QStringLiteral(LK_ARTIFACTS));
-  img.save(QStringLiteral(LK_ARTIFACTS "/") + name);
-}
+using lk::testing::saveArtifact;
 
 }  // namespace
 

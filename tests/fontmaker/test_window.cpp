@@ -6,7 +6,6 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QMessageBox>
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -21,15 +20,14 @@
 #include "controls/vcl.h"
 #include "fontmaker/fontmaker.h"
 #include "fontmaker/render.h"
+#include "tests/support/qt_support.h"
 
 namespace {
 
-const QRgb kFuchsia = qRgb(255, 0, 255);
+using lk::testing::saveArtifact;
+using lk::testing::ScriptedDialogs;
 
-QString artifact(const QString& name) {
-  QDir().mkpath(QStringLiteral(LK_ARTIFACTS));
-  return QStringLiteral(LK_ARTIFACTS "/") + name;
-}
+const QRgb kFuchsia = qRgb(255, 0, 255);
 
 QImage rendered(const QString& face, int pixels, bool bold = false, bool underline = false) {
   lk::maker::MakerFont f;
@@ -46,22 +44,6 @@ void pickFace(Twnd_fontmaker& w, const QString& face) {
   QVERIFY(i >= 0);
   w.box_font->setCurrentIndex(i);
   emit w.box_font->activated(i);
-}
-
-// Runs fn once the next modal box is up, then closes it; what it showed.
-struct ModalBox {
-  QString title, text;
-  bool seen = false;
-};
-void answerNextMessageBox(ModalBox& box) {
-  QTimer::singleShot(0, [&box] {
-    if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      box.seen = true;
-      box.title = m->windowTitle();
-      box.text = m->text();
-      m->button(QMessageBox::Ok)->click();
-    }
-  });
 }
 
 QByteArray rgbBytes(const QImage& img) {
@@ -158,9 +140,9 @@ class WindowTest : public QObject {
       QCOMPARE(b->Color_shadow(), vcl::rgb(140, 140, 140));
       QVERIFY(!b->DrawFocusrect() && b->NoBottomDownBorder());
     }
-    QCOMPARE(w->SaveDialog1->Filter, QStringLiteral("*.bmp|*.bmp"));
+    QCOMPARE(w->SaveDialog1.Filter, QStringLiteral("*.bmp|*.bmp"));
     QCOMPARE(w->ScrollBox1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    w->grab().save(artifact(QStringLiteral("window-first-show.png")));
+    saveArtifact(w.get(), QStringLiteral("window-first-show.png"));
   }
 
   void showFillsTheFaceList() {
@@ -209,7 +191,7 @@ class WindowTest : public QObject {
     // Pressing again starts from an empty strip: the same strip, not a wider one.
     w->btn_create->Click();
     QCOMPARE(w->strip(), strip);
-    w->grab().save(artifact(QStringLiteral("window-rendered.png")));
+    saveArtifact(w.get(), QStringLiteral("window-rendered.png"));
   }
 
   // The size box with a valid start (20 points, bold), then one text.
@@ -316,19 +298,15 @@ class WindowTest : public QObject {
     QVERIFY(old.open(QIODevice::WriteOnly));
     old.write("an older file");
     old.close();
-    int asked = 0;
-    w->SaveDialog1->answer = [&](TSaveDialog& d) {
-      ++asked;
-      d.FileName = png;
-      return true;
-    };
+    ScriptedDialogs dialogs;
+    dialogs.answers = QStringList{png};
     w->show();
     pickFace(*w, QStringLiteral("DejaVu Sans"));
     w->box_bold->setChecked(true);
     w->btn_create->Click();
     w->btn_save->setFocus();
     QTest::keyClick(w->btn_save, Qt::Key_Return);
-    QCOMPARE(asked, 1);
+    QCOMPARE(dialogs.asked, QStringList{QStringLiteral("save *.bmp|*.bmp")});
     QVERIFY(reported.isEmpty());
     QVERIFY(!QFile::exists(png));
     QVERIFY(QFile::exists(bmp));
@@ -354,27 +332,20 @@ class WindowTest : public QObject {
 
   void saveBeforeRenderingWritesNothing() {
     QTemporaryDir dir;
-    bool asked = false;
-    w->SaveDialog1->answer = [&](TSaveDialog& d) {
-      asked = true;
-      d.FileName = dir.filePath(QStringLiteral("out.bmp"));
-      return true;
-    };
+    ScriptedDialogs dialogs;
+    dialogs.answers = QStringList{dir.filePath(QStringLiteral("out.bmp"))};
     w->show();
-    ModalBox box;
-    answerNextMessageBox(box);
     w->btn_save->setFocus();
     QTest::keyClick(w->btn_save, Qt::Key_Return);
-    QVERIFY(box.seen);
-    QCOMPARE(box.title, QStringLiteral("Letterkiln"));
-    QCOMPARE(box.text, QStringLiteral("there is nothing to save yet, click make font! first !"));
-    QVERIFY(!asked);
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("there is nothing to save yet, click make font! first !")});
+    QVERIFY(dialogs.asked.isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
   }
 
   void cancelWritesNothing() {
     QTemporaryDir dir;
-    w->SaveDialog1->answer = [](TSaveDialog&) { return false; };
+    ScriptedDialogs dialogs;
+    dialogs.answers = QStringList{QString()};
     w->show();
     w->btn_create->Click();
     w->btn_save->Click();
@@ -385,10 +356,8 @@ class WindowTest : public QObject {
   void saveErrorReachesTheReporter() {
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("no/such/folder/out"));
-    w->SaveDialog1->answer = [&](TSaveDialog& d) {
-      d.FileName = name;
-      return true;
-    };
+    ScriptedDialogs dialogs;
+    dialogs.answers = QStringList{name};
     w->show();
     w->btn_create->Click();
     w->btn_save->setFocus();

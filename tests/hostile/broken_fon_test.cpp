@@ -9,9 +9,9 @@
 namespace lk::hostile {
 namespace {
 
-Bytes greys() {
+Bytes greyPalette() {
   Bytes p;
-  for (int i = 0; i < 256; ++i) p.insert(p.end(), {std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)});
+  for (const Rgb& c : testing::greys()) p.insert(p.end(), {c.r, c.g, c.b});
   return p;
 }
 
@@ -75,7 +75,7 @@ TEST_P(BrokenFonts, LoadByTheFormatsRules) {
   }
 }
 
-const Bytes kWellFormed = join({2, 2, 1, 5, 6, 2, 1, 2, 3, 4}, greys());
+const Bytes kWellFormed = join({2, 2, 1, 5, 6, 2, 1, 2, 3, 4}, greyPalette());
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenFonts,
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Rows past the end of the file: the record keeps its width, and the
         // pixels that are missing read as entry 0 of the (black) palette.
         BrokenFont{"WidthPastTheEnd", {1, 3, 200, 1, 2}, {1, 3}, {200}, 201, 3, Probe{199, 2, {0, 0, 0}}},
-        BrokenFont{"LargestRecordPastTheEnd", join({1, 255, 255}, greys()), {1, 255}, {255}, 256, 255,
+        BrokenFont{"LargestRecordPastTheEnd", join({1, 255, 255}, greyPalette()), {1, 255}, {255}, 256, 255,
                    Probe{254, 254, {0, 0, 0}}},
         BrokenFont{"EverythingAtItsLargest", {255, 255, 255, 8}, {255, 255}, {255}, 256, 255,
                    Probe{0, 0, {0, 0, 0}}},

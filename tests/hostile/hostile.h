@@ -25,19 +25,9 @@ using testing::Bytes;
 using testing::namesIn;
 using testing::readBytes;
 using testing::RecordingUi;
+using testing::sameStrip;
 using testing::TempDir;
 using testing::writeBytes;
-
-inline bool sameStrip(const GlyphStrip& a, const GlyphStrip& b) {
-  if (a.width() != b.width() || a.height() != b.height() || a.isIndexed() != b.isIndexed()) return false;
-  if (a.isIndexed() && a.palette() != b.palette()) return false;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      if (a.colour(x, y) != b.colour(x, y)) return false;
-      if (a.isIndexed() && a.row(y)[x] != b.row(y)[x]) return false;
-    }
-  return true;
-}
 
 // Every element of the conversion state, for "nothing has changed".
 inline void expectSameState(const ConversionState& a, const ConversionState& b) {

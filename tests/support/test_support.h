@@ -1,5 +1,7 @@
-// What the tests of the core share: a folder on disk that is removed afterwards,
-// whole files in and out, and a Ui that records what it was told.
+// What the tests of the core, the fuzz targets and the benchmarks share: a
+// folder on disk that is removed afterwards, whole files in and out, a Ui that
+// records what it was told, comparisons of bitmaps, strips and whole states,
+// and a grey palette.
 #pragma once
 
 #include <algorithm>
@@ -64,5 +66,38 @@ struct RecordingUi : Ui {
   void saveProgress(int k) override { progress.push_back(std::to_string(k)); }
   void saveFinished() override { progress.push_back("finished"); }
 };
+
+inline bool sameBitmap(const Bitmap& a, const Bitmap& b) {
+  if (a.width() != b.width() || a.height() != b.height() || a.format() != b.format()) return false;
+  if (a.isIndexed() && a.palette() != b.palette()) return false;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.isIndexed() ? a.indexRow(y)[x] != b.indexRow(y)[x] : a.rgbRow(y)[x] != b.rgbRow(y)[x]) return false;
+  return true;
+}
+
+// Strips are the same when they have the same form and every pixel the same
+// colour, and in indexed form the same palette and indices.
+inline bool sameStrip(const GlyphStrip& a, const GlyphStrip& b) {
+  if (a.width() != b.width() || a.height() != b.height() || a.isIndexed() != b.isIndexed()) return false;
+  if (a.isIndexed()) return sameBitmap(a.pixels(), b.pixels());
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.colour(x, y) != b.colour(x, y)) return false;
+  return true;
+}
+
+inline bool sameState(const ConversionState& a, const ConversionState& b) {
+  return a.header == b.header && a.fontPalette == b.fontPalette && sameStrip(a.strip, b.strip) &&
+         a.widths == b.widths && a.paletteStrip == b.paletteStrip && a.separator == b.separator &&
+         a.caption == b.caption;
+}
+
+// A grey ramp, entry i = (i, i, i): the palette of the sample font.
+inline Palette greys() {
+  Palette p;
+  for (int i = 0; i < 256; ++i) p[i] = {std::uint8_t(i), std::uint8_t(i), std::uint8_t(i)};
+  return p;
+}
 
 }  // namespace lk::testing

@@ -1,8 +1,9 @@
 #pragma once
-// The file dialogs and message boxes of the windows, behind one interface so
+// The file dialogs and message boxes of every window, behind one interface so
 // that a test can answer them instead of a person.
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -10,7 +11,8 @@ class Dialogs {
  public:
   virtual ~Dialogs() = default;
   // The chosen file name, or an empty string when the user cancelled. The
-  // filter is a Qt filter string such as "*.fon (*.fon)".
+  // filter is written as "description|pattern", entries joined by "|", as in
+  // "*.bmp|*.bmp". An open dialog does not insist that the name exists.
   virtual QString openFileName(QWidget* parent, const QString& filter) = 0;
   // Never asks before an existing file is replaced.
   virtual QString saveFileName(QWidget* parent, const QString& filter) = 0;
@@ -19,21 +21,17 @@ class Dialogs {
   virtual void message(QWidget* parent, const QString& text) = 0;
 };
 
-// The real dialogs of Qt.
-class QtDialogs : public Dialogs {
- public:
-  QString openFileName(QWidget* parent, const QString& filter) override;
-  QString saveFileName(QWidget* parent, const QString& filter) override;
-  void message(QWidget* parent, const QString& text) override;
-
-  static QtDialogs& instance();
-};
-
-// The one filter entry whose description and pattern are both the mask.
-QString fileFilter(const QString& mask);
+// The dialogs every window uses: Qt's own unless a test has set others.
+Dialogs& dialogs();
+// Null puts Qt's own back. Not owned.
+void setDialogs(Dialogs* dialogs);
 
 // The application title, the caption of the message boxes.
 QString applicationTitle();
 
 // Line breaks as a carriage return alone, or with a line feed, shown as such.
 QString withLineBreaks(QString text);
+
+// A "description|pattern|..." filter as Qt's name filters; an entry whose
+// description is its pattern is shown as the pattern alone.
+QStringList nameFilters(const QString& filter);

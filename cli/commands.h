@@ -1,0 +1,24 @@
+// The commands of letterkiln-cli, one function each. Each returns the exit
+// status: 0 done, 1 stopped by a message (nothing written). Errors of the
+// operations (a file that cannot be opened or created) are thrown; main maps
+// them to exit statuses.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cli/render_options.h"
+#include "core/image.h"
+
+namespace cli {
+
+int info(const std::string& font, bool json);
+int exportStrip(const std::string& font, const std::string& out);
+int importStrip(const std::string& bitmap, const std::string& out, std::optional<lk::Rgb> separator);
+// Hands over to letterkiln-render beside this program; returns only on failure.
+int render(const RenderOptions& options, const std::string& out);
+
+// "R,G,B" with each part 0 to 255; throws CLI::ValidationError naming the option.
+lk::Rgb parseColour(const std::string& option, const std::string& text);
+
+}  // namespace cli

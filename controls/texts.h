@@ -1,0 +1,81 @@
+// Every text the windows and the controls show the user, in one place; the
+// core's messages are in core/messages.h. They are the program's own words,
+// odd spelling included, and are shown as they stand.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace texts {
+
+inline const QString kTitle = QStringLiteral("Letterkiln");
+
+// File dialogs: one filter entry, described and matched by the same mask.
+inline const QString kFonFilter = QStringLiteral("*.fon|*.fon");
+inline const QString kBmpFilter = QStringLiteral("*.bmp|*.bmp");
+
+// The converter window.
+namespace converter {
+inline const QString kOpen = QStringLiteral("open");
+inline const QString kOpenHint = QStringLiteral("open font");
+inline const QString kSave = QStringLiteral("save");
+inline const QString kSaveHint = QStringLiteral("save font");
+inline const QString kImport = QStringLiteral("import");
+inline const QString kImportHint = QStringLiteral("open bitmap");
+inline const QString kExport = QStringLiteral("export");
+inline const QString kExportHint = QStringLiteral("save bitmap");
+inline const QString kFontMaker = QStringLiteral("font maker");
+inline const QString kFontMakerHint = QStringLiteral("Font maker");
+inline const QString kAbout = QStringLiteral("about");
+inline const QString kPalette = QStringLiteral("palette : ");
+inline const QString kWidthData = QStringLiteral("width data");
+inline const QString kScanColour = QStringLiteral("scan color : ");
+inline const QString kStartColour = QStringLiteral("255,255,255");
+inline const QString kSaving = QStringLiteral("saving, pease wait ...");
+}  // namespace converter
+
+// The about box.
+namespace about {
+inline const QString kCaption = QStringLiteral("about");
+inline const QString kOk = QStringLiteral("OK");
+inline const QStringList kLines = {
+    QStringLiteral("Letterkiln"),
+    QStringLiteral("Letterkiln 2026 "),
+    QStringLiteral("made by the Letterkiln developers "),
+    QStringLiteral(" "),
+    QStringLiteral("thanks to those who first worked out and described "),
+    QStringLiteral("the layout of the GTA .fon files "),
+    QStringLiteral(" "),
+    QStringLiteral("open a .fon file, export it as an 8-bit bitmap, "),
+    QStringLiteral("edit it in a paint program that keeps 256 colours, "),
+    QStringLiteral("import it again and save it as a new font "),
+    QStringLiteral(" "),
+    QStringLiteral("usage : "),
+    QStringLiteral("this program is free for non-commercial use "),
+    QStringLiteral("you use it at your own risk "),
+    QStringLiteral("if you don't agree with this, delete it "),
+};
+}  // namespace about
+
+// The font maker window.
+namespace fontmaker {
+inline const QString kCaption = QStringLiteral("Font to image");
+inline const QString kNoFont = QStringLiteral("no font");
+inline const QString kStartSize = QStringLiteral("12");
+inline const QString kBold = QStringLiteral("B");
+inline const QString kUnderline = QStringLiteral("U");
+inline const QString kMakeFont = QStringLiteral("make font!");
+inline const QString kSave = QStringLiteral("save...");
+inline const QString kNothingToSave = QStringLiteral("there is nothing to save yet, click make font! first !");
+}  // namespace fontmaker
+
+// The exception reporter and the application object.
+namespace reporter {
+inline const QString kReported = QStringLiteral(" reported Error : ");
+inline const QString kClose = QStringLiteral("close");
+inline const QString kTerminate = QStringLiteral("terminate program");
+inline const QString kOutOfMemory = QStringLiteral("Out of memory");
+inline const QString kUnknownError = QStringLiteral("unknown error");
+}  // namespace reporter
+
+}  // namespace texts

@@ -1,0 +1,31 @@
+// Every text the core shows the user, in one place. They are the program's
+// own words and are shown as they stand; a carriage return starts a new line.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace lk::messages {
+
+// The status caption.
+extern const char* const noFileOpened;
+std::string statusCaption(int count, int height);
+
+// Errors that stop an operation (see errors.h).
+std::string cannotOpen(const std::string& path);
+std::string cannotCreate(const std::string& path);
+extern const char* const bitmapNotValid;
+
+// Conditions told to the user.
+extern const char* const noWidthData;
+extern const char* const colourNotFound;
+extern const char* const not8Bit;
+extern const char* const rawFromNot8Bit;
+extern const char* const rawToNot8Bit;
+extern const char* const nothingToExport;
+extern const char* const emptyStrip;
+std::string tooHigh(int height);
+std::string tooManyGlyphs(std::size_t count);
+std::string glyphTooWide(std::size_t glyph, int width);
+
+}  // namespace lk::messages

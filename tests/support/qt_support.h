@@ -1,0 +1,55 @@
+// What the Qt tests share: pictures of what a test looked at, saved under the
+// build's test-artifacts folder (LK_ARTIFACTS, set per test program), and
+// dialogs that answer from a script instead of a person.
+#pragma once
+
+#include <QDir>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <QtTest>
+
+#include "controls/dialogs.h"
+
+namespace lk::testing {
+
+#ifdef LK_ARTIFACTS
+// An empty name saves nothing.
+inline void saveArtifact(const QImage& image, const QString& name) {
+  if (name.isEmpty()) return;
+  QDir().mkpath(QStringLiteral(LK_ARTIFACTS));
+  QVERIFY2(image.save(QStringLiteral(LK_ARTIFACTS "/") + name), qPrintable(name));
+}
+inline void saveArtifact(QWidget* widget, const QString& name) { saveArtifact(widget->grab().toImage(), name); }
+#endif
+
+// Answers every window's file dialogs and message boxes while it lives.
+class ScriptedDialogs : public Dialogs {
+ public:
+  QStringList answers;  // one per file dialog, in order; an empty one cancels
+  QStringList asked;    // "open *.fon|*.fon", "save *.bmp|*.bmp", ...
+  QStringList messages;
+  bool unexpected = false;  // a file dialog came with no answer left
+
+  ScriptedDialogs() { setDialogs(this); }
+  ~ScriptedDialogs() override { setDialogs(nullptr); }
+  ScriptedDialogs(const ScriptedDialogs&) = delete;
+  ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
+  QString openFileName(QWidget*, const QString& filter) override { return next("open ", filter); }
+  QString saveFileName(QWidget*, const QString& filter) override { return next("save ", filter); }
+  void message(QWidget*, const QString& text) override { messages.append(text); }
+
+ private:
+  QString next(const char* kind, const QString& filter) {
+    asked.append(QLatin1String(kind) + filter);
+    if (answers.isEmpty()) {
+      unexpected = true;
+      return QString();
+    }
+    return answers.takeFirst();
+  }
+};
+
+}  // namespace lk::testing
