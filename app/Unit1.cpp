@@ -403,7 +403,7 @@ void Tfon_wnd::btn_exportClick(QObject*) {
   if (!lk::exportAllowed(state_, *this)) return;
   const QString name = execute(SaveDialog1);
   if (name.isEmpty()) return;
-  lk::exportBitmap(state_, lk::forceExtension(toPath(name), ".bmp"));
+  lk::exportBitmap(state_, lk::forceExtension(toPath(name), ".bmp"), *this);
 }
 
 void Tfon_wnd::scanbtnClick(QObject*) {

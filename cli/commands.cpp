@@ -60,7 +60,7 @@ int exportStrip(const std::string& font, const std::string& out) {
   lk::openfon(state, font);
   if (!lk::exportAllowed(state, ui)) return 1;
   const std::string target = lk::forceExtension(out, ".bmp");
-  lk::exportBitmap(state, target);
+  lk::exportBitmap(state, target, ui);
   std::cout << target << '\n';
   return 0;
 }

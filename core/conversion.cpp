@@ -78,13 +78,12 @@ void loadFont(ConversionState& state, std::span<const std::uint8_t> file) {
   int width = 0;
   for (const GlyphRecord& g : font.glyphs) width += g.width + 1;
 
-  // The strip keeps its form. An indexed strip takes the glyphs through its own
-  // palette, with the nearest entry of fuchsia in the separator columns.
-  const bool indexed = state.strip.isIndexed();
-  const Palette stripPalette = indexed ? state.strip.palette() : font.palette;
-  const auto table = remapTable(font.palette, stripPalette);
-  const bool sameIndices = stripPalette == font.palette;
-  GlyphStrip strip = indexed ? GlyphStrip::indexedForm(width, height, stripPalette, nearestEntry(stripPalette, kFuchsia))
+  // The glyphs keep their own indices. An indexed strip stays indexed for a
+  // font of exactly its palette, with the nearest entry of fuchsia in the
+  // separator columns; a font of any other palette returns it to colour form,
+  // as at start-up, so that the font shows, exports and saves as in a fresh run.
+  const bool indexed = state.strip.isIndexed() && state.strip.palette() == font.palette;
+  GlyphStrip strip = indexed ? GlyphStrip::indexedForm(width, height, font.palette, nearestEntry(font.palette, kFuchsia))
                              : GlyphStrip::colourForm(width, height, font.palette);
   int x = 0;
   for (const GlyphRecord& g : font.glyphs) {
@@ -94,11 +93,8 @@ void loadFont(ConversionState& state, std::span<const std::uint8_t> file) {
       const std::size_t start = g.pixels + std::size_t(r) * std::size_t(g.width);
       const std::size_t present = start < file.size() ? std::min<std::size_t>(g.width, file.size() - start) : 0;
       std::uint8_t* out = strip.row(r) + x;
-      if (sameIndices)
-        std::copy_n(file.data() + start, present, out);
-      else
-        for (std::size_t i = 0; i < present; ++i) out[i] = table[file[start + i]];
-      std::fill(out + present, out + g.width, table[0]);
+      std::copy_n(file.data() + start, present, out);
+      std::fill(out + present, out + g.width, std::uint8_t(0));
     }
     x += g.width + 1;
   }
@@ -182,6 +178,27 @@ bool exportAllowed(const ConversionState& state, Ui& ui) {
   return true;
 }
 
+SeparatorEntry exportSeparator(const ConversionState& state) {
+  const Palette palette = state.fontPalette.value_or(Palette{});
+  const std::uint8_t nearest = nearestEntry(palette, kFuchsia);
+  if (state.strip.isIndexed() || state.strip.height() == 0) return {nearest, false};
+  // The entries the glyph pixels of the top row are written in, and every
+  // entry of one of their colours.
+  const auto table = remapTable(state.strip.palette(), palette);
+  std::array<bool, 256> used{};
+  const std::uint8_t* top = state.strip.row(0);
+  for (int x = 0; x < state.strip.width(); ++x)
+    if (!state.strip.isFillColumn(x)) used[table[top[x]]] = true;
+  std::array<bool, 256> free;
+  free.fill(true);
+  for (int e = 0; e < 256; ++e)
+    if (used[e])
+      for (int i = 0; i < 256; ++i)
+        if (palette[i] == palette[e]) free[i] = false;
+  if (const auto entry = nearestEntry(palette, kFuchsia, free)) return {*entry, false};
+  return {nearest, true};
+}
+
 namespace {
 
 // Row y of the exported image: the strip's row in entries of the font palette;
@@ -189,7 +206,9 @@ namespace {
 class ExportRows {
  public:
   explicit ExportRows(const ConversionState& state)
-      : state_(state), palette_(state.fontPalette.value_or(Palette{})), indexer_(state.strip, palette_) {}
+      : state_(state),
+        palette_(state.fontPalette.value_or(Palette{})),
+        indexer_(state.strip, palette_, exportSeparator(state).entry) {}
   const Palette& palette() const { return palette_; }
   int width() const { return state_.strip.width(); }
   int height() const { return state_.header.height; }
@@ -221,7 +240,11 @@ std::vector<std::uint8_t> exportFile(const ConversionState& state) {
   return encodeBmp8(rows.width(), rows.height(), rows.palette(), rows);
 }
 
-void exportBitmap(const ConversionState& state, const std::string& path) { writeWholeFile(path, exportFile(state)); }
+void exportBitmap(const ConversionState& state, const std::string& path, Ui& ui) {
+  writeWholeFile(path, exportFile(state));
+  if (const SeparatorEntry separator = exportSeparator(state); separator.collides)
+    ui.message(messages::separatorInTopRow(rgbText(state.fontPalette.value_or(Palette{})[separator.entry])));
+}
 
 bool importBitmap(ConversionState& state, const std::string& path, Ui& ui) {
   return importImage(state, decodeBmp(readWholeFile(path)), ui);

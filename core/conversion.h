@@ -62,11 +62,24 @@ void savefon(ConversionState& state, const std::string& path, Ui& ui);
 
 // Export: the strip as an 8-bit image in the font palette, as high as the header.
 // exportAllowed tells the user why there is nothing to export (no font loaded,
-// or a font of no pixels); exportFile is the BMP file's bytes.
+// or a font of no pixels); exportFile is the BMP file's bytes. exportBitmap
+// writes them and tells the user when the separators share a colour with the
+// glyphs' top row (see exportSeparator).
 bool exportAllowed(const ConversionState& state, Ui& ui);
 Bitmap exportImage(const ConversionState& state);
 std::vector<std::uint8_t> exportFile(const ConversionState& state);
-void exportBitmap(const ConversionState& state, const std::string& path);
+void exportBitmap(const ConversionState& state, const std::string& path, Ui& ui);
+
+// The entry the export writes a colour-form strip's separator columns in: the
+// nearest to fuchsia among the entries whose colour no glyph pixel of the top
+// row has, so that the import's scan splits the strip where the load did. When
+// the top row has every colour of the palette it is the nearest to fuchsia of
+// all, and `collides` is set.
+struct SeparatorEntry {
+  std::uint8_t entry = 0;
+  bool collides = false;
+};
+SeparatorEntry exportSeparator(const ConversionState& state);
 
 // Import: reads the BMP (throws cannotOpen or bitmapNotValid) and takes it in as
 // the strip with its exact indices. Returns true when the image was taken; the

@@ -2,20 +2,27 @@
 
 namespace lk {
 
-std::uint8_t nearestEntry(const Palette& palette, Rgb colour) {
-  int best = 0;
+std::optional<std::uint8_t> nearestEntry(const Palette& palette, Rgb colour, const std::array<bool, 256>& allowed) {
+  std::optional<std::uint8_t> best;
   long bestDistance = -1;
   for (int i = 0; i < 256; ++i) {
+    if (!allowed[i]) continue;
     const Rgb p = palette[i];
     if (p == colour) return std::uint8_t(i);
     const long dr = long(p.r) - colour.r, dg = long(p.g) - colour.g, db = long(p.b) - colour.b;
     const long d = dr * dr + dg * dg + db * db;
-    if (bestDistance < 0 || d < bestDistance) {
+    if (!best || d < bestDistance) {
       bestDistance = d;
-      best = i;
+      best = std::uint8_t(i);
     }
   }
-  return std::uint8_t(best);
+  return best;
+}
+
+std::uint8_t nearestEntry(const Palette& palette, Rgb colour) {
+  std::array<bool, 256> all;
+  all.fill(true);
+  return *nearestEntry(palette, colour, all);
 }
 
 std::array<std::uint8_t, 256> nearestTable(const Palette& from, const Palette& to) {

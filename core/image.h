@@ -22,6 +22,8 @@ using Palette = std::array<Rgb, 256>;
 // The lowest entry of exactly this colour; otherwise the entry closest to it by
 // squared RGB distance, the lowest one on ties.
 std::uint8_t nearestEntry(const Palette& palette, Rgb colour);
+// The same among the allowed entries only; none when no entry is allowed.
+std::optional<std::uint8_t> nearestEntry(const Palette& palette, Rgb colour, const std::array<bool, 256>& allowed);
 
 // For each entry of `from`, the nearest entry of its colour in `to`.
 std::array<std::uint8_t, 256> nearestTable(const Palette& from, const Palette& to);

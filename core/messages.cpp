@@ -43,4 +43,10 @@ std::string glyphTooWide(std::size_t glyph, int width) {
          " pixels wide, but an image can be at most 255 pixels wide ! nothing was saved.";
 }
 
+std::string separatorInTopRow(const std::string& rgb) {
+  return "the bitmap was saved, but every color of this palette is used in the top row of the images, so the "
+         "separators are rgb(" + rgb + ") like some image pixels ! when you import this bitmap, images will be split "
+         "where their top row has that color.";
+}
+
 }  // namespace lk::messages

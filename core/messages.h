@@ -27,5 +27,6 @@ extern const char* const emptyStrip;
 std::string tooHigh(int height);
 std::string tooManyGlyphs(std::size_t count);
 std::string glyphTooWide(std::size_t glyph, int width);
+std::string separatorInTopRow(const std::string& rgb);
 
 }  // namespace lk::messages

@@ -23,12 +23,11 @@ void GlyphStrip::markGlyphColumns(int x, int n) {
   if (!indexed_) std::fill_n(fill_.begin() + x, n, 0);
 }
 
-GlyphStrip::Indexer::Indexer(const GlyphStrip& strip, const Palette& target) : strip_(strip) {
-  if (strip.isIndexed()) {
-    table_ = remapTable(strip.palette(), target);
-  } else {
-    table_ = nearestTable(strip.palette(), target);
-    fill_ = nearestEntry(target, kFuchsia);
+GlyphStrip::Indexer::Indexer(const GlyphStrip& strip, const Palette& target, std::optional<std::uint8_t> separator)
+    : strip_(strip) {
+  table_ = remapTable(strip.palette(), target);
+  if (!strip.isIndexed()) {
+    fill_ = separator.value_or(nearestEntry(target, kFuchsia));
     for (int x = 0; x < strip.width(); ++x)
       if (strip.isFillColumn(x)) fillColumns_.push_back(x);
   }

@@ -13,10 +13,10 @@ namespace lk {
 // run) every pixel is an index into the strip palette.
 //
 // Both are held as 8-bit indices with a palette, so that a load copies a font's
-// rows as they are and an export or save maps them through a table of 256. A
-// colour-form strip only ever holds what a load puts there, colours of the font
-// palette and fuchsia separator columns: its indices refer to the font palette,
-// and the columns a widening filled read as fuchsia whatever their index.
+// rows as they are and an export or save writes them back as they are. A
+// colour-form strip holds the font's own indices into the font palette and
+// fuchsia separator columns: the columns a widening filled read as fuchsia
+// whatever their index.
 class GlyphStrip {
  public:
   GlyphStrip() = default;  // 0 x 0, colour form
@@ -48,11 +48,12 @@ class GlyphStrip {
   }
 
   // The entries of `target` for pixels x .. x + n - 1 of row y: each pixel's own
-  // index when an indexed strip's palette equals `target`, otherwise the nearest
-  // entry of its colour.
+  // index when the strip's palette equals `target`, otherwise the nearest entry
+  // of its colour. A colour-form strip's fill columns become `separator`, by
+  // default the nearest entry of fuchsia.
   class Indexer {
    public:
-    Indexer(const GlyphStrip& strip, const Palette& target);
+    Indexer(const GlyphStrip& strip, const Palette& target, std::optional<std::uint8_t> separator = std::nullopt);
     void row(int x, int y, int n, std::uint8_t* out) const;
 
    private:

@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::atexit([] { std::filesystem::remove(exportFile()); });  // runs before the name is destroyed
     return exportFile();
   }();
-  lk::exportBitmap(state, exportPath);
+  lk::exportBitmap(state, exportPath, ui);
   FUZZ_CHECK(lk::readWholeFile(exportPath) == bmpFile);
   lk::DecodedBmp bmp;
   try {

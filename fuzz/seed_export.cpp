@@ -5,6 +5,7 @@
 
 #include "core/conversion.h"
 #include "core/files.h"
+#include "tests/support/test_support.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
   try {
     lk::ConversionState state;
     lk::openfon(state, argv[1]);
-    lk::exportBitmap(state, argv[2]);
+    lk::testing::RecordingUi ui;
+    lk::exportBitmap(state, argv[2], ui);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "seed_export: %s\n", e.what());
     return 1;

@@ -550,6 +550,94 @@ im.save(sys.argv[1])
     QVERIFY(d.messages.isEmpty());
   }
 
+  QString writeFile(const QString& name, const QByteArray& bytes) {
+    QFile f(file(name));
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qWarning("cannot write %s", qPrintable(name));
+    return file(name);
+  }
+
+  // Seven solid glyphs, red, green, blue, yellow, cyan, maroon and white, 2 x 3.
+  QString sevenSolidGlyphs() {
+    QByteArray font{"\x07\x03"};
+    QByteArray palette(768, '\0');
+    const int colours[7][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {128, 0, 0}, {255, 255, 255}};
+    for (int k = 0; k < 7; ++k) {
+      font.append(char(2)).append(6, char(k + 1));
+      for (int c = 0; c < 3; ++c) palette[3 * (k + 1) + c] = char(colours[k][c]);
+    }
+    return writeFile(QStringLiteral("solid.fon"), font + palette);
+  }
+
+  // Export and import, then save: the font comes back byte for byte.
+  void roundTripThroughTheButtons(Tfon_wnd& w, ScriptedDialogs& d, const QString& name) {
+    const QString bmp = file(name + QStringLiteral(".bmp")), saved = file(name + QStringLiteral("-saved.fon"));
+    d.answers = {bmp};
+    click(w.btn_export);
+    d.answers = {bmp};
+    click(w.btn_import);
+    d.answers = {saved};
+    click(w.btn_save);
+    QVERIFY(d.messages.isEmpty());
+  }
+
+  // A font opened after an import of another palette shows, exports and saves
+  // as in a fresh run.
+  void openAfterAnImport() {
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    d.answers = {file(QStringLiteral("tall255.bmp"))};  // black and red
+    click(w->btn_import);
+    QVERIFY(w->state().strip.isIndexed());
+    const QString solid = sevenSolidGlyphs();
+    d.answers = {solid};
+    click(w->btn_open);
+    const QColor expected[7] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, QColor(128, 0, 0), Qt::white};
+    for (int k = 0; k < 7; ++k) {
+      moveOver(w->font, QPoint(3 * k, 1));
+      QCOMPARE(colourOf(w->Panel_clr2), expected[k]);
+    }
+    d.answers = {file(QStringLiteral("solid-window.bmp"))};
+    click(w->btn_export);
+    QProcess cli;
+    cli.start(QStringLiteral(LK_CLI), {QStringLiteral("export"), solid, file(QStringLiteral("solid-cli.bmp"))});
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(readAll(file(QStringLiteral("solid-window.bmp"))), readAll(file(QStringLiteral("solid-cli.bmp"))));
+    d.answers = {file(QStringLiteral("solid-saved.fon"))};
+    click(w->btn_save);
+    QCOMPARE(readAll(file(QStringLiteral("solid-saved.fon"))), readAll(solid));
+    QVERIFY(d.messages.isEmpty());
+  }
+
+  // The sample's palette is a grey ramp whose entry nearest to fuchsia, grey
+  // 170, glyphs may use: with it in the top row of "A" the road must not split "A".
+  void separatorGreyInTheTopRow() {
+    QByteArray font = sampleBytes_;
+    const lk::GlyphRecord a = sample_.glyphs['A' - 33];
+    font[qsizetype(a.pixels)] = font[qsizetype(a.pixels) + 1] = char(170);
+    ScriptedDialogs d;
+    auto w = window(d, {writeFile(QStringLiteral("a170.fon"), font)});
+    roundTripThroughTheButtons(*w, d, QStringLiteral("a170"));
+    QCOMPARE(readAll(file(QStringLiteral("a170-saved.fon"))), font);
+    QCOMPARE(w->ListBox1->count(), 94);
+  }
+
+  // Black at entries 0, 1 and 200: open and save, and the road through a BMP,
+  // keep every index.
+  void repeatedColoursKeepTheirIndices() {
+    QByteArray palette(768, '\0');
+    palette[15] = palette[16] = palette[17] = char(255);  // entry 5 white
+    const QByteArray font = QByteArray("\x02\x02\x03", 3) + QByteArray("\x00\x01\xc8\x05\xc8\x01", 6) +
+                            QByteArray("\x02\xc8\x00\x05\x01", 5) + palette;
+    ScriptedDialogs d;
+    auto w = window(d, {writeFile(QStringLiteral("black.fon"), font)});
+    d.answers = {file(QStringLiteral("black-plain.fon"))};
+    click(w->btn_save);
+    QCOMPARE(readAll(file(QStringLiteral("black-plain.fon"))), font);
+    roundTripThroughTheButtons(*w, d, QStringLiteral("black"));
+    QCOMPARE(readAll(file(QStringLiteral("black-saved.fon"))), font);
+  }
+
   void importMessages_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("message");

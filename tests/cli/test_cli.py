@@ -62,6 +62,34 @@ class Cli(unittest.TestCase):
         with open(self.path("back.fon"), "rb") as f:
             self.assertEqual(f.read(), self.sample_bytes())
 
+    def write(self, name, data):
+        with open(self.path(name), "wb") as f:
+            f.write(data)
+        return self.path(name)
+
+    def assert_round_trip(self, font):
+        """export then import gives the font back byte for byte."""
+        self.assert_ok(run("export", font, self.path("strip.bmp")))
+        self.assert_ok(run("import", self.path("strip.bmp"), self.path("back.fon")))
+        with open(font, "rb") as a, open(self.path("back.fon"), "rb") as b:
+            self.assertEqual(b.read(), a.read())
+
+    def test_glyphs_of_the_separator_grey_are_not_split(self):
+        # The sample's palette is a grey ramp: the grey nearest to fuchsia is 170.
+        data = bytearray(self.sample_bytes())
+        height, offset = data[1], 2
+        for _ in range(ord("A") - 33):
+            offset += 1 + data[offset] * height
+        data[offset + 1] = data[offset + 2] = 170  # the top row of "A"
+        self.assert_round_trip(self.write("a170.fon", bytes(data)))
+        self.assertTrue(run("info", self.path("back.fon")).stdout.startswith("images : 94 "))
+
+    def test_a_colour_at_several_entries_keeps_each_index(self):
+        palette = bytearray(768)
+        palette[3 * 5:3 * 6] = bytes([255, 255, 255])
+        glyphs = bytes([3]) + bytes([0, 1, 200, 5, 200, 1]) + bytes([2]) + bytes([200, 0, 5, 1])
+        self.assert_round_trip(self.write("black.fon", bytes([2, 2]) + glyphs + palette))
+
     def test_exported_strip_as_pillow_and_imagemagick_see_it(self):
         self.assert_ok(run("export", SAMPLE, self.path("strip.bmp")))
         info = json.loads(run("info", "--json", SAMPLE).stdout)

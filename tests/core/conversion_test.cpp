@@ -125,13 +125,32 @@ TEST_F(Load, IntoAnIndexedStripKeepsItsPaletteAndIndices) {
   EXPECT_EQ(state.strip.row(0)[2], 200);  // separator: the nearest entry of fuchsia
 }
 
-TEST_F(Load, IntoAnIndexedStripOfAnotherPaletteTakesNearestColours) {
-  Palette other{};
-  other[0] = {255, 255, 255};
-  other[5] = palette[3];
-  ASSERT_TRUE(importImage(state, {8, Bitmap::indexed(1, 1, other, 0)}, ui));
-  loadFont(state, fonBytes(1, {{1, {3}}}, palette));
-  EXPECT_EQ(state.strip.row(0)[0], 5);
+// After an import of another palette, a font loads as in a fresh run: it
+// shows, exports and saves what a run without the import gives.
+TEST_F(Load, AfterAnImportOfAnotherPaletteIsAsInAFreshRun) {
+  TempDir dir;
+  Palette solid{};  // seven solid glyphs: red, green, blue, ...
+  const Rgb colours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {128, 0, 0}, {0, 0, 0}};
+  std::vector<Glyph> glyphs;
+  for (int k = 0; k < 7; ++k) {
+    solid[k + 1] = colours[k];
+    glyphs.push_back({2, std::vector<std::uint8_t>(6, std::uint8_t(k + 1))});
+  }
+  const auto file = fonBytes(3, glyphs, solid);
+  ConversionState fresh;
+  loadFont(fresh, file);
+
+  const Palette other = startupPalette();  // the one a paint program might use
+  ASSERT_TRUE(importImage(state, {8, Bitmap::indexed(5, 2, other, 9)}, ui));
+  state.separator = {1, 2, 3};
+  loadFont(state, file);
+
+  EXPECT_FALSE(state.strip.isIndexed());
+  EXPECT_TRUE(testing::sameStrip(state.strip, fresh.strip));
+  EXPECT_EQ(exportFile(state), exportFile(fresh));
+  savefon(state, dir.file("out.fon"), ui);
+  EXPECT_EQ(readWholeFile(dir.file("out.fon")), file);
+  EXPECT_EQ(state.separator, (Rgb{1, 2, 3}));  // a load never changes it
 }
 
 TEST(OpenFon, MissingFileOrFolderCannotBeOpenedAndChangesNothing) {
@@ -168,11 +187,19 @@ TEST_F(Save, AfterALoadWritesTheSameBytes) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
-TEST_F(Save, ColourAtSeveralEntriesIsWrittenAsTheLowest) {
-  palette[40] = palette[90] = {1, 2, 3};
-  const auto written = roundTrip(fonBytes(1, {{2, {90, 40}}}, palette));
-  EXPECT_EQ(written[3], 40);
-  EXPECT_EQ(written[4], 40);
+// Game palettes often repeat colours; each pixel keeps the index it was read
+// with, on the plain road and through a BMP.
+TEST_F(Save, ColourAtSeveralEntriesKeepsEachPixelsIndex) {
+  palette[0] = palette[1] = palette[200] = {0, 0, 0};
+  const auto file = fonBytes(2, {{3, {1, 200, 0, 200, 1, 0}}, {2, {0, 1, 200, 200}}}, palette);
+  EXPECT_EQ(roundTrip(file), file);
+
+  exportBitmap(state, dir.file("strip.bmp"), ui);
+  ASSERT_TRUE(importBitmap(state, dir.file("strip.bmp"), ui));
+  scan(state, ui);
+  savefon(state, dir.file("again.fon"), ui);
+  EXPECT_EQ(readWholeFile(dir.file("again.fon")), file);
+  EXPECT_TRUE(ui.messages.empty());
 }
 
 TEST_F(Save, DropsBytesBetweenTheRecordsAndThePalette) {
@@ -248,7 +275,7 @@ class Export : public ::testing::Test {
 
 TEST_F(Export, WritesTheFontPaletteAndIndicesWithNearestFuchsiaSeparators) {
   loadFont(state, fonBytes(2, {{1, {3, 4}}, {2, {5, 6, 7, 8}}}, palette));
-  exportBitmap(state, dir.file("strip.bmp"));
+  exportBitmap(state, dir.file("strip.bmp"), ui);
   const DecodedBmp bmp = decodeBmp(readWholeFile(dir.file("strip.bmp")));
   ASSERT_EQ(bmp.bitsPerPixel, 8);
   EXPECT_EQ(bmp.image.palette(), palette);
@@ -257,6 +284,66 @@ TEST_F(Export, WritesTheFontPaletteAndIndicesWithNearestFuchsiaSeparators) {
   for (int y = 0; y < 2; ++y)
     EXPECT_EQ(std::vector<std::uint8_t>(bmp.image.indexRow(y), bmp.image.indexRow(y) + 5), rows[y]) << y;
 }
+
+struct SeparatorCase {
+  const char* name;
+  std::vector<std::uint8_t> topRow;  // the glyph's top row (one glyph)
+  int expected;                      // the entry of the separator columns
+  bool collides;
+};
+
+void PrintTo(const SeparatorCase& c, std::ostream* os) { *os << c.name; }
+
+class ExportSeparator : public ::testing::TestWithParam<SeparatorCase> {};
+
+// A grey ramp has no fuchsia: its nearest entry, 170 (170, 170, 170), is a grey
+// glyphs may use, and a scan of the export would split them there.
+TEST_P(ExportSeparator, AvoidsTheColoursOfTheTopRow) {
+  const SeparatorCase& c = GetParam();
+  Palette greys = testing::greys();
+  greys[171] = greys[170];  // the same colour at a second entry
+  std::vector<std::uint8_t> pixels = c.topRow;
+  pixels.resize(2 * c.topRow.size(), 7);
+  ConversionState state;
+  RecordingUi ui;
+  loadFont(state, fonBytes(2, {{int(c.topRow.size()), pixels}}, greys));
+  const SeparatorEntry separator = exportSeparator(state);
+  EXPECT_EQ(separator.entry, c.expected);
+  EXPECT_EQ(separator.collides, c.collides);
+  const Bitmap image = exportImage(state);
+  EXPECT_EQ(image.indexRow(0)[c.topRow.size()], c.expected);
+  EXPECT_EQ(image.indexRow(1)[c.topRow.size()], c.expected);
+
+  // The road back splits where the load did, unless every colour is taken.
+  TempDir dir;
+  exportBitmap(state, dir.file("strip.bmp"), ui);
+  ASSERT_TRUE(importBitmap(state, dir.file("strip.bmp"), ui));
+  scan(state, ui);
+  if (c.collides) {
+    EXPECT_EQ(ui.messages.front(), messages::separatorInTopRow("170,170,170"));
+  } else {
+    EXPECT_EQ(state.widths, std::vector<int>{int(c.topRow.size())});
+    EXPECT_TRUE(ui.messages.empty());
+  }
+}
+
+// Every colour once: all entries but 171, the twin of 170.
+std::vector<std::uint8_t> everyColour() {
+  std::vector<std::uint8_t> row;
+  for (int i = 0; i < 256; ++i)
+    if (i != 171) row.push_back(std::uint8_t(i));
+  return row;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TopRows, ExportSeparator,
+    // 169 and 171 are equally far from fuchsia, as are 168 and 172: the lower wins.
+    ::testing::Values(SeparatorCase{"NearestIsFree", {0, 255, 3}, 170, false},
+                      SeparatorCase{"NearestIsUsed", {3, 170, 4}, 169, false},
+                      SeparatorCase{"NearestColourIsUsedAtItsTwin", {171}, 169, false},
+                      SeparatorCase{"NeighboursUsedToo", {169, 170, 172, 3}, 168, false},
+                      SeparatorCase{"EveryColourIsUsed", everyColour(), 170, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Export, IsRefusedWithoutAFontOrWithoutPixels) {
   EXPECT_FALSE(exportAllowed(state, ui));
@@ -434,7 +521,7 @@ TEST(Road, LoadExportImportSaveGivesTheFileBack) {
   ConversionState state;
   RecordingUi ui;
   openfon(state, dir.file("in.fon"));
-  exportBitmap(state, dir.file("strip.bmp"));
+  exportBitmap(state, dir.file("strip.bmp"), ui);
   ASSERT_TRUE(importBitmap(state, dir.file("strip.bmp"), ui));
   EXPECT_EQ(state.separator, palette[avoid]);
   scan(state, ui);

@@ -85,7 +85,7 @@ TEST_P(FailingSave, KeepsTheOldFileAndSaysCannotCreate) {
   RecordingUi ui;
   try {
     if (c.operation == Operation::SaveFont) savefon(state, target, ui);
-    else exportBitmap(state, target);
+    else exportBitmap(state, target, ui);
     ADD_FAILURE() << "the save went through";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot create file " + target);

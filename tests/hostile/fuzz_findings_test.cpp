@@ -28,7 +28,7 @@ std::string travel(const Finding& f, const TempDir& dir) {
     if (f.road == Road::FromFont) {
       openfon(state, fixture);
       bitmap = dir.file("export.bmp");
-      exportBitmap(state, bitmap);
+      exportBitmap(state, bitmap, ui);
       // The export written row by row and the exported image encoded whole give
       // the same file.
       EXPECT_EQ(readBytes(bitmap), encodeBmp8(exportImage(state)));
