@@ -37,6 +37,13 @@ const vcl::TColor kGrey = vcl::rgb(128, 128, 128);
 
 std::string toPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
+// A name ending in .bmp, in any case, of a file that starts as a BMP does.
+bool isBitmapFile(const QString& name) {
+  if (!name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) return false;
+  QFile file(name);
+  return file.open(QIODevice::ReadOnly) && file.read(2) == "BM";
+}
+
 vcl::TColor tcolour(lk::Rgb c) { return vcl::rgb(c.r, c.g, c.b); }
 
 // A label of one line, centred, in one colour on another.
@@ -181,6 +188,10 @@ void Tfon_wnd::buildToolbar() {
   fontpal = new TPaletteImage(Panel1);
   fontpal->setObjectName(QStringLiteral("fontpal"));
   fontpal->setGeometry(323, 18, 256, 8);
+  // At the smallest widths the palette reaches under the about button, which
+  // stays whole on top: raised, and with its own background.
+  btn_about->setAutoFillBackground(true);
+  btn_about->raise();
 }
 
 void Tfon_wnd::buildCaption() {
@@ -293,9 +304,8 @@ void Tfon_wnd::buildColourPanels() {
 }
 
 void Tfon_wnd::buildStripArea() {
-  ScrollBox1 = new QScrollArea(this);
+  ScrollBox1 = new StripScrollArea(this);
   ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-  ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   ScrollBox1->horizontalScrollBar()->setTracking(true);
   ScrollBox1->setWidgetResizable(false);
@@ -391,8 +401,11 @@ void Tfon_wnd::btn_saveClick(QObject*) {
 
 void Tfon_wnd::btn_importClick(QObject*) {
   const QString name = execute(OpenDialog2);
-  if (name.isEmpty()) return;
-  if (!lk::importBitmap(state_, toPath(name), *this)) return;
+  if (!name.isEmpty()) importFile(name);
+}
+
+void Tfon_wnd::importFile(const QString& filename) {
+  if (!lk::importBitmap(state_, toPath(filename), *this)) return;
   showStrip();
   fontpal->setPalette256(state_.paletteStrip);
   showSeparator();
@@ -429,7 +442,12 @@ void Tfon_wnd::fontMouseMove(QObject*, vcl::TShiftState, int X, int Y) {
 }
 
 void Tfon_wnd::QVR_dragdrop1filesdropped(int, const QStringList& list) {
-  if (!list.isEmpty()) openfon(list.first());
+  if (list.isEmpty()) return;
+  // A user who drops a picture means to import it.
+  if (isBitmapFile(list.first()))
+    importFile(list.first());
+  else
+    openfon(list.first());
 }
 
 void Tfon_wnd::btn_fontmakerClick(QObject*) {

@@ -76,6 +76,8 @@ class Tfon_wnd : public QWidget, private lk::Ui {
   // The operations, each followed by showing what changed.
   void openfon(const QString& filename);
   void savefon(const QString& filename);
+  // The import of a chosen or dropped file, as the import button does.
+  void importFile(const QString& filename);
   void rawpixelcopy(const lk::Bitmap& source, lk::Bitmap& target, int x, int y);
   void readpalette(lk::ByteSource& source);
   void readglyph(lk::ByteSource& source, lk::Bitmap& glyph);

@@ -1,6 +1,9 @@
 #include "app/stripview.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -67,4 +70,22 @@ void StripView::mouseMoveEvent(QMouseEvent* event) {
     OnMouseMove(this, vcl::shiftState(event->modifiers(), event->buttons()), p.x(), p.y());
   }
   QWidget::mouseMoveEvent(event);
+}
+
+StripScrollArea::StripScrollArea(QWidget* parent) : QScrollArea(parent) {
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QScrollBar* vertical = verticalScrollBar();
+  connect(vertical, &QScrollBar::valueChanged, vertical, [vertical](int value) {
+    if (value != 0) vertical->setValue(0);
+  });
+}
+
+void StripScrollArea::wheelEvent(QWheelEvent* event) {
+  // Either wheel direction moves along the strip.
+  const QPoint delta = event->angleDelta();
+  const int along = delta.x() != 0 ? delta.x() : delta.y();
+  QWheelEvent sideways(event->position(), event->globalPosition(), event->pixelDelta(), QPoint(along, 0),
+                       event->buttons(), event->modifiers(), event->phase(), event->inverted(), event->source());
+  QCoreApplication::sendEvent(horizontalScrollBar(), &sideways);
+  event->accept();
 }

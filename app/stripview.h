@@ -4,6 +4,7 @@
 // width the format allows scrolls without being converted or copied whole.
 
 #include <QList>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <functional>
@@ -40,4 +41,15 @@ class StripView : public QWidget {
  private:
   const lk::GlyphStrip* strip_ = nullptr;
   QList<QRgb> colourTable_;  // the strip's palette
+};
+
+// The strip area: it scrolls sideways only. The mouse wheel scrolls it
+// sideways too, and rows of a tall strip below the view stay out of view.
+class StripScrollArea : public QScrollArea {
+  Q_OBJECT
+ public:
+  explicit StripScrollArea(QWidget* parent = nullptr);
+
+ protected:
+  void wheelEvent(QWheelEvent* event) override;
 };

@@ -12,6 +12,8 @@
 
 #include "core/conversion.h"
 #include "core/files.h"
+#include "core/fon.h"
+#include "core/messages.h"
 
 namespace cli {
 
@@ -27,15 +29,15 @@ class ConsoleUi : public lk::Ui {
   }
 };
 
-void printInfo(const lk::ConversionState& state, bool json) {
+void printInfo(const lk::ConversionState& state, lk::SizeCheck size, bool json) {
   if (!json) {
     std::cout << state.caption << '\n' << "width data :";
     for (int w : state.widths) std::cout << ' ' << w;
-    std::cout << '\n';
+    std::cout << '\n' << lk::messages::sizeLine(size.difference, size.recordsMissing) << '\n';
     return;
   }
   std::cout << "{\"count\": " << int(state.header.count) << ", \"height\": " << int(state.header.height)
-            << ", \"widths\": [";
+            << ", \"size_difference\": " << size.difference << ", \"widths\": [";
   for (std::size_t i = 0; i < state.widths.size(); ++i) std::cout << (i ? ", " : "") << state.widths[i];
   std::cout << "], \"palette\": [";
   for (int i = 0; i < 256; ++i) {
@@ -49,8 +51,9 @@ void printInfo(const lk::ConversionState& state, bool json) {
 
 int info(const std::string& font, bool json) {
   lk::ConversionState state;
-  lk::openfon(state, font);
-  printInfo(state, json);
+  const std::vector<std::uint8_t> bytes = lk::readWholeFile(font);
+  lk::loadFont(state, bytes);
+  printInfo(state, lk::checkSize(lk::readFon(bytes), bytes.size()), json);
   return 0;
 }
 

@@ -43,6 +43,15 @@ FonLayout readFon(std::span<const std::uint8_t> file) {
   return font;
 }
 
+SizeCheck checkSize(const FonLayout& font, std::size_t fileSize) {
+  const std::size_t height = font.header.height;
+  std::int64_t expected = 2 + std::int64_t(kPaletteBytes);
+  for (const GlyphRecord& g : font.glyphs) expected += 1 + std::int64_t(g.width) * std::int64_t(height);
+  const std::size_t missing = font.header.count - font.glyphs.size();
+  expected += std::int64_t(missing);
+  return {std::int64_t(fileSize) - expected, missing > 0};
+}
+
 FonWriter::FonWriter(FontHeader header, std::size_t pixelBytes) : height_(header.height) {
   bytes_.reserve(2 + header.count + pixelBytes + kPaletteBytes);
   bytes_.push_back(header.count);

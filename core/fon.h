@@ -54,6 +54,17 @@ struct FonLayout {
 };
 FonLayout readFon(std::span<const std::uint8_t> file);
 
+// How a file's size compares with the size its header and records call for,
+// 2 + the records + 768: 0 when they match, negative when the file is short,
+// positive when it holds bytes that no record and not the palette use. Records
+// whose width byte lies past the end count one byte each, so for such a file
+// the shortfall is the least it lacks.
+struct SizeCheck {
+  std::int64_t difference = 0;
+  bool recordsMissing = false;
+};
+SizeCheck checkSize(const FonLayout& font, std::size_t fileSize);
+
 // Builds a well-formed file: header, records, palette right after the last one.
 class FonWriter {
  public:

@@ -49,4 +49,11 @@ std::string separatorInTopRow(const std::string& rgb) {
          "where their top row has that color.";
 }
 
+std::string sizeLine(std::int64_t difference, bool atLeast) {
+  if (difference == 0) return "file size : matches the images";
+  if (difference > 0) return "file size : " + std::to_string(difference) + " bytes more than the images need";
+  return "file size : " + std::string(atLeast ? "at least " : "") + std::to_string(-difference) +
+         " bytes short of what the images need";
+}
+
 }  // namespace lk::messages

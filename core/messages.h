@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace lk::messages {
@@ -28,5 +29,8 @@ std::string tooHigh(int height);
 std::string tooManyGlyphs(std::size_t count);
 std::string glyphTooWide(std::size_t glyph, int width);
 std::string separatorInTopRow(const std::string& rgb);
+
+// The command line's word on a font file's size (see checkSize in fon.h).
+std::string sizeLine(std::int64_t difference, bool atLeast);
 
 }  // namespace lk::messages

@@ -205,6 +205,8 @@ for y in range(255):
     ok.putpixel((4, y), 1)
     ok.putpixel((9, y), 1)
 ok.save(d + "/tall255.bmp")
+wide = ok.resize((2000, 255))
+wide.save(d + "/wide255.bmp")
 )"),
                    {tmp_.path()}));
     QFile text(file(QStringLiteral("notabitmap.bmp")));
@@ -355,18 +357,28 @@ ok.save(d + "/tall255.bmp")
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("widths");
+    QTest::addColumn<bool>("imported");
     QTest::newRow("several files: the first") << QStringList{QStringLiteral("sample.fon"), QStringLiteral("two.dat")}
-                                              << "images : 94 height : 16 pixels" << 94;
+                                              << "images : 94 height : 16 pixels" << 94 << false;
     QTest::newRow("not a .fon file") << QStringList{QStringLiteral("two.dat"), QStringLiteral("sample.fon")}
-                                     << "images : 2 height : 3 pixels" << 2;
+                                     << "images : 2 height : 3 pixels" << 2 << false;
+    // A dropped picture is imported, as the import button does.
+    QTest::newRow("a bitmap") << QStringList{QStringLiteral("tall255.bmp")} << "no file opened !" << 2 << true;
+    QTest::newRow("a bitmap in capitals") << QStringList{QStringLiteral("TALL.BMP")} << "no file opened !" << 2 << true;
+    // By its name a bitmap, by its content not: opened as a font.
+    QTest::newRow("text named .bmp") << QStringList{QStringLiteral("notabitmap.bmp")}
+                                     << "images : 116 height : 104 pixels" << 1 << false;
   }
 
   void droppedFiles() {
     QFETCH(QStringList, names);
     QFETCH(QString, caption);
     QFETCH(int, widths);
+    QFETCH(bool, imported);
     QFile::remove(file(QStringLiteral("sample.fon")));
     QVERIFY(QFile::copy(kSample, file(QStringLiteral("sample.fon"))));
+    QFile::remove(file(QStringLiteral("TALL.BMP")));
+    QVERIFY(QFile::copy(file(QStringLiteral("tall255.bmp")), file(QStringLiteral("TALL.BMP"))));
     // Two glyphs 1 and 2 wide, 3 high, then a palette.
     QFile two(file(QStringLiteral("two.dat")));
     QVERIFY(two.open(QIODevice::WriteOnly));
@@ -388,6 +400,47 @@ ok.save(d + "/tall255.bmp")
     QApplication::sendEvent(w.get(), &drop);
     QCOMPARE(w->Label1->text(), caption);
     QCOMPARE(w->ListBox1->count(), widths);
+    QCOMPARE(w->state().strip.isIndexed(), imported);
+    QVERIFY(d.messages.isEmpty());
+  }
+
+  // At the smallest width the palette strip reaches under the about button,
+  // which stays whole on top of it.
+  void aboutButtonStaysWholeAtTheSmallestWidth() {
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    w->resize(w->minimumWidth(), w->height());
+    QCoreApplication::processEvents();
+    QVERIFY(w->fontpal->geometry().intersects(w->btn_about->geometry()));
+    const QImage window = w->grab().toImage();
+    const QImage button = w->btn_about->grab().toImage();
+    const QPoint at = w->btn_about->mapTo(w.get(), QPoint(0, 0));
+    QCOMPARE(window.copy(QRect(at, button.size())).convertToFormat(QImage::Format_RGB32),
+             button.convertToFormat(QImage::Format_RGB32));
+  }
+
+  // The strip area scrolls sideways only, by the wheel too, whatever the strip's height.
+  void wheelScrollsSideways() {
+    ScriptedDialogs d;
+    auto w = window(d);
+    d.answers = {file(QStringLiteral("wide255.bmp"))};
+    click(w->btn_import);
+    QCOMPARE(w->font->size(), QSize(2000, 255));
+    QScrollBar* across = w->ScrollBox1->horizontalScrollBar();
+    QScrollBar* down = w->ScrollBox1->verticalScrollBar();
+    QWidget* viewport = w->ScrollBox1->viewport();
+    const QPointF at = viewport->rect().center();
+    for (const QPoint delta : {QPoint(0, -120), QPoint(0, -120), QPoint(0, 120), QPoint(-120, 0)}) {
+      const int before = across->value();
+      QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(viewport, &wheel);
+      QCOMPARE(down->value(), 0);
+      const int moved = delta.x() + delta.y() < 0 ? across->value() - before : before - across->value();
+      QVERIFY2(moved > 0, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(across->value())));
+    }
+    down->setValue(100);
+    QCOMPARE(down->value(), 0);
   }
 
   void probesBeforeLoad() {

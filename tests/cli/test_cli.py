@@ -42,6 +42,26 @@ class Cli(unittest.TestCase):
         self.assertTrue(lines[1].startswith("width data : "))
         self.assertEqual(len(lines[1].split(":")[1].split()), 94)
 
+    def test_info_tells_whether_the_size_matches_the_records(self):
+        data = self.sample_bytes()
+        cases = [
+            ("sample.fon", data, "file size : matches the images", 0),
+            ("extra.fon", data[:-768] + b"xyz" + data[-768:], "file size : 3 bytes more than the images need", 3),
+            ("cut.fon", data[:1000], "file size : at least ", None),
+            ("README.fon", b"# Read me\n", "file size : at least ", None),
+        ]
+        for name, content, line, difference in cases:
+            with self.subTest(name=name):
+                path = self.write(name, content)
+                result = run("info", path)
+                self.assert_ok(result)
+                self.assertTrue(result.stdout.splitlines()[2].startswith(line), result.stdout)
+                info = json.loads(run("info", "--json", path).stdout)
+                if difference is not None:
+                    self.assertEqual(info["size_difference"], difference)
+                else:
+                    self.assertLess(info["size_difference"], 0)
+
     def test_info_json_has_header_widths_and_palette(self):
         result = run("info", "--json", SAMPLE)
         self.assert_ok(result)

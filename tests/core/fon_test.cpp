@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "core/fon.h"
 #include "tests/core/testing.h"
 
@@ -56,6 +58,39 @@ INSTANTIATE_TEST_SUITE_P(
                  {255, 255, 255}},
         ReadCase{"OneByteFile", {5}, {5, 0}, {}},
         ReadCase{"EmptyFile", {}, {0, 0}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SizeCase {
+  const char* name;
+  std::vector<std::uint8_t> file;
+  std::int64_t difference;
+  bool recordsMissing;
+};
+
+class FonSize : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(FonSize, ComparesTheFileWithWhatItsRecordsNeed) {
+  const SizeCase& c = GetParam();
+  const SizeCheck check = checkSize(readFon(c.file), c.file.size());
+  EXPECT_EQ(check.difference, c.difference);
+  EXPECT_EQ(check.recordsMissing, c.recordsMissing);
+}
+
+std::vector<std::uint8_t> text(const char* s) { return std::vector<std::uint8_t>(s, s + std::strlen(s)); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FonSize,
+    ::testing::Values(SizeCase{"WellFormed", withPalette({2, 2, 1, 5, 6, 2, 1, 2, 3, 4}), 0, false},
+                      SizeCase{"BytesBeforeThePalette", withPalette({1, 1, 1, 5, 9, 9}), 2, false},
+                      // The palette's bytes are read as the records' pixels.
+                      SizeCase{"CutInTheRecords", {1, 2, 3, 1, 2, 3}, 6 - (2 + 7 + 768), false},
+                      // Three records of 255 fit; 247 width bytes lie past the end.
+                      SizeCase{"CountLargerThanTheFile", paletteOf({250, 1}, std::vector<std::uint8_t>(768, 255)),
+                               -(3 * 256 + 247), true},
+                      // A README renamed .fon: 35 images 32 high, the first "R" (82)
+                      // wide, the other 34 past the end.
+                      SizeCase{"TextFile", text("# Read me"), 9 - (2 + 1 + 82 * 32 + 34 + 768), true},
+                      SizeCase{"EmptyFile", {}, -770, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FonRead, PaletteIsTheLastBytesWhateverComesBefore) {
