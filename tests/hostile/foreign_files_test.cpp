@@ -95,58 +95,41 @@ struct Foreign {
   bool device = false;
 };
 
+// Makes a symbolic link at `at` to `target` and gives the link's path.
+std::string link(const fs::path& target, const fs::path& at) {
+  fs::create_symlink(target, at);
+  return at.string();
+}
+
 const Foreign kForeign[] = {
     {"Fifo", [](auto& here, auto&) { makeFifo(here / "fifo.fon"); return (here / "fifo.fon").string(); }},
     {"LinkToAFifoInAnotherFolder",
      [](auto& here, auto& elsewhere) {
        makeFifo(elsewhere / "fifo");
-       fs::create_symlink(elsewhere / "fifo", here / "link.fon");
-       return (here / "link.fon").string();
+       return link(elsewhere / "fifo", here / "link.fon");
      }},
     {"LinkToALinkToAFifo",
      [](auto& here, auto& elsewhere) {
        makeFifo(elsewhere / "fifo");
-       fs::create_symlink(elsewhere / "fifo", elsewhere / "inner");
-       fs::create_symlink(elsewhere / "inner", here / "link.fon");
-       return (here / "link.fon").string();
+       return link(link(elsewhere / "fifo", elsewhere / "inner"), here / "link.fon");
      }},
     {"Socket", [](auto& here, auto&) { makeSocket(here / "sock.bmp"); return (here / "sock.bmp").string(); }},
     {"LinkToASocket",
      [](auto& here, auto& elsewhere) {
        makeSocket(elsewhere / "sock");
-       fs::create_symlink(elsewhere / "sock", here / "link.bmp");
-       return (here / "link.bmp").string();
+       return link(elsewhere / "sock", here / "link.bmp");
      }},
-    {"LinkToDevNull",
-     [](auto& here, auto&) {
-       fs::create_symlink("/dev/null", here / "null.bmp");
-       return (here / "null.bmp").string();
-     },
-     true},
-    {"LinkToDevZero",
-     [](auto& here, auto&) {
-       fs::create_symlink("/dev/zero", here / "zero.fon");
-       return (here / "zero.fon").string();
-     },
-     true},
+    {"LinkToDevNull", [](auto& here, auto&) { return link("/dev/null", here / "null.bmp"); }, true},
+    {"LinkToDevZero", [](auto& here, auto&) { return link("/dev/zero", here / "zero.fon"); }, true},
     {"DevNullItself", [](auto&, auto&) { return std::string("/dev/null"); }, true},
-    {"LinkToAFolder",
-     [](auto& here, auto& elsewhere) {
-       fs::create_symlink(elsewhere, here / "dir.fon");
-       return (here / "dir.fon").string();
-     }},
+    {"LinkToAFolder", [](auto& here, auto& elsewhere) { return link(elsewhere, here / "dir.fon"); }},
     // Refused rather than followed: a save would create a file at a place the
     // user never named, in a folder perhaps of someone else's choosing.
-    {"DanglingLink",
-     [](auto& here, auto& elsewhere) {
-       fs::create_symlink(elsewhere / "missing.fon", here / "link.fon");
-       return (here / "link.fon").string();
-     }},
+    {"DanglingLink", [](auto& here, auto& elsewhere) { return link(elsewhere / "missing.fon", here / "link.fon"); }},
     {"LinkLoop",
      [](auto& here, auto&) {
-       fs::create_symlink(here / "b.fon", here / "a.fon");
-       fs::create_symlink(here / "a.fon", here / "b.fon");
-       return (here / "a.fon").string();
+       link(here / "a.fon", here / "b.fon");
+       return link(here / "b.fon", here / "a.fon");
      }},
 };
 
