@@ -9,11 +9,11 @@
 // And saves that do complete are durable and whole: the data is synced before
 // the rename and the folder after it, and a save killed while it writes leaves
 // the old or the new file and nothing else.
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
-#include <regex>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The lines of `strace -y` (file descriptors shown with their paths) of one save.
 std::optional<std::vector<std::string>> traceSave(const fs::path& target, const fs::path& log) {
   if (std::system("strace -o /dev/null true 2>/dev/null") != 0) return std::nullopt;
-  const std::string command = "strace -qq -y -o '" + log.string() +
+  // LeakSanitizer cannot run under ptrace; the sanitizer build's helper goes without it.
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -qq -y -o '" + log.string() +
                               "' -e trace=write,fsync,fdatasync,rename,renameat,renameat2 " LK_SAVE_ONCE " '" +
                               target.string() + "' 4096";
   if (std::system(command.c_str()) != 0) return std::nullopt;
@@ -130,6 +131,26 @@ std::optional<std::vector<std::string>> traceSave(const fs::path& target, const 
   std::ifstream in(log);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// One line of `strace -y`: write(4</folder/#123>(deleted), "xx"..., 4096) = 4096,
+// fsync(3</folder>) = 0, renameat(3</folder>, ".x.tmp", 3</folder>, "font.fon") = 0.
+struct Call {
+  std::string name, fd, path, result;
+  bool namesTheFont = false;
+};
+
+Call parseCall(const std::string& line) {
+  Call call;
+  const std::size_t open = line.find('('), result = line.rfind("= ");
+  if (open == std::string::npos || result == std::string::npos) return call;
+  call.name = line.substr(0, open);
+  std::size_t i = open + 1;
+  while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) call.fd += line[i++];
+  if (i < line.size() && line[i] == '<') call.path = line.substr(i + 1, line.find('>', i) - i - 1);
+  call.result = line.substr(result + 2);
+  call.namesTheFont = line.find("font.fon\"") != std::string::npos;
+  return call;
 }
 
 // A power cut must find the old file or the new one, never an empty one: the
@@ -143,19 +164,15 @@ TEST(DurableSave, SyncsTheDataBeforeTheRenameAndTheFolderAfter) {
     if (!trace) GTEST_SKIP() << "needs strace, able to trace";
     EXPECT_EQ(readBytes(folder / "font.fon"), Bytes(4096, 'x'));
 
-    // write(4</folder/#123>(deleted), "xx"..., 4096) = 4096, fsync(4</...>(deleted)) = 0,
-    // renameat(3</folder>, ".x.tmp", 3</folder>, "font.fon") = 0, fsync(3</folder>) = 0
-    const std::regex write(R"(^write\((\d+)<[^>]*>(?:\(deleted\))?, .*\) += 4096$)");
-    const std::regex sync(R"(^f(?:data)?sync\((\d+)<([^>]*)>(?:\(deleted\))?\) += 0$)");
-    const std::regex rename(R"(^rename(?:at2?)?\(.*"(?:[^"]*/)?font\.fon"(?:, \w+)?\) += 0$)");
     std::string dataFd;
     bool dataSynced = false, renamed = false, folderSynced = false;
     for (const std::string& line : *trace) {
-      std::smatch m;
-      if (std::regex_match(line, m, write)) dataFd = m[1];
-      else if (std::regex_match(line, m, sync) && !renamed && m[1] == dataFd) dataSynced = true;
-      else if (std::regex_match(line, rename)) renamed = dataSynced;  // a rename before the sync does not count
-      else if (std::regex_match(line, m, sync) && renamed && m[2] == folder.string()) folderSynced = true;
+      const Call call = parseCall(line);
+      const bool synced = (call.name == "fsync" || call.name == "fdatasync") && call.result == "0";
+      if (call.name == "write" && call.result == "4096") dataFd = call.fd;
+      else if (synced && !renamed && !dataFd.empty() && call.fd == dataFd) dataSynced = true;
+      else if (call.name.starts_with("rename") && call.namesTheFont && call.result == "0") renamed = dataSynced;
+      else if (synced && renamed && call.path == folder.string()) folderSynced = true;
     }
     EXPECT_TRUE(dataSynced && renamed) << "replacing " << replacing << ": no sync of the data before the rename";
     EXPECT_TRUE(folderSynced) << "replacing " << replacing << ": no sync of the folder after the rename";
