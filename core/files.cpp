@@ -1,72 +1,228 @@
 #include "core/files.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <random>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "core/errors.h"
 
-namespace fs = std::filesystem;
-
 namespace lk {
 
+namespace {
+
+// A file descriptor that is closed when it goes.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
+  }
+  int get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes = bytes.subspan(std::size_t(n));
+  }
+  return true;
+}
+
+}  // namespace
+
 std::vector<std::uint8_t> readWholeFile(const std::string& path) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) throw cannotOpen(path);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw cannotOpen(path);
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) throw cannotOpen(path);
-  in.seekg(0, std::ios::beg);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) throw cannotOpen(path);
+  // Looked at before it is opened: opening a FIFO waits for a writer, and opening
+  // a device may already do something.
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw cannotOpen(path);
+  const Fd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!in || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw cannotOpen(path);
+
+  // Read to the end rather than to the size, with one byte of room to see it.
+  std::vector<std::uint8_t> bytes(std::size_t(st.st_size) + 1);
+  std::size_t used = 0;
+  for (;;) {
+    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t n = ::read(in.get(), bytes.data() + used, bytes.size() - used);
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw cannotOpen(path);
+    used += std::size_t(n);
+  }
+  bytes.resize(used);
   return bytes;
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 namespace {
 
-bool hasNoWriteBit(fs::perms p) {
-  return (p & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none;
+// The folder and the name a save goes to: through a symbolic link to the file it
+// names. A dangling link or a loop is refused, as is a name that can only be a
+// folder.
+bool locate(const std::string& path, std::string& folder, std::string& name) {
+  std::string target = path;
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return false;
+    target = resolved;
+    std::free(resolved);
+  }
+  const std::size_t slash = target.rfind('/');
+  folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  name = slash == std::string::npos ? target : target.substr(slash + 1);
+  return !name.empty() && name != "." && name != "..";
 }
 
-std::string temporaryNameBeside(const fs::path& target) {
-  static std::mt19937_64 random{std::random_device{}()};
-  char suffix[24];
-  std::snprintf(suffix, sizeof suffix, ".%016llx.tmp", static_cast<unsigned long long>(random()));
-  return (target.parent_path() / ("." + target.filename().string() + suffix)).string();
+// Readable so that it can be synced; a folder that may be searched but not read
+// still takes the save, unsynced.
+Fd openFolder(const std::string& folder) {
+  Fd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) fd = Fd(::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  return fd;
+}
+
+// A short name of its own, so that a target of up to 255 bytes never makes one
+// too long.
+std::string temporaryName() {
+  thread_local std::mt19937_64 random{std::random_device{}()};
+  char name[40];
+  std::snprintf(name, sizeof name, ".letterkiln-%016llx.tmp", static_cast<unsigned long long>(random()));
+  return name;
+}
+
+Fd createNamed(int folder, mode_t mode, std::string& name) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = temporaryName();
+    Fd fd(::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+    if (fd || errno != EEXIST) return fd;
+  }
+  return Fd();
+}
+
+// Gives an unnamed temporary file a short name, through /proc or, without it,
+// AT_EMPTY_PATH (which older kernels allow only with CAP_DAC_READ_SEARCH).
+bool linkUnnamed(int fd, int folder, std::string& name) {
+  char self[32];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    name = temporaryName();
+    if (::linkat(AT_FDCWD, self, folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno == ENOENT && ::linkat(fd, "", folder, name.c_str(), AT_EMPTY_PATH) == 0) return true;
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+// Writes the temporary file whole and makes it durable. A replacement takes the
+// old file's owner and group where this process may set them (root may set both,
+// others a group of their own) and its permission bits without set-user or
+// set-group id: the new contents are not the program that was trusted with them.
+bool fill(int fd, std::span<const std::uint8_t> bytes, const struct stat* old) {
+  if (!writeAll(fd, bytes)) return false;
+  if (old) {
+    if (::fchown(fd, old->st_uid, old->st_gid) != 0 && ::fchown(fd, uid_t(-1), old->st_gid) != 0) {
+      // Neither can be kept: the file becomes this process's own, as a new one would.
+    }
+    if (::fchmod(fd, old->st_mode & 0777) != 0) return false;
+  }
+  return ::fsync(fd) == 0;
+}
+
+// No temporary file can be made beside the file, so the file itself is written
+// over. That is not atomic: the room for the new bytes is claimed first, so that
+// a full disk refuses before anything is overwritten, and the old tail is cut off
+// after the new bytes are in.
+void writeInPlace(int folder, const std::string& name, const struct stat& old, std::span<const std::uint8_t> bytes,
+                  const std::string& path) {
+  const Fd out(::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat now;
+  if (!out || ::fstat(out.get(), &now) != 0 || !S_ISREG(now.st_mode) || now.st_dev != old.st_dev ||
+      now.st_ino != old.st_ino)
+    throw cannotCreate(path);
+  if ((now.st_mode & (S_ISUID | S_ISGID)) != 0 && ::fchmod(out.get(), now.st_mode & 0777) != 0)
+    throw cannotCreate(path);
+  if (!bytes.empty() && ::fallocate(out.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 &&
+      (errno == ENOSPC || errno == EDQUOT))
+    throw cannotCreate(path);
+  if (!writeAll(out.get(), bytes) || ::ftruncate(out.get(), off_t(bytes.size())) != 0 || ::fsync(out.get()) != 0)
+    throw cannotCreate(path);
 }
 
 }  // namespace
 
 void writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  std::error_code ec;
-  fs::path target = path;
-  if (fs::is_symlink(target, ec)) {
-    const fs::path resolved = fs::canonical(target, ec);  // write through the link, keep the link
-    if (!ec) target = resolved;
-  }
-  const fs::file_status old = fs::status(target, ec);
-  const bool replacing = fs::exists(old);
-  // A folder of that name or a read-only file cannot be replaced.
-  if (fs::is_directory(old) || (replacing && hasNoWriteBit(old.permissions()))) throw cannotCreate(path);
+  std::string folderName, name;
+  if (!locate(path, folderName, name)) throw cannotCreate(path);
+  const Fd folder = openFolder(folderName);
+  if (!folder) throw cannotCreate(path);
 
-  const std::string temporary = temporaryNameBeside(target);
-  std::FILE* out = std::fopen(temporary.c_str(), "wbx");
-  if (!out) throw cannotCreate(path);
-  bool ok = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
-  ok = std::fflush(out) == 0 && ok;
-  ok = std::fclose(out) == 0 && ok;
-  if (ok && replacing) fs::permissions(temporary, old.permissions(), ec);
-  if (ok) {
-    fs::rename(temporary, target, ec);
-    ok = !ec;
+  // Only a regular file is replaced (a device, a FIFO or a socket stays what it
+  // is), and only one that this process may write and that has a write bit at
+  // all: root may write anything, yet a read-only file stays read-only.
+  struct stat old;
+  const bool replacing = ::fstatat(folder.get(), name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!replacing && errno != ENOENT) throw cannotCreate(path);
+  if (replacing && (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0 ||
+                    ::faccessat(folder.get(), name.c_str(), W_OK, AT_EACCESS) != 0))
+    throw cannotCreate(path);
+  const struct stat* keep = replacing ? &old : nullptr;
+
+  // A replacement stays private until it has the old file's bits; a new file
+  // gets what the umask and the folder give.
+  const mode_t mode = replacing ? 0600 : 0666;
+  std::string temporary;
+
+  // An unnamed file leaves nothing behind when the process dies while writing
+  // it; it is named only once it is whole and synced.
+  bool written = false;
+  if (Fd unnamed(::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)); unnamed) {
+    if (!fill(unnamed.get(), bytes, keep)) throw cannotCreate(path);
+    written = linkUnnamed(unnamed.get(), folder.get(), temporary);
   }
-  if (!ok) {
-    fs::remove(temporary, ec);
+  // The file system has no unnamed files (or they cannot be linked): a named one.
+  if (!written) {
+    const Fd named = createNamed(folder.get(), mode, temporary);
+    if (!named) {
+      if (replacing && (errno == EACCES || errno == EPERM || errno == EROFS))
+        return writeInPlace(folder.get(), name, old, bytes, path);
+      throw cannotCreate(path);
+    }
+    if (!fill(named.get(), bytes, keep)) {
+      ::unlinkat(folder.get(), temporary.c_str(), 0);
+      throw cannotCreate(path);
+    }
+  }
+
+  if (::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0) {
+    ::unlinkat(folder.get(), temporary.c_str(), 0);
     throw cannotCreate(path);
   }
+  // The rename is durable once the folder is. It cannot be undone if this fails,
+  // and the new file is in place, so the save stands.
+  ::fsync(folder.get());
 }
 
 std::string forceExtension(const std::string& name, const std::string& extension) {

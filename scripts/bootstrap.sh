@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   clang libclang-rt-14-dev
   python3 python3-pil imagemagick
-  xvfb xdotool x11-utils
+  xvfb xdotool x11-utils strace
   fonts-dejavu-core fonts-wine
   python3-xlib
   llvm

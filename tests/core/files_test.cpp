@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "core/errors.h"
 #include "core/files.h"
 #include "tests/core/testing.h"
@@ -11,6 +14,7 @@ namespace lk {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::namesIn;
 using testing::TempDir;
 
 TEST(ForceExtension, ReplacesFromTheLastDotOfTheName) {
@@ -55,11 +59,128 @@ TEST(WriteWholeFile, FailuresKeepTheOldFileAndSayCannotCreate) {
 
 TEST(WriteWholeFile, WritesThroughASymbolicLink) {
   TempDir dir;
-  writeWholeFile(dir.file("real"), bytes({1}));
-  fs::create_symlink(dir.file("real"), dir.file("link"));
+  fs::create_directories(dir.file("sub"));
+  writeWholeFile(dir.file("sub/real"), bytes({1}));
+  fs::create_symlink("sub/real", dir.file("link"));          // relative to the link's folder
+  fs::create_symlink(dir.file("link"), dir.file("link2"));   // a link to a link
   writeWholeFile(dir.file("link"), bytes({2}));
+  writeWholeFile(dir.file("link2"), bytes({2, 3}));
   EXPECT_TRUE(fs::is_symlink(dir.file("link")));
-  EXPECT_EQ(readWholeFile(dir.file("real")), bytes({2}));
+  EXPECT_TRUE(fs::is_symlink(dir.file("link2")));
+  EXPECT_EQ(readWholeFile(dir.file("sub/real")), bytes({2, 3}));
+  EXPECT_EQ(readWholeFile(dir.file("link2")), bytes({2, 3}));
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"link", "link2", "sub"}));
+  EXPECT_EQ(namesIn(dir.file("sub")), std::vector<std::string>{"real"});
+}
+
+// The temporary name must not grow with the target's: a name of up to 255 bytes
+// is the file system's limit, not ours.
+TEST(WriteWholeFile, NamesUpToTheFileSystemsLimitAreWritten) {
+  TempDir dir;
+  for (std::size_t length : {234u, 255u}) {
+    const std::string path = dir.file(std::string(length - 4, 'n') + ".fon");
+    writeWholeFile(path, bytes({1}));
+    writeWholeFile(path, bytes({2, 2}));
+    EXPECT_EQ(readWholeFile(path), bytes({2, 2})) << length;
+  }
+  const std::string tooLong = dir.file(std::string(256, 'n'));
+  try {
+    writeWholeFile(tooLong, bytes({1}));
+    ADD_FAILURE() << "a name of 256 bytes was written";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Cannot create file " + tooLong);
+  }
+  EXPECT_EQ(filesIn(dir.path()), 2u);
+}
+
+// A replacement is a new file under the old name: other names of the old one
+// still show the old contents.
+TEST(WriteWholeFile, HardLinksToTheOldFileKeepTheOldContents) {
+  TempDir dir;
+  writeWholeFile(dir.file("f.fon"), bytes({1, 2}));
+  fs::create_hard_link(dir.file("f.fon"), dir.file("other.fon"));
+  writeWholeFile(dir.file("f.fon"), bytes({3}));
+  EXPECT_EQ(readWholeFile(dir.file("f.fon")), bytes({3}));
+  EXPECT_EQ(readWholeFile(dir.file("other.fon")), bytes({1, 2}));
+  EXPECT_FALSE(sameFile(dir.file("f.fon"), dir.file("other.fon")));
+}
+
+// As root the owner and group of the old file are kept (an ordinary user's saves
+// are in tests/hostile/foreign_files_test.cpp); the set-id bits never are.
+TEST(WriteWholeFile, AReplacementKeepsOwnerGroupAndPermissionsButNoSetIdBits) {
+  const std::pair<mode_t, mode_t> cases[] = {{0644, 0644}, {0600, 0600}, {0640, 0640}, {0666, 0666},
+                                             {06755, 0755}, {04700, 0700}, {02775, 0775}, {01644, 0644}};
+  const bool root = geteuid() == 0;
+  for (const auto& [before, after] : cases) {
+    TempDir dir;
+    const std::string path = dir.file("f.fon");
+    writeWholeFile(path, bytes({1}));
+    if (root) {
+      ASSERT_EQ(chown(path.c_str(), 1234, 5678), 0);
+    }
+    ASSERT_EQ(chmod(path.c_str(), before), 0);
+    writeWholeFile(path, bytes({2}));
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, after) << std::oct << before;
+    if (root) {
+      EXPECT_EQ(st.st_uid, 1234u) << std::oct << before;
+      EXPECT_EQ(st.st_gid, 5678u) << std::oct << before;
+    }
+    EXPECT_EQ(readWholeFile(path), bytes({2}));
+  }
+}
+
+TEST(WriteWholeFile, ANewFileTakesTheUmask) {
+  for (const auto& [mask, mode] : {std::pair<mode_t, mode_t>{022, 0644}, {077, 0600}, {002, 0664}}) {
+    TempDir dir;
+    const mode_t saved = umask(mask);
+    writeWholeFile(dir.file("new.fon"), bytes({1}));
+    umask(saved);
+    struct stat st;
+    ASSERT_EQ(stat(dir.file("new.fon").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode) << std::oct << mask;
+  }
+}
+
+TEST(ReadWholeFile, ReadsAWholeFileThroughLinks) {
+  TempDir dir;
+  std::vector<std::uint8_t> large(1 << 20 | 1);
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = std::uint8_t(i * 7);
+  for (const std::vector<std::uint8_t>& contents : {bytes({}), bytes({9}), large}) {
+    writeWholeFile(dir.file("f"), contents);
+    fs::create_symlink(dir.file("f"), dir.file("link"));
+    EXPECT_EQ(readWholeFile(dir.file("f")), contents);
+    EXPECT_EQ(readWholeFile(dir.file("link")), contents);
+    fs::remove(dir.file("link"));
+  }
+}
+
+// What the CLI asks before it writes: whether the output would be the input.
+TEST(SameFile, TellsByDeviceAndInode) {
+  TempDir dir;
+  fs::create_directories(dir.file("sub"));
+  writeWholeFile(dir.file("font.bmp"), bytes({1}));
+  writeWholeFile(dir.file("twin.bmp"), bytes({1}));  // the same bytes, another file
+  fs::create_hard_link(dir.file("font.bmp"), dir.file("hard"));
+  fs::create_symlink("font.bmp", dir.file("soft"));
+  fs::create_symlink("missing", dir.file("dangling"));
+  struct Case {
+    std::string a, b;
+    bool same;
+  };
+  const Case cases[] = {
+      {dir.file("font.bmp"), dir.file("font.bmp"), true},
+      {dir.file("font.bmp"), dir.file("sub/../font.bmp"), true},
+      {dir.file("font.bmp"), dir.file("hard"), true},
+      {dir.file("soft"), dir.file("font.bmp"), true},
+      {dir.file("font.bmp"), dir.file("twin.bmp"), false},
+      {dir.file("font.bmp"), dir.file("font"), false},  // a name not made yet
+      {dir.file("missing"), dir.file("missing"), false},
+      {dir.file("dangling"), dir.file("missing"), false},
+      {dir.file("sub"), dir.file("sub/."), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sameFile(c.a, c.b), c.same) << c.a << " " << c.b;
 }
 
 }  // namespace

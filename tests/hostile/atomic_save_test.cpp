@@ -3,12 +3,23 @@
 // create file <name>", leaves the old file byte for byte and no temporary file.
 //
 // As root the folder is a tmpfs of the test's own (read-only, or small); without
-// root the read-only folder is a folder without write bits and the full disk is
-// skipped.
+// root both are skipped (a folder without write bits would take the save in
+// place, see foreign_files_test.cpp).
+//
+// And saves that do complete are durable and whole: the data is synced before
+// the rename and the folder after it, and a save killed while it writes leaves
+// the old or the new file and nothing else.
+#include <cctype>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+
 #include "core/errors.h"
+#include "core/files.h"
 #include "tests/hostile/hostile.h"
 
 namespace lk::hostile {
@@ -62,17 +73,13 @@ TEST_P(FailingSave, KeepsTheOldFileAndSaysCannotCreate) {
   loadFont(state, c.failure == Failure::DiskSmallerThanTheFile ? fontOf(255, {255, 255}) : fontOf(2, {3, 0, 4}));
   const ConversionState before = state;
 
-  std::optional<SmallDisk> disk;
-  if (geteuid() == 0 || c.failure != Failure::ReadOnlyFolder) {
-    disk.emplace(dir.path(), "64k");
-    if (!disk->mounted()) GTEST_SKIP() << "needs a tmpfs of its own: " << disk->why();
-  }
+  SmallDisk disk(dir.path(), "64k");
+  if (!disk.mounted()) GTEST_SKIP() << "needs a tmpfs of its own: " << disk.why();
   writeBytes(target, old);
   std::vector<std::string> names = namesIn(dir.path());
   switch (c.failure) {
     case Failure::ReadOnlyFolder:
-      if (disk) ASSERT_TRUE(disk->makeReadOnly()) << std::strerror(errno);
-      else fs::permissions(dir.path(), fs::perms(0555));
+      ASSERT_TRUE(disk.makeReadOnly()) << std::strerror(errno);
       break;
     case Failure::DiskSmallerThanTheFile:
       break;
@@ -111,6 +118,131 @@ INSTANTIATE_TEST_SUITE_P(
                       SaveCase{"BitmapLargerThanTheDisk", Operation::ExportBitmap, Failure::DiskSmallerThanTheFile},
                       SaveCase{"BitmapOntoAFullDisk", Operation::ExportBitmap, Failure::DiskAlreadyFull}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The lines of `strace -y` (file descriptors shown with their paths) of one save.
+std::optional<std::vector<std::string>> traceSave(const fs::path& target, const fs::path& log) {
+  if (std::system("strace -o /dev/null true 2>/dev/null") != 0) return std::nullopt;
+  // LeakSanitizer cannot run under ptrace; the sanitizer build's helper goes without it.
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -qq -y -o '" + log.string() +
+                              "' -e trace=write,fsync,fdatasync,rename,renameat,renameat2 " LK_SAVE_ONCE " '" +
+                              target.string() + "' 4096";
+  if (std::system(command.c_str()) != 0) return std::nullopt;
+  std::vector<std::string> lines;
+  std::ifstream in(log);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// One line of `strace -y`: write(4</folder/#123>(deleted), "xx"..., 4096) = 4096,
+// fsync(3</folder>) = 0, renameat(3</folder>, ".x.tmp", 3</folder>, "font.fon") = 0.
+struct Call {
+  std::string name, fd, path, result;
+  bool namesTheFont = false;
+};
+
+Call parseCall(const std::string& line) {
+  Call call;
+  const std::size_t open = line.find('('), result = line.rfind("= ");
+  if (open == std::string::npos || result == std::string::npos) return call;
+  call.name = line.substr(0, open);
+  std::size_t i = open + 1;
+  while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i]))) call.fd += line[i++];
+  if (i < line.size() && line[i] == '<') call.path = line.substr(i + 1, line.find('>', i) - i - 1);
+  call.result = line.substr(result + 2);
+  call.namesTheFont = line.find("font.fon\"") != std::string::npos;
+  return call;
+}
+
+// A power cut must find the old file or the new one, never an empty one: the
+// data reaches the disk before the new name does, and the name after the rename.
+TEST(DurableSave, SyncsTheDataBeforeTheRenameAndTheFolderAfter) {
+  for (const bool replacing : {false, true}) {
+    TempDir dir, logs;
+    const fs::path folder = fs::canonical(dir.path());
+    if (replacing) writeBytes(folder / "font.fon", {1, 2, 3});
+    const std::optional<std::vector<std::string>> trace = traceSave(folder / "font.fon", logs.path() / "trace");
+    if (!trace) GTEST_SKIP() << "needs strace, able to trace";
+    EXPECT_EQ(readBytes(folder / "font.fon"), Bytes(4096, 'x'));
+
+    std::string dataFd;
+    bool dataSynced = false, renamed = false, folderSynced = false;
+    for (const std::string& line : *trace) {
+      const Call call = parseCall(line);
+      const bool synced = (call.name == "fsync" || call.name == "fdatasync") && call.result == "0";
+      if (call.name == "write" && call.result == "4096") dataFd = call.fd;
+      else if (synced && !renamed && !dataFd.empty() && call.fd == dataFd) dataSynced = true;
+      else if (call.name.starts_with("rename") && call.namesTheFont && call.result == "0") renamed = dataSynced;
+      else if (synced && renamed && call.path == folder.string()) folderSynced = true;
+    }
+    EXPECT_TRUE(dataSynced && renamed) << "replacing " << replacing << ": no sync of the data before the rename";
+    EXPECT_TRUE(folderSynced) << "replacing " << replacing << ": no sync of the folder after the rename";
+  }
+}
+
+// Whether the child holds a temporary file of the folder open, not yet written
+// whole: it is then inside the write, or about to write, with the sync (and so
+// the rename) still ahead of it.
+bool writingTemporary(pid_t child, const fs::path& folder, const fs::path& target, std::size_t size) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(child) + "/fd", ec)) {
+    const std::string file = fs::read_symlink(entry.path(), ec).string();
+    if (ec || file.rfind(folder.string() + "/", 0) != 0 || file == target.string()) continue;
+    std::ifstream info("/proc/" + std::to_string(child) + "/fdinfo/" + entry.path().filename().string());
+    std::string key;
+    std::size_t pos = 0;
+    if (info >> key >> pos && key == "pos:" && pos < size) return true;
+  }
+  return false;
+}
+
+// A save killed while it writes leaves the old or the new file whole. With
+// unnamed temporary files it leaves nothing else; a file system without them
+// keeps the named one, which a killed process cannot remove.
+TEST(KilledSave, LeavesTheOldOrTheNewFileWholeAndNoLitter) {
+  TempDir dir;
+  const fs::path folder = fs::canonical(dir.path());
+  const fs::path target = folder / "font.fon";
+  const std::size_t size = 8 << 20;
+  Bytes a(size), b(size);
+  for (std::size_t i = 0; i < size; ++i) {
+    a[i] = std::uint8_t(i * 7);
+    b[i] = std::uint8_t(i * 13 + 1);
+  }
+  writeBytes(target, a);
+  const int probe = open(folder.c_str(), O_TMPFILE | O_WRONLY, 0600);
+  const bool unnamed = probe >= 0;
+  if (unnamed) close(probe);
+
+  for (int round = 0; round < 4; ++round) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      try {
+        for (int i = 0;; ++i) writeWholeFile(target.string(), i % 2 ? a : b);
+      } catch (...) {
+      }
+      _exit(1);
+    }
+    // The bound only keeps a save that is never seen from hanging the test.
+    bool seen = false;
+    for (int look = 0; look < 2000000 && !seen; ++look) seen = writingTemporary(child, folder, target, size);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(seen) << "the save was never seen writing";
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself";
+
+    const Bytes now = readBytes(target);
+    EXPECT_TRUE(now == a || now == b) << "round " << round << ": a torn file of " << now.size() << " bytes";
+    std::vector<std::string> names = namesIn(folder);
+    if (!unnamed) {
+      std::erase_if(names, [](const std::string& n) { return n.rfind(".letterkiln-", 0) == 0; });
+      for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path() != target) fs::remove(entry.path());
+    }
+    EXPECT_EQ(names, std::vector<std::string>{"font.fon"}) << "round " << round;
+  }
+}
 
 }  // namespace
 }  // namespace lk::hostile
