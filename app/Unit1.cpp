@@ -85,6 +85,21 @@ class ItemHeight : public QStyledItemDelegate {
 
 }  // namespace
 
+class Tfon_wnd::Operation {
+ public:
+  explicit Operation(Tfon_wnd& w) : w_(w), started_(!w.running_) { w_.running_ = true; }
+  ~Operation() {
+    if (started_) w_.running_ = false;
+  }
+  Operation(const Operation&) = delete;
+  Operation& operator=(const Operation&) = delete;
+  explicit operator bool() const { return started_; }
+
+ private:
+  Tfon_wnd& w_;
+  bool started_;
+};
+
 Tfon_wnd::Tfon_wnd(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -333,8 +348,9 @@ void Tfon_wnd::showWidths() {
   ListBox1->setUpdatesEnabled(false);
   ListBox1->clear();
   QStringList items;
-  items.reserve(qsizetype(state_.widths.size()));
+  items.reserve(qsizetype(state_.widths.size()) + 1);
   for (int w : state_.widths) items.append(QString::number(w));
+  if (state_.widthsNotKept > 0) items.append(texts::converter::moreWidths(state_.widthsNotKept));
   ListBox1->addItems(items);
   ListBox1->setUpdatesEnabled(true);
 }
@@ -381,25 +397,31 @@ void Tfon_wnd::showpalette(const lk::Palette& palette) {
 // The event handlers
 
 void Tfon_wnd::FormShow(QObject*) {
-  if (commandLineLooked_) return;
+  const Operation operation(*this);
+  if (!operation || commandLineLooked_) return;
   commandLineLooked_ = true;
   const QStringList args = argumentsSet_ ? arguments_ : QCoreApplication::arguments().mid(1);
   if (!args.isEmpty() && QFileInfo(args.first()).isFile()) openfon(args.first());
 }
 
 void Tfon_wnd::btn_openClick(QObject*) {
+  const Operation operation(*this);
+  if (!operation) return;
   const QString name = execute(OpenDialog1);
   if (!name.isEmpty()) openfon(name);
 }
 
 void Tfon_wnd::btn_saveClick(QObject*) {
-  if (!lk::saveAllowed(state_, *this)) return;
+  const Operation operation(*this);
+  if (!operation || !lk::saveAllowed(state_, *this)) return;
   const QString name = execute(SaveDialog2);
   if (name.isEmpty()) return;
   savefon(QFile::decodeName(QByteArray::fromStdString(lk::forceExtension(toPath(name), ".fon"))));
 }
 
 void Tfon_wnd::btn_importClick(QObject*) {
+  const Operation operation(*this);
+  if (!operation) return;
   const QString name = execute(OpenDialog2);
   if (!name.isEmpty()) importFile(name);
 }
@@ -409,17 +431,23 @@ void Tfon_wnd::importFile(const QString& filename) {
   showStrip();
   fontpal->setPalette256(state_.paletteStrip);
   showSeparator();
+  // The scan runs as its button's click, an operation of its own.
+  running_ = false;
   scanbtn->Click();
+  running_ = true;
 }
 
 void Tfon_wnd::btn_exportClick(QObject*) {
-  if (!lk::exportAllowed(state_, *this)) return;
+  const Operation operation(*this);
+  if (!operation || !lk::exportAllowed(state_, *this)) return;
   const QString name = execute(SaveDialog1);
   if (name.isEmpty()) return;
   lk::exportBitmap(state_, lk::forceExtension(toPath(name), ".bmp"), *this);
 }
 
 void Tfon_wnd::scanbtnClick(QObject*) {
+  const Operation operation(*this);
+  if (!operation) return;
   // The list is empty while a "not found" message is up.
   ListBox1->clear();
   lk::scan(state_, *this);
@@ -427,8 +455,9 @@ void Tfon_wnd::scanbtnClick(QObject*) {
 }
 
 void Tfon_wnd::fontMouseDown(QObject*, Qt::MouseButton, vcl::TShiftState, int X, int Y) {
+  const Operation operation(*this);
   const std::optional<lk::Rgb> c = state_.strip.colourAt(X, Y);
-  if (!c) return;  // no pixel there: nothing to pick
+  if (!operation || !c) return;  // no pixel there: nothing to pick
   state_.separator = *c;
   showSeparator();
   Panel_scancolor->setCaption(QString::fromStdString(lk::rgbText(*c)));
@@ -442,7 +471,8 @@ void Tfon_wnd::fontMouseMove(QObject*, vcl::TShiftState, int X, int Y) {
 }
 
 void Tfon_wnd::QVR_dragdrop1filesdropped(int, const QStringList& list) {
-  if (list.isEmpty()) return;
+  const Operation operation(*this);
+  if (!operation || list.isEmpty()) return;
   // A user who drops a picture means to import it.
   if (isBitmapFile(list.first()))
     importFile(list.first());
@@ -493,7 +523,7 @@ void Tfon_wnd::saveStarted(int count) {
   display->show();
   Label3->setText(converter::kSaving);
   progress->setMaxValue(count);
-  QCoreApplication::processEvents();
+  vcl::repaintPending();
 }
 
 void Tfon_wnd::saveProgress(int k) { progress->setProgress(k); }

@@ -135,6 +135,11 @@ class Tfon_wnd : public QWidget, private lk::Ui {
   void showSeparator();
   void showLoaded();
 
+  // While one of the window's operations runs, no other starts inside it: the
+  // save lets the window repaint, and message boxes run loops of their own.
+  class Operation;
+  bool running_ = false;
+
   lk::ConversionState state_;
   QStringList arguments_;
   bool argumentsSet_ = false;

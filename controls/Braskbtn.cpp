@@ -1,6 +1,5 @@
 #include "controls/Braskbtn.h"
 
-#include <QCoreApplication>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -382,7 +381,7 @@ void TBraskbtn::keyPressEvent(QKeyEvent* e) {
   if (isEnterKey(k)) {
     if (enabled_ && OnClick) OnClick(this);
     if (!self) return;
-    QCoreApplication::processEvents();
+    vcl::repaintPending();
     if (!self) return;
     if (enabled_ && clickPopup_) openPopup();
   }
@@ -407,7 +406,7 @@ void TBraskbtn::keyReleaseEvent(QKeyEvent* e) {
     spaceHeld_ = false;
     if (OnClick) OnClick(this);
     if (!self) return;
-    QCoreApplication::processEvents();
+    vcl::repaintPending();
     if (!self) return;
     if (clickPopup_) openPopup();
   }

@@ -235,6 +235,11 @@ bool AlignLayout::eventFilter(QObject* watched, QEvent* event) {
   return QLayout::eventFilter(watched, event);
 }
 
+void repaintPending() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
 // ---------------------------------------------------------------------------
 // Application
 

@@ -37,6 +37,12 @@ constexpr TColor clWindow = 0x80000005, clWindowText = 0x80000008,
 // designed.
 constexpr int kFrameWidth = 8, kFrameHeight = 27;
 
+// Lets the windows lay out and paint what is pending, and nothing else: no
+// input, no posted events of the program's own, no timers. Where the program
+// lets its windows catch up inside an operation, this is what it runs, so that
+// no other handler can run inside that operation.
+void repaintPending();
+
 // System colours are looked up in QApplication::palette() at the moment of
 // the call, so call this when drawing, not when storing.
 QColor toQColor(TColor c);

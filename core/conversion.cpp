@@ -101,6 +101,7 @@ void loadFont(ConversionState& state, std::span<const std::uint8_t> file) {
   state.strip = std::move(strip);
 
   state.widths.clear();
+  state.widthsNotKept = 0;
   state.widths.reserve(font.glyphs.size());
   for (const GlyphRecord& g : font.glyphs) state.widths.push_back(g.width);
 }
@@ -110,8 +111,8 @@ bool saveAllowed(const ConversionState& state, Ui& ui) {
     ui.message(messages::noWidthData);
     return false;
   }
-  if (state.widths.size() > 255) {
-    ui.message(messages::tooManyGlyphs(state.widths.size()));
+  if (widthCount(state) > kMaxGlyphs) {
+    ui.message(messages::tooManyGlyphs(widthCount(state)));
     return false;
   }
   for (std::size_t k = 0; k < state.widths.size(); ++k) {
@@ -285,10 +286,14 @@ void rawpixelcopy(const Bitmap& source, Bitmap& target, int x, int y, Ui& ui) {
 
 void scan(ConversionState& state, Ui& ui) {
   state.widths.clear();
+  state.widthsNotKept = 0;
   std::optional<int> previous;  // the column after the last separator met
   for (int x = 0; x < state.strip.width(); ++x) {
     if (state.strip.colourAt(x, 0) != state.separator) continue;
-    state.widths.push_back(previous ? x - *previous : x);
+    if (state.widths.size() < kWidthListLimit)
+      state.widths.push_back(previous ? x - *previous : x);
+    else
+      ++state.widthsNotKept;
     previous = x + 1;
   }
   if (state.widths.empty()) ui.message(messages::colourNotFound);

@@ -30,17 +30,27 @@ class Ui {
   virtual void saveFinished() {}
 };
 
+inline constexpr std::size_t kMaxGlyphs = 255;
+inline constexpr std::size_t kWidthListLimit = kMaxGlyphs + 1;
+
 struct ConversionState {
   FontHeader header;                  // of the last file read or written
   std::optional<Palette> fontPalette; // none before the first load
   GlyphStrip strip;
-  std::vector<int> widths;            // the width list, one entry per glyph
+  // The width list, one entry per glyph. A scan keeps at most kWidthListLimit
+  // entries, one more than a font can hold, and counts the rest, so that a
+  // strip of a million separator columns costs no million entries.
+  std::vector<int> widths;
+  std::size_t widthsNotKept = 0;
   Palette paletteStrip;               // the colours shown, and written by a save
   Rgb separator = kFuchsia;
   std::string caption = messages::noFileOpened;
 
   ConversionState();
 };
+
+// The number of entries the width list stands for, kept or not.
+inline std::size_t widthCount(const ConversionState& state) { return state.widths.size() + state.widthsNotKept; }
 
 // The palette shown before anything is loaded: ramps of colours.
 Palette startupPalette();

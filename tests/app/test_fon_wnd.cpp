@@ -33,6 +33,7 @@
 #include "core/conversion.h"
 #include "core/fon.h"
 #include "tests/support/qt_support.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -207,6 +208,7 @@ for y in range(255):
 ok.save(d + "/tall255.bmp")
 wide = ok.resize((2000, 255))
 wide.save(d + "/wide255.bmp")
+Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
 )"),
                    {tmp_.path()}));
     QFile text(file(QStringLiteral("notabitmap.bmp")));
@@ -417,6 +419,78 @@ wide.save(d + "/wide255.bmp")
     const QPoint at = w->btn_about->mapTo(w.get(), QPoint(0, 0));
     QCOMPARE(window.copy(QRect(at, button.size())).convertToFormat(QImage::Format_RGB32),
              button.convertToFormat(QImage::Format_RGB32));
+  }
+
+  // Every column of this strip is a separator: the list shows what the scan
+  // keeps, one entry more than a font can hold, and how many more there are.
+  void scanOfAHostileStrip() {
+    ScriptedDialogs d;
+    auto w = window(d);
+    d.answers = {file(QStringLiteral("allseparators.bmp"))};
+    click(w->btn_import);
+    QCOMPARE(w->ListBox1->count(), 257);
+    QCOMPARE(w->ListBox1->item(255)->text(), QStringLiteral("0"));
+    QCOMPARE(w->ListBox1->item(256)->text(), QStringLiteral("... 69744 more"));
+    d.answers = {file(QStringLiteral("never.fon"))};
+    click(w->btn_save);
+    QCOMPARE(d.messages, QStringList{QString::fromStdString(lk::messages::tooManyGlyphs(70000))});
+    QVERIFY(!QFile::exists(file(QStringLiteral("never.fon"))));
+  }
+
+  // A drop and key presses already queued when a save starts wait until it has
+  // ended: the save lets the window repaint, nothing else.
+  void eventsQueuedDuringASaveWaitForIt() {
+    lk::FonWriter out(lk::FontHeader{255, 255}, std::size_t(255) * 255 * 255);
+    for (int k = 0; k < 255; ++k) {
+      std::uint8_t* pixels = out.addGlyph(255);
+      for (int i = 0; i < 255 * 255; ++i) pixels[i] = std::uint8_t((i * 7 + k) % 170);
+    }
+    const std::vector<std::uint8_t> bytes = std::move(out).finish(lk::testing::greys());
+    const QByteArray maximal(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    const QString one = writeFile(QStringLiteral("one.fon"), QByteArray("\x01\x01\x01\x07", 4) + QByteArray(768, 'x'));
+    ScriptedDialogs d;
+    auto w = window(d, {writeFile(QStringLiteral("maximal.fon"), maximal)});
+    QCOMPARE(w->state().strip.width(), 65280);
+
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(one)});
+    const QPoint at = w->ScrollBox1->geometry().center();
+    QCoreApplication::postEvent(w.get(), new QDragEnterEvent(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(w.get(), new QDropEvent(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier));
+    for (int i = 0; i < 100; ++i)
+      QCoreApplication::postEvent(w->scanbtn, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    d.answers = {file(QStringLiteral("maximal-saved.fon"))};
+    click(w->btn_save);
+    QVERIFY(readAll(file(QStringLiteral("maximal-saved.fon"))) == maximal);
+    QCOMPARE(w->state().strip.width(), 65280);
+    QTRY_COMPARE(w->Label1->text(), QStringLiteral("images : 1 height : 1 pixels"));  // the drop, afterwards
+    delete mime;
+  }
+
+  // While an operation shows a message, no other operation starts.
+  void noOperationStartsInsideAnother() {
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    int tried = 0;
+    d.whileMessageShows = [&](const QString&) {
+      if (tried++) return;
+      w->btn_openClick(nullptr);
+      w->btn_saveClick(nullptr);
+      w->btn_exportClick(nullptr);
+      w->btn_importClick(nullptr);
+      w->QVR_dragdrop1filesdropped(1, {kSample});
+      w->fontMouseDown(nullptr, Qt::LeftButton, {}, 0, 0);
+    };
+    d.answers = {file(QStringLiteral("rgb24.bmp"))};
+    click(w->btn_import);  // "what kind of joker are you ? ..."
+    QCOMPARE(d.messages.size(), 1);
+    QCOMPARE(d.asked, QStringList{QStringLiteral("open *.bmp|*.bmp")});
+    QCOMPARE(w->Panel_scancolor->Caption(), QStringLiteral("255,255,255"));
+    QVERIFY(!w->state().strip.isIndexed());
+    // Afterwards the window works as before.
+    d.answers = {file(QStringLiteral("tall255.bmp"))};
+    click(w->btn_import);
+    QVERIFY(w->state().strip.isIndexed());
   }
 
   // The strip area scrolls sideways only, by the wheel too, whatever the strip's height.

@@ -171,8 +171,9 @@ class TestBraskbtn : public QObject {
   void spaceDownBetweenPressAndRelease();
   void redrawBeforeOrAfterClick_data();
   void redrawBeforeOrAfterClick();
-  void pendingEventsRunBeforePopup_data();
-  void pendingEventsRunBeforePopup();
+  void repaintsRunBeforePopup_data();
+  void repaintsRunBeforePopup();
+  void enterBurstDoesNotRecurse();
   void keyDownHandlerChangesKey_data();
   void keyDownHandlerChangesKey();
   void popupAtLowerLeft();
@@ -858,13 +859,16 @@ void TestBraskbtn::redrawBeforeOrAfterClick() {
   if (!redrawnBeforeClick) QVERIFY(counter.paints > paintsAtClick);
 }
 
-void TestBraskbtn::pendingEventsRunBeforePopup_data() {
+void TestBraskbtn::repaintsRunBeforePopup_data() {
   QTest::addColumn<int>("key");
   QTest::newRow("enter") << int(Qt::Key_Return);
   QTest::newRow("space release") << int(Qt::Key_Space);
 }
 
-void TestBraskbtn::pendingEventsRunBeforePopup() {
+// After a click by keyboard the window is repainted before the popup opens;
+// nothing else runs there (no input, no posted calls), so no other handler can
+// run inside the click.
+void TestBraskbtn::repaintsRunBeforePopup() {
   QFETCH(int, key);
   Stage s;
   QVERIFY(s.ready());
@@ -874,27 +878,52 @@ void TestBraskbtn::pendingEventsRunBeforePopup() {
   QMenu menu;
   menu.addAction(QStringLiteral("item"));
   b.setClickPopup(&menu);
-  bool ran = false, menuShownWhenRan = true, ranBeforeClickReturned = true;
+  PaintCounter counter;
+  b.installEventFilter(&counter);
+  bool ran = false;
+  int paintsAtClick = -1, paintsAtPopup = -1;
+  bool ranAtPopup = true;
+  QObject::connect(&menu, &QMenu::aboutToShow, [&] {
+    paintsAtPopup = counter.paints;
+    ranAtPopup = ran;
+  });
   b.OnClick = [&](QObject*) {
-    QMetaObject::invokeMethod(
-        &b,
-        [&] {
-          ran = true;
-          menuShownWhenRan = menu.isVisible();
-        },
-        Qt::QueuedConnection);
-    ranBeforeClickReturned = ran;
+    QMetaObject::invokeMethod(&b, [&] { ran = true; }, Qt::QueuedConnection);
+    b.update();
+    paintsAtClick = counter.paints;
   };
   sendKey(&b, QEvent::KeyPress, key);
-  if (key == Qt::Key_Space) {
-    QVERIFY(!ran);
-    sendKey(&b, QEvent::KeyRelease, key);
-  }
-  QVERIFY(!ranBeforeClickReturned);  // the handler runs first ...
-  QVERIFY(ran);                      // ... then the pending events ...
-  QVERIFY(!menuShownWhenRan);        // ... then the popup opens
+  if (key == Qt::Key_Space) sendKey(&b, QEvent::KeyRelease, key);
   QVERIFY(menu.isVisible());
+  QVERIFY(paintsAtPopup > paintsAtClick);  // repainted before the popup ...
+  QVERIFY(!ranAtPopup);                    // ... but the posted call waits
+  QTRY_VERIFY(ran);
   menu.hide();
+}
+
+// A burst of Enter presses queued on the focused button: each click ends
+// before the next press is handled.
+void TestBraskbtn::enterBurstDoesNotRecurse() {
+  Stage s;
+  QVERIFY(s.ready());
+  TBraskbtn& b = *s.b;
+  b.setFocus(Qt::TabFocusReason);
+  QTRY_VERIFY(b.hasFocus());
+  int depth = 0, deepest = 0, clicks = 0;
+  b.OnClick = [&](QObject*) {
+    deepest = std::max(deepest, ++depth);
+    ++clicks;
+    b.update();
+    --depth;
+  };
+  for (int i = 0; i < 4000; ++i) {
+    QCoreApplication::postEvent(&b, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+    QCoreApplication::postEvent(&b, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+  }
+  sendKey(&b, QEvent::KeyPress, Qt::Key_Return);
+  QCOMPARE(clicks, 1);
+  QTRY_COMPARE(clicks, 4001);
+  QCOMPARE(deepest, 1);
 }
 
 void TestBraskbtn::keyDownHandlerChangesKey_data() {

@@ -500,6 +500,21 @@ TEST(Scan, ReadsOnlyTheTopRowAndComparesIndexedPixelsByColour) {
   EXPECT_EQ(state.widths, (std::vector<int>{1, 1}));
 }
 
+// A strip whose every column is a separator: the list keeps one entry more
+// than a font can hold and counts the rest, for the save's message.
+TEST(Scan, KeepsNoMoreEntriesThanTheSaveCanUse) {
+  ConversionState state;
+  state.strip = topRow(std::vector<Rgb>(100000, kFuchsia));
+  RecordingUi ui;
+  scan(state, ui);
+  EXPECT_EQ(state.widths, std::vector<int>(kWidthListLimit, 0));
+  EXPECT_EQ(state.widthsNotKept, 100000 - kWidthListLimit);
+  EXPECT_FALSE(saveAllowed(state, ui));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{messages::tooManyGlyphs(100000)});
+  scan(state, ui);  // a second scan counts afresh
+  EXPECT_EQ(widthCount(state), 100000u);
+}
+
 TEST(Scan, OnALoadedStripReproducesTheWidths) {
   ConversionState state;
   RecordingUi ui;

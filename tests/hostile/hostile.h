@@ -35,6 +35,7 @@ inline void expectSameState(const ConversionState& a, const ConversionState& b) 
   EXPECT_EQ(a.fontPalette, b.fontPalette);
   EXPECT_TRUE(sameStrip(a.strip, b.strip));
   EXPECT_EQ(a.widths, b.widths);
+  EXPECT_EQ(a.widthsNotKept, b.widthsNotKept);
   EXPECT_EQ(a.paletteStrip, b.paletteStrip);
   EXPECT_EQ(a.separator, b.separator);
   EXPECT_EQ(a.caption, b.caption);

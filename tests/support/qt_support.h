@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <functional>
+
 #include "controls/dialogs.h"
 
 namespace lk::testing {
@@ -31,6 +33,8 @@ class ScriptedDialogs : public Dialogs {
   QStringList asked;    // "open *.fon|*.fon", "save *.bmp|*.bmp", ...
   QStringList messages;
   bool unexpected = false;  // a file dialog came with no answer left
+  // Runs inside every message box, as a person acting while it is up.
+  std::function<void(const QString&)> whileMessageShows;
 
   ScriptedDialogs() { setDialogs(this); }
   ~ScriptedDialogs() override { setDialogs(nullptr); }
@@ -39,7 +43,10 @@ class ScriptedDialogs : public Dialogs {
 
   QString openFileName(QWidget*, const QString& filter) override { return next("open ", filter); }
   QString saveFileName(QWidget*, const QString& filter) override { return next("save ", filter); }
-  void message(QWidget*, const QString& text) override { messages.append(text); }
+  void message(QWidget*, const QString& text) override {
+    messages.append(text);
+    if (whileMessageShows) whileMessageShows(text);
+  }
 
  private:
   QString next(const char* kind, const QString& filter) {

@@ -89,8 +89,8 @@ inline bool sameStrip(const GlyphStrip& a, const GlyphStrip& b) {
 
 inline bool sameState(const ConversionState& a, const ConversionState& b) {
   return a.header == b.header && a.fontPalette == b.fontPalette && sameStrip(a.strip, b.strip) &&
-         a.widths == b.widths && a.paletteStrip == b.paletteStrip && a.separator == b.separator &&
-         a.caption == b.caption;
+         a.widths == b.widths && a.widthsNotKept == b.widthsNotKept && a.paletteStrip == b.paletteStrip &&
+         a.separator == b.separator && a.caption == b.caption;
 }
 
 // A grey ramp, entry i = (i, i, i): the palette of the sample font.
