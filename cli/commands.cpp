@@ -47,6 +47,12 @@ void printInfo(const lk::ConversionState& state, lk::SizeCheck size, bool json) 
   std::cout << "]}\n";
 }
 
+// A command stopped before it wrote anything.
+int refuse(const std::string& message) {
+  std::cerr << message << '\n';
+  return 1;
+}
+
 }  // namespace
 
 int info(const std::string& font, bool json) {
@@ -63,6 +69,7 @@ int exportStrip(const std::string& font, const std::string& out) {
   lk::openfon(state, font);
   if (!lk::exportAllowed(state, ui)) return 1;
   const std::string target = lk::forceExtension(out, ".bmp");
+  if (lk::sameFile(font, target)) return refuse(lk::messages::outputIsInput(target));
   lk::exportBitmap(state, target, ui);
   std::cout << target << '\n';
   return 0;
@@ -76,6 +83,7 @@ int importStrip(const std::string& bitmap, const std::string& out, std::optional
   lk::scan(state, ui);
   if (!lk::saveAllowed(state, ui)) return 1;
   const std::string target = lk::forceExtension(out, ".fon");
+  if (lk::sameFile(bitmap, target)) return refuse(lk::messages::outputIsInput(target));
   lk::savefon(state, target, ui);
   std::cout << target << '\n';
   return 0;

@@ -1,7 +1,7 @@
 // The commands of letterkiln-cli, one function each. Each returns the exit
 // status: 0 done, 1 stopped by a message (nothing written). Errors of the
-// operations (a file that cannot be opened or created) are thrown; main maps
-// them to exit statuses.
+// operations (a file that cannot be opened or created, a save whose file was
+// written but not read back) are thrown; main maps them to exit statuses.
 #pragma once
 
 #include <optional>

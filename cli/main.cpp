@@ -4,11 +4,41 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 
 #include "cli/commands.h"
 #include "cli/render_options.h"
+#include "core/errors.h"
+#include "core/messages.h"
+
+namespace {
+
+// The exit statuses.
+constexpr int kDone = 0, kStopped = 1, kUsage = 2, kSavedBut = 3;
+
+// Runs a command and maps what it throws to an exit status and a message.
+template <class Command>
+int run(Command command) {
+  try {
+    return command();
+  } catch (const CLI::ValidationError& e) {
+    std::cerr << e.what() << '\n';
+    return kUsage;
+  } catch (const lk::SavedButError& e) {
+    std::cerr << e.what() << '\n';
+    return kSavedBut;
+  } catch (const std::bad_alloc&) {
+    std::cerr << lk::messages::outOfMemory << '\n';
+    return kStopped;
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << '\n';
+    return kStopped;
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Letterkiln: converts GTA .fon fonts to 8-bit BMP glyph strips and back."};
@@ -44,10 +74,10 @@ int main(int argc, char** argv) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     app.exit(e);
-    return 2;
+    return kUsage;
   }
 
-  try {
+  const int status = run([&] {
     if (*info) return cli::info(font, json);
     if (*exportCmd) return cli::exportStrip(font, out);
     if (*importCmd) {
@@ -56,12 +86,13 @@ int main(int argc, char** argv) {
       return cli::importStrip(bitmap, out, chosen);
     }
     if (*renderCmd) return cli::render(render, out);
-  } catch (const CLI::ValidationError& e) {
-    std::cerr << e.what() << '\n';
-    return 2;
-  } catch (const std::exception& e) {
-    std::cerr << e.what() << '\n';
-    return 1;
+    return kUsage;
+  });
+  // What was printed must have reached its reader (not a full disk or a pipe
+  // that closed).
+  if (!(std::cout << std::flush)) {
+    std::cerr << lk::messages::cannotWriteOutput << '\n';
+    return status == kDone ? kStopped : status;
   }
-  return 2;
+  return status;
 }

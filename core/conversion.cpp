@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 #include "core/errors.h"
@@ -68,13 +69,10 @@ void showpalette(ConversionState& state, const Palette& palette) { state.palette
 void openfon(ConversionState& state, const std::string& path) { loadFont(state, readWholeFile(path)); }
 
 void loadFont(ConversionState& state, std::span<const std::uint8_t> file) {
+  // Everything is built first and taken in at the end, so that a load that
+  // runs out of memory leaves the state as it was.
   const FonLayout font = readFon(file);
   const int height = font.header.height;
-  state.header = font.header;
-  state.caption = statusCaption(font.header);
-  state.fontPalette = font.palette;
-  showpalette(state, font.palette);
-
   int width = 0;
   for (const GlyphRecord& g : font.glyphs) width += g.width + 1;
 
@@ -98,12 +96,18 @@ void loadFont(ConversionState& state, std::span<const std::uint8_t> file) {
     }
     x += g.width + 1;
   }
-  state.strip = std::move(strip);
+  std::vector<int> widths;
+  widths.reserve(font.glyphs.size());
+  for (const GlyphRecord& g : font.glyphs) widths.push_back(g.width);
+  std::string caption = statusCaption(font.header);
 
-  state.widths.clear();
+  state.header = font.header;
+  state.caption = std::move(caption);
+  state.fontPalette = font.palette;
+  showpalette(state, font.palette);
+  state.strip = std::move(strip);
+  state.widths = std::move(widths);
   state.widthsNotKept = 0;
-  state.widths.reserve(font.glyphs.size());
-  for (const GlyphRecord& g : font.glyphs) state.widths.push_back(g.width);
 }
 
 bool saveAllowed(const ConversionState& state, Ui& ui) {
@@ -159,11 +163,21 @@ void savefon(ConversionState& state, const std::string& path, Ui& ui) {
     Ui& ui;
     ~HidePanel() { ui.saveFinished(); }
   };
+  std::vector<std::uint8_t> file;
   {
     HidePanel hide{ui};
-    writeWholeFile(path, encodeFont(state, ui));
+    file = encodeFont(state, ui);
+    writeWholeFile(path, file);
   }
-  openfon(state, path);
+  // The load of what was just written, from the bytes in hand. Once the file
+  // is on disk a failure is no longer "nothing was written".
+  try {
+    loadFont(state, file);
+  } catch (const std::bad_alloc&) {
+    throw SavedButError(messages::savedBut(path, messages::outOfMemory));
+  } catch (const std::exception& e) {
+    throw SavedButError(messages::savedBut(path, e.what()));
+  }
 }
 
 bool exportAllowed(const ConversionState& state, Ui& ui) {

@@ -65,7 +65,8 @@ void showpalette(ConversionState& state, const Palette& palette);
 
 // Saving. saveAllowed tells the user why the state cannot be saved (no width
 // data, more than 255 glyphs, a glyph wider than 255); savefon writes the file
-// (throws cannotCreate(path)) and loads it again.
+// (throws cannotCreate(path)) and loads what it wrote again (throws
+// SavedButError when that fails: the file is written).
 bool saveAllowed(const ConversionState& state, Ui& ui);
 std::vector<std::uint8_t> encodeFont(ConversionState& state, Ui& ui);
 void savefon(ConversionState& state, const std::string& path, Ui& ui);

@@ -14,6 +14,12 @@ class Error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// The file was written, but what had to follow failed: the file is on disk.
+class SavedButError : public Error {
+ public:
+  using Error::Error;
+};
+
 inline Error cannotOpen(const std::string& path) { return Error(messages::cannotOpen(path)); }
 inline Error cannotCreate(const std::string& path) { return Error(messages::cannotCreate(path)); }
 inline Error bitmapNotValid() { return Error(messages::bitmapNotValid); }

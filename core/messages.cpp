@@ -12,6 +12,16 @@ std::string cannotOpen(const std::string& path) { return "Cannot open file " + p
 std::string cannotCreate(const std::string& path) { return "Cannot create file " + path; }
 const char* const bitmapNotValid = "Bitmap image is not valid";
 
+std::string savedBut(const std::string& path, const std::string& reason) {
+  return "the font was saved as " + path + ", but it could not be opened again: " + reason;
+}
+const char* const outOfMemory = "Out of memory";
+
+const char* const cannotWriteOutput = "Cannot write to standard output";
+std::string outputIsInput(const std::string& output) {
+  return output + " is the file that is read, it would be overwritten ! nothing was written.";
+}
+
 const char* const noWidthData =
     "there is no width data for this font ! \r"
     "when you import image click on color you used to split different characters (usualy pink) \r"

@@ -17,6 +17,14 @@ std::string cannotOpen(const std::string& path);
 std::string cannotCreate(const std::string& path);
 extern const char* const bitmapNotValid;
 
+// What a failure after the file was written is told as.
+std::string savedBut(const std::string& path, const std::string& reason);
+extern const char* const outOfMemory;
+
+// The command line's own.
+extern const char* const cannotWriteOutput;
+std::string outputIsInput(const std::string& output);
+
 // Conditions told to the user.
 extern const char* const noWidthData;
 extern const char* const colourNotFound;

@@ -161,6 +161,26 @@ class Cli(unittest.TestCase):
                 self.assertNotIn("\r", result.stderr)
                 self.assertFalse(os.path.exists(self.path("o.fon")))
 
+    def test_an_output_that_is_its_own_input_is_refused(self):
+        self.assert_ok(run("export", SAMPLE, self.path("strip.bmp")))
+        font = self.write("font.bmp", self.sample_bytes())  # a font named .bmp
+        strip = self.write("strip.fon", open(self.path("strip.bmp"), "rb").read())  # a bitmap named .fon
+        for args, target, content in ((["export", font, self.path("font")], font, self.sample_bytes()),
+                                      (["import", strip, self.path("strip.png")], strip, None)):
+            with self.subTest(args=args):
+                before = open(target, "rb").read()
+                result = run(*args)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn(target + " is the file that is read", result.stderr)
+                self.assertEqual(open(target, "rb").read(), before)
+
+    def test_output_that_cannot_be_written_is_exit_1(self):
+        for args in (["info", "--json", SAMPLE], ["export", SAMPLE, self.path("strip.bmp")]):
+            with self.subTest(args=args), open("/dev/full", "w") as full:
+                result = subprocess.run([CLI, *args], stdout=full, stderr=subprocess.PIPE, text=True)
+                self.assertEqual(result.returncode, 1)
+                self.assertIn("Cannot write to standard output", result.stderr)
+
     def test_wrong_usage_exits_2_and_help_exits_0(self):
         for args in ([], ["frobnicate"], ["info"], ["export", SAMPLE],
                      ["import", "a.bmp", "b.fon", "--separator", "1,2"],
