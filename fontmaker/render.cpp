@@ -1,7 +1,5 @@
 #include "fontmaker/render.h"
 
-#include <QFileInfo>
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>

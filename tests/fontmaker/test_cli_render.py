@@ -6,6 +6,7 @@ Usage: test_cli_render.py LETTERKILN_CLI ARTIFACTS_DIR
 """
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -113,6 +114,14 @@ class RenderTest(unittest.TestCase):
         target, _ = self.render(name="out.png")
         with Image.open(target) as img:
             self.assertEqual(img.mode, "RGB")
+
+
+class LinkTest(unittest.TestCase):
+    def test_render_helper_loads_qt_gui_without_widgets(self):
+        helper = os.path.join(os.path.dirname(os.path.realpath(shutil.which(CLI) or CLI)), "letterkiln-render")
+        libs = subprocess.run(["ldd", helper], capture_output=True, text=True, check=True).stdout
+        self.assertIn("libQt6Gui", libs)
+        self.assertNotIn("widgets", libs.lower())
 
 
 class RoadTest(unittest.TestCase):
