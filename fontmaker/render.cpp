@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 
+#include "controls/fonts.h"
 #include "core/bmp.h"
 #include "core/errors.h"
 #include "core/files.h"
@@ -109,9 +110,8 @@ StripLayout measureStrip(const QFont& font) {
   std::vector<int> advances;
   advances.reserve(kCodeCount);
   for (const QString& s : characters()) advances.push_back(metrics.horizontalAdvance(s));
-  // ascent + descent rather than height(), which rounds their sum separately and
-  // could disagree with the baseline by a pixel.
-  return layoutStrip(metrics.ascent() + metrics.descent(), metrics.ascent(), std::move(advances));
+  const fonts::CellMetrics cell = fonts::cellMetrics(font, &probe);
+  return layoutStrip(cell.height(), cell.ascent, std::move(advances));
 }
 
 QImage renderStrip(const QFont& font, const QColor& ink) {

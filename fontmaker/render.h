@@ -56,7 +56,7 @@ QString characterOf(int code);
 std::optional<int> parseSize(const QString& text);
 
 struct StripLayout {
-  int height = 0;            // H: ascent plus descent, the full cell height
+  int height = 0;            // H: the full cell height, fonts::cellMetrics
   int ascent = 0;            // the baseline's row
   std::vector<int> advance;  // w(k) for k = 33 .. 255
   std::vector<int> x;        // x(k): the first column of each cell

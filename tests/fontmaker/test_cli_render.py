@@ -80,7 +80,7 @@ class RenderTest(unittest.TestCase):
         bigger, _ = self.render("--size", "12", name="b.bmp")
         bold, _ = self.render("--size", "12", "--bold", name="c.bmp")
         with Image.open(default) as a, Image.open(bigger) as b, Image.open(bold) as c:
-            self.assertEqual(a.height, 11)  # Tahoma with 11-pixel characters: ascent 9 + descent 2
+            self.assertEqual(a.height, 13)  # Tahoma with 11-pixel characters: Windows ascent 11 + descent 2
             self.assertGreater(b.height, a.height)
             self.assertEqual(b.height, c.height)
             self.assertGreater(c.width, b.width)

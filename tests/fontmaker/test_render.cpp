@@ -2,9 +2,11 @@
 // its separators, and that drawing it at once gives what growing it one
 // character at a time gives.
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <climits>
@@ -30,13 +32,58 @@ MakerFont makerFont(const QString& face, int points, bool bold = false, bool und
   return f;
 }
 
+// A bitmap face of our own in BDF, which FreeType reads: it has no OS/2
+// table, 8 rows above the baseline and 2 below at 10 pixels, and glyphs for
+// "A", the hyphen, the soft hyphen (drawn apart from the hyphen) and a box
+// that stands for every character it lacks.
+const QString kBitmapFace = QStringLiteral("Letterkiln Test Bitmap");
+struct BitmapGlyph {
+  int code;
+  std::vector<const char*> rows;  // top to bottom, standing on the baseline
+};
+const std::vector<BitmapGlyph> kBitmapGlyphs = {
+    {0x41, {"..#..", ".#.#.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {0x2D, {"....", "....", "....", "....", "####", "....", "....", "...."}},
+    {0xAD, {"....", "....", "....", "....", "#..#", ".##.", "....", "...."}},
+    {0xFFFD, {"#####", "#...#", "#...#", "#...#", "#...#", "#...#", "#...#", "#####"}},
+};
+
+QByteArray bitmapFaceBdf() {
+  QByteArray bdf =
+      "STARTFONT 2.1\nFONT -letterkiln-test-medium-r-normal--10-100-75-75-p-60-iso10646-1\n"
+      "SIZE 10 75 75\nFONTBOUNDINGBOX 5 10 0 -2\nSTARTPROPERTIES 7\n"
+      "FAMILY_NAME \"Letterkiln Test Bitmap\"\nFONT_ASCENT 8\nFONT_DESCENT 2\nPIXEL_SIZE 10\n"
+      "DEFAULT_CHAR 65533\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n";
+  bdf += "CHARS " + QByteArray::number(qsizetype(kBitmapGlyphs.size())) + "\n";
+  for (const BitmapGlyph& g : kBitmapGlyphs) {
+    const int width = int(qstrlen(g.rows[0]));
+    bdf += "STARTCHAR U" + QByteArray::number(g.code, 16) + "\nENCODING " + QByteArray::number(g.code) +
+           "\nSWIDTH 600 0\nDWIDTH " + QByteArray::number(width + 1) + " 0\nBBX " + QByteArray::number(width) +
+           " 8 0 0\nBITMAP\n";
+    for (const char* row : g.rows) {
+      int bits = 0;
+      for (int x = 0; x < width; ++x) bits |= (row[x] == '#') << (7 - x);
+      bdf += QByteArray::number(bits, 16).rightJustified(2, '0') + "\n";
+    }
+    bdf += "ENDCHAR\n";
+  }
+  return bdf + "ENDFONT\n";
+}
+
+MakerFont bitmapFont() {
+  MakerFont f;
+  f.face = kBitmapFace;
+  f.height = 10;  // its one size
+  return f;
+}
+
 // The strip as its definition builds it: the image re-created one character
 // wider at each step with the old pixels kept and the new columns white, the
 // separator painted as the new last column, then the glyph drawn opaquely with
-// its cell at X, so that its ink ends where the image ends.
-QImage grownStrip(const QFont& font) {
+// its cell at X and its baseline at the ascent, so that its ink ends where the
+// image ends.
+QImage grownStrip(const QFont& font, int H, int ascent) {
   const QFontMetrics fm(font);
-  const int H = fm.ascent() + fm.descent();
   QImage strip;
   int width = 0;
   for (int k = lk::maker::kFirstCode; k <= lk::maker::kLastCode; ++k) {
@@ -51,7 +98,7 @@ QImage grownStrip(const QFont& font) {
     p.setFont(font);
     p.setPen(Qt::black);
     p.setClipRect(X, 0, w + 1, H);  // the cell's left edge keeps the previous separator
-    p.drawText(X, fm.ascent(), s);
+    p.drawText(X, ascent, s);
     p.setClipping(false);
     p.fillRect(X + w, 0, 1, 1, QColor(kFuchsia));  // the top row stays the scan's
     p.end();
@@ -67,11 +114,17 @@ using lk::testing::saveArtifact;
 
 class RenderTest : public QObject {
   Q_OBJECT
+  QTemporaryDir fontDir;
 
  private slots:
   void initTestCase() {
     QVERIFY2(fonts::useTahoma(), "Wine's Tahoma (fonts-wine) is needed");
     QVERIFY(QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")));
+    QFile bdf(fontDir.filePath(QStringLiteral("bitmap.bdf")));
+    QVERIFY(bdf.open(QIODevice::WriteOnly) && bdf.write(bitmapFaceBdf()) > 0);
+    bdf.close();
+    const int id = QFontDatabase::addApplicationFont(bdf.fileName());
+    QCOMPARE(QFontDatabase::applicationFontFamilies(id), QStringList{kBitmapFace});
   }
 
   void codePage1250_data() {
@@ -150,25 +203,35 @@ class RenderTest : public QObject {
     QCOMPARE(lk::maker::pixelsForPoints(points), pixels);
   }
 
+  // H and the baseline are the face's Windows metrics, usWinAscent and
+  // usWinDescent of 2048 units each scaled and rounded: Tahoma (regular and
+  // bold) 2049 and 423, DejaVu Sans and Serif 1901 and 483, DejaVu Serif Bold
+  // 1923 and 483. The bitmap face, with no such table, has its own 8 and 2.
   void strip_data() {
     QTest::addColumn<MakerFont>("font");
-    QTest::newRow("Tahoma 11 px (the window's start)") << makerFont("Tahoma", 0);
-    QTest::newRow("Tahoma 12 bold") << makerFont("Tahoma", 12, true);
-    QTest::newRow("DejaVu Sans 12 underline") << makerFont("DejaVu Sans", 12, false, true);
-    QTest::newRow("DejaVu Serif 8") << makerFont("DejaVu Serif", 8);
-    QTest::newRow("DejaVu Serif 36 bold") << makerFont("DejaVu Serif", 36, true);
-    QTest::newRow("DejaVu Sans 72") << makerFont("DejaVu Sans", 72);
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("ascent");
+    QTest::newRow("Tahoma 11 px (the window's start)") << makerFont("Tahoma", 0) << 13 << 11;
+    QTest::newRow("Tahoma 12 bold") << makerFont("Tahoma", 12, true) << 19 << 16;
+    QTest::newRow("DejaVu Sans 12 underline") << makerFont("DejaVu Sans", 12, false, true) << 19 << 15;
+    QTest::newRow("DejaVu Serif 8") << makerFont("DejaVu Serif", 8) << 13 << 10;
+    QTest::newRow("DejaVu Serif 36 bold") << makerFont("DejaVu Serif", 36, true) << 56 << 45;
+    QTest::newRow("DejaVu Sans 72") << makerFont("DejaVu Sans", 72) << 112 << 89;
+    QTest::newRow("bitmap face") << bitmapFont() << 10 << 8;
   }
   void strip() {
     QFETCH(MakerFont, font);
+    QFETCH(int, height);
+    QFETCH(int, ascent);
     const QFont q = lk::maker::toQFont(font);
     const QFontMetrics fm(q);
     const QImage strip = lk::maker::renderStrip(q);
     saveArtifact(strip.copy(0, 0, std::min(strip.width(), 600), strip.height()),
                  QStringLiteral("strip-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
 
-    const int H = fm.ascent() + fm.descent();
+    const int H = height;
     QCOMPARE(strip.height(), H);
+    QCOMPARE(lk::maker::measureStrip(q).ascent, ascent);
     int width = 223;
     std::vector<int> separators;
     for (int k = 33, x = 0; k <= 255; ++k) {
@@ -205,7 +268,46 @@ class RenderTest : public QObject {
     }
     QVERIFY(whole > 150);
 
-    QCOMPARE(strip, grownStrip(q));
+    QCOMPARE(strip, grownStrip(q, H, ascent));
+  }
+
+  // Each accented capital drawn alone by Qt with room all round keeps its ink
+  // in its cell, and the strip's cell holds that drawing. Qt's own ascent of
+  // Tahoma, 9 of 11 rows, cut the accents off.
+  void accentedCapitalsKeepTheirInk_data() {
+    QTest::addColumn<MakerFont>("font");
+    QTest::newRow("Tahoma 11 px") << makerFont("Tahoma", 0);
+    QTest::newRow("Tahoma 11 px bold") << makerFont("Tahoma", 0, true);
+  }
+  void accentedCapitalsKeepTheirInk() {
+    QFETCH(MakerFont, font);
+    const QFont q = lk::maker::toQFont(font);
+    const lk::maker::StripLayout layout = lk::maker::measureStrip(q);
+    const QImage strip = lk::maker::renderStrip(q);
+    const int H = layout.height;
+    int capitals = 0;
+    for (int k = 33; k <= 255; ++k) {
+      const QString s = lk::maker::characterOf(k);
+      if (!s[0].isUpper() || s[0].decomposition().isEmpty()) continue;
+      ++capitals;
+      const int i = k - 33, w = layout.advance[i];
+      QImage canvas(w + 2 * H, 3 * H, QImage::Format_RGB32);
+      canvas.fill(Qt::white);
+      QPainter p(&canvas);
+      p.setFont(q);
+      p.setPen(Qt::black);
+      p.drawText(H, H + layout.ascent, s);
+      p.end();
+      const QRect cell(H, H, w, H);
+      // Above and below the cell at most a fringe of antialiasing (an eighth
+      // of full ink): Tahoma's circumflex reaches a faint row higher.
+      for (int y = 0; y < canvas.height(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+          if (!cell.contains(x, y) && qGray(canvas.pixel(x, y)) < 255 - 32)
+            QFAIL(qPrintable(QStringLiteral("%1 loses ink at row %2").arg(s).arg(y - H)));
+      QCOMPARE(strip.copy(layout.x[i], 0, w, H), canvas.copy(cell));
+    }
+    QVERIFY(capitals > 30);
   }
 
   void zeroAdvance() {
