@@ -9,6 +9,8 @@
 #include <QPainter>
 #include <QPointer>
 
+#include "controls/fonts.h"
+
 using vcl::TColor;
 
 TBraskbtn::TBraskbtn(QWidget* parent) : QWidget(parent) {
@@ -155,7 +157,7 @@ void TBraskbtn::paintTo(QImage& img) const {
   QPainter p(&img);
   p.setFont(font());
   const QFontMetrics fm = p.fontMetrics();
-  const int tw = fm.horizontalAdvance(caption_), th = fm.height();
+  const int tw = fm.horizontalAdvance(caption_), th = fonts::cellMetrics(font(), &img).height();
   const bool hasGlyph = !glyph_.isNull();
   const int gw = hasGlyph ? glyph_.width() : 0, gh = hasGlyph ? glyph_.height() : 0;
   int tx, gx = 0;

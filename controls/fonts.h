@@ -1,9 +1,12 @@
 #pragma once
-// The faces the windows were designed with. Where Tahoma is not installed,
-// the Wine project's Tahoma is taken when it is there (Debian's fonts-wine
-// keeps it outside the fontconfig path); otherwise the default sans face.
+// The faces the windows were designed with, and the height of a line of text
+// as the original platform measures it. Where Tahoma is not installed, the
+// Wine project's Tahoma is taken when it is there (Debian's fonts-wine keeps
+// it outside the fontconfig path); otherwise the default sans face.
 
 #include <QFont>
+
+class QPaintDevice;
 
 namespace fonts {
 
@@ -13,5 +16,20 @@ bool useTahoma();
 
 QFont tahoma(int pixels, bool bold = false);
 QFont arial(int pixels, bool bold = false);
+
+// A character cell: the rows above the baseline and below it.
+struct CellMetrics {
+  int ascent = 0;
+  int descent = 0;
+  int height() const { return ascent + descent; }
+};
+
+// The cell of the face the font resolves to (a bold font may resolve to a
+// file of its own), for text drawn on device (the screen when none): the
+// usWinAscent and usWinDescent of the face's OS/2 table scaled to its pixel
+// size, each rounded. Qt's own ascent and descent may be the smaller
+// typographic ones, which cut the accents off capitals. Faces without that
+// table, such as bitmap fonts, take Qt's.
+CellMetrics cellMetrics(const QFont& font, const QPaintDevice* device = nullptr);
 
 }  // namespace fonts

@@ -1,17 +1,16 @@
 #include "fontmaker/render.h"
 
-#include <QFileInfo>
-#include <QFontDatabase>
-#include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QRawFont>
 #include <QStringDecoder>
-#include <QStringList>
 
 #include <algorithm>
 #include <climits>
 #include <cstdint>
 
+#include "controls/fonts.h"
 #include "core/bmp.h"
 #include "core/errors.h"
 #include "core/files.h"
@@ -33,19 +32,58 @@ constexpr std::int64_t kMaxStripPixels = std::int64_t(1) << 28;
 
 Error outOfResources() { return Error("Out of system resources"); }
 
-const QStringList& characters() {
-  static const QStringList table = [] {
+// The 223 characters in code order, one UTF-16 unit each.
+const QString& characters() {
+  static const QString text = [] {
     // ICU's table: the five bytes code page 1250 leaves undefined come out as
     // the C1 controls of the same number, as Windows decodes them.
-    QStringDecoder decoder("windows-1250");
-    QStringList list;
-    for (int code = kFirstCode; code <= kLastCode; ++code) {
-      const char byte = char(code);
-      list.append(decoder.decode(QByteArrayView(&byte, 1)));
-    }
-    return list;
+    QByteArray bytes;
+    for (int code = kFirstCode; code <= kLastCode; ++code) bytes.append(char(code));
+    return QString(QStringDecoder("windows-1250").decode(bytes));
   }();
-  return table;
+  return text;
+}
+
+// Each character's own glyph in the face the font resolves to, found in the
+// face's character map alone: no shaping, which would lay out a soft hyphen
+// as invisible, and no fallback to other faces, so a character the face lacks
+// shows the face's missing-glyph sign. The advances come from the same glyphs.
+struct Glyphs {
+  QRawFont face;
+  QList<quint32> index;  // for k = 33 .. 255
+  StripLayout layout;
+};
+
+Glyphs glyphsOf(const QFont& font) {
+  // Metrics for the kind of image the strip is drawn into.
+  const QImage probe(1, 1, QImage::Format_RGB32);
+  Glyphs glyphs;
+  glyphs.face = QRawFont::fromFont(QFont(font, &probe));
+  glyphs.index = glyphs.face.glyphIndexesForString(characters());
+  glyphs.index.resize(kCodeCount);  // an unusable face gives none: glyph 0, the missing glyph
+  const QList<QPointF> advances = glyphs.face.advancesForGlyphIndexes(glyphs.index);
+  std::vector<int> widths(kCodeCount, 0);
+  for (qsizetype i = 0; i < advances.size(); ++i) widths[i] = qRound(advances[i].x());
+  const fonts::CellMetrics cell = fonts::cellMetrics(font, &probe);
+  glyphs.layout = layoutStrip(cell.height(), cell.ascent, std::move(widths));
+  return glyphs;
+}
+
+// The strip's rows that Qt's underline of the font covers, found by
+// underlining spaces with the baseline at the strip's: the line then sits
+// where the font's own text has it.
+std::vector<int> underlineRows(const QFont& font, const StripLayout& layout) {
+  QImage probe(1, layout.height, QImage::Format_RGB32);
+  probe.fill(Qt::white);
+  QPainter painter(&probe);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(0, layout.ascent, QString(16, u' '));  // wide enough at the smallest sizes
+  painter.end();
+  std::vector<int> rows;
+  for (int y = 0; y < probe.height(); ++y)
+    if (probe.pixel(0, y) != QColor(Qt::white).rgb()) rows.push_back(y);
+  return rows;
 }
 
 }  // namespace
@@ -68,7 +106,7 @@ QFont toQFont(const MakerFont& font) {
   return f;
 }
 
-QString characterOf(int code) { return characters().at(code - kFirstCode); }
+QString characterOf(int code) { return characters().mid(code - kFirstCode, 1); }
 
 std::optional<int> parseSize(const QString& text) {
   qsizetype i = 0;
@@ -104,30 +142,25 @@ StripLayout layoutStrip(int height, int ascent, std::vector<int> advances) {
   return layout;
 }
 
-StripLayout measureStrip(const QFont& font) {
-  // Metrics for the kind of image the strip is drawn into.
-  const QImage probe(1, 1, QImage::Format_RGB32);
-  const QFontMetrics metrics(font, &probe);
-  std::vector<int> advances;
-  advances.reserve(kCodeCount);
-  for (const QString& s : characters()) advances.push_back(metrics.horizontalAdvance(s));
-  // ascent + descent rather than height(), which rounds their sum separately and
-  // could disagree with the baseline by a pixel.
-  return layoutStrip(metrics.ascent() + metrics.descent(), metrics.ascent(), std::move(advances));
-}
+StripLayout measureStrip(const QFont& font) { return glyphsOf(font).layout; }
 
 QImage renderStrip(const QFont& font, const QColor& ink) {
-  const StripLayout layout = measureStrip(font);
+  const Glyphs glyphs = glyphsOf(font);
+  const StripLayout& layout = glyphs.layout;
   if (layout.height <= 0 || std::int64_t(layout.width) * layout.height > kMaxStripPixels) throw outOfResources();
   QImage strip(layout.width, layout.height, QImage::Format_RGB32);
   if (strip.isNull()) throw outOfResources();
   strip.fill(Qt::white);
 
+  QGlyphRun run;
+  run.setRawFont(glyphs.face);
+  run.setPositions({QPointF(0, 0)});
+  // The underline goes across each whole cell, as text of that width has it.
+  const std::vector<int> underline = font.underline() ? underlineRows(font, layout) : std::vector<int>();
+
   QPainter painter(&strip);
-  painter.setFont(font);
   painter.setPen(ink);
   const QColor fuchsia(255, 0, 255);
-  const QStringList& text = characters();
   for (int i = 0; i < kCodeCount; ++i) {
     const int x = layout.x[i];
     const int w = layout.advance[i];
@@ -138,7 +171,9 @@ QImage renderStrip(const QFont& font, const QColor& ink) {
     // reaches no further right than that; on the left the cell's edge keeps
     // the previous separator whole.
     painter.setClipRect(x, 0, w + 1, layout.height);
-    painter.drawText(x, layout.ascent, text[i]);
+    run.setGlyphIndexes({glyphs.index[i]});
+    painter.drawGlyphRun(QPointF(x, layout.ascent), run);
+    for (int y : underline) painter.fillRect(x, y, w, 1, ink);
     // The converter finds separators in the top row only and takes the
     // top-right pixel as their colour: ink there would merge two glyphs.
     painter.setClipping(false);

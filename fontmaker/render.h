@@ -56,7 +56,7 @@ QString characterOf(int code);
 std::optional<int> parseSize(const QString& text);
 
 struct StripLayout {
-  int height = 0;            // H: ascent plus descent, the full cell height
+  int height = 0;            // H: the full cell height, fonts::cellMetrics
   int ascent = 0;            // the baseline's row
   std::vector<int> advance;  // w(k) for k = 33 .. 255
   std::vector<int> x;        // x(k): the first column of each cell
@@ -67,7 +67,8 @@ struct StripLayout {
 // x(k + 1) = x(k) + w(k) + 1. Throws when the strip would be too wide to exist.
 StripLayout layoutStrip(int height, int ascent, std::vector<int> advances);
 
-// Measures each character alone in the font, as it is drawn.
+// Measures each character by its own glyph in the face the font resolves to,
+// as it is drawn: no shaping, no other face standing in for a missing glyph.
 StripLayout measureStrip(const QFont& font);
 
 // The strip in true colour. Throws lk::Error when the image cannot be made.

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "controls/Braskbtn.h"
+#include "controls/fonts.h"
 #include "controls/vcl.h"
 #include "tests/support/qt_support.h"
 
@@ -150,6 +151,9 @@ class TestBraskbtn : public QObject {
   Q_ENUM(Action)
 
  private slots:
+  // The face the button was designed with, as the program has it: Wine's
+  // Tahoma, whose cell is taller than Qt's line height.
+  void initTestCase() { QVERIFY(fonts::useTahoma()); }
   void creationValues();
   void frame_data();
   void frame();
@@ -431,7 +435,7 @@ void TestBraskbtn::captionAndGlyphPositions() {
 
   const int W = size.width(), H = size.height(), sp = b.Spacer();
   const QFontMetrics fm(b.Font());
-  const int tw = fm.horizontalAdvance(caption), th = fm.height();
+  const int tw = fm.horizontalAdvance(caption), th = fonts::cellMetrics(b.Font()).height();
   const int gw = glyph ? glyphWidth : 0, gh = glyph ? 16 : 0;
   int tx = glyph ? tdiv(W, 2) + tdiv(gw - tw, 2) + sp : tdiv(W, 2) - tdiv(tw, 2) + sp;
   int gx = tdiv(W, 2) - tdiv(gw + tw, 2) - sp;

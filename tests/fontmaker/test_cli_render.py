@@ -6,6 +6,7 @@ Usage: test_cli_render.py LETTERKILN_CLI ARTIFACTS_DIR
 """
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -79,7 +80,7 @@ class RenderTest(unittest.TestCase):
         bigger, _ = self.render("--size", "12", name="b.bmp")
         bold, _ = self.render("--size", "12", "--bold", name="c.bmp")
         with Image.open(default) as a, Image.open(bigger) as b, Image.open(bold) as c:
-            self.assertEqual(a.height, 11)  # Tahoma with 11-pixel characters: ascent 9 + descent 2
+            self.assertEqual(a.height, 13)  # Tahoma with 11-pixel characters: Windows ascent 11 + descent 2
             self.assertGreater(b.height, a.height)
             self.assertEqual(b.height, c.height)
             self.assertGreater(c.width, b.width)
@@ -113,6 +114,14 @@ class RenderTest(unittest.TestCase):
         target, _ = self.render(name="out.png")
         with Image.open(target) as img:
             self.assertEqual(img.mode, "RGB")
+
+
+class LinkTest(unittest.TestCase):
+    def test_render_helper_loads_qt_gui_without_widgets(self):
+        helper = os.path.join(os.path.dirname(os.path.realpath(shutil.which(CLI) or CLI)), "letterkiln-render")
+        libs = subprocess.run(["ldd", helper], capture_output=True, text=True, check=True).stdout
+        self.assertIn("libQt6Gui", libs)
+        self.assertNotIn("widgets", libs.lower())
 
 
 class RoadTest(unittest.TestCase):

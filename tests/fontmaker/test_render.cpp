@@ -2,11 +2,16 @@
 // its separators, and that drawing it at once gives what growing it one
 // character at a time gives.
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <climits>
 
 #include "controls/fonts.h"
@@ -30,28 +35,113 @@ MakerFont makerFont(const QString& face, int points, bool bold = false, bool und
   return f;
 }
 
+// A bitmap face of our own in BDF, which FreeType reads: it has no OS/2
+// table, 8 rows above the baseline and 2 below at 10 pixels, and glyphs for
+// "A", the hyphen, the soft hyphen (drawn apart from the hyphen) and a box
+// that stands for every character it lacks.
+const QString kBitmapFace = QStringLiteral("Letterkiln Test Bitmap");
+struct BitmapGlyph {
+  int code;
+  std::vector<const char*> rows;  // top to bottom, standing on the baseline
+};
+const std::vector<BitmapGlyph> kBitmapGlyphs = {
+    {0x41, {"..#..", ".#.#.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {0x2D, {"....", "....", "....", "....", "####", "....", "....", "...."}},
+    {0xAD, {"....", "....", "....", "....", "#..#", ".##.", "....", "...."}},
+    {0xFFFD, {"#####", "#...#", "#...#", "#...#", "#...#", "#...#", "#...#", "#####"}},
+};
+
+QByteArray bitmapFaceBdf() {
+  QByteArray bdf =
+      "STARTFONT 2.1\nFONT -letterkiln-test-medium-r-normal--10-100-75-75-p-60-iso10646-1\n"
+      "SIZE 10 75 75\nFONTBOUNDINGBOX 5 10 0 -2\nSTARTPROPERTIES 7\n"
+      "FAMILY_NAME \"Letterkiln Test Bitmap\"\nFONT_ASCENT 8\nFONT_DESCENT 2\nPIXEL_SIZE 10\n"
+      "DEFAULT_CHAR 65533\nCHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n";
+  bdf += "CHARS " + QByteArray::number(qsizetype(kBitmapGlyphs.size())) + "\n";
+  for (const BitmapGlyph& g : kBitmapGlyphs) {
+    const int width = int(qstrlen(g.rows[0]));
+    bdf += "STARTCHAR U" + QByteArray::number(g.code, 16) + "\nENCODING " + QByteArray::number(g.code) +
+           "\nSWIDTH 600 0\nDWIDTH " + QByteArray::number(width + 1) + " 0\nBBX " + QByteArray::number(width) +
+           " 8 0 0\nBITMAP\n";
+    for (const char* row : g.rows) {
+      int bits = 0;
+      for (int x = 0; x < width; ++x) bits |= (row[x] == '#') << (7 - x);
+      bdf += QByteArray::number(bits, 16).rightJustified(2, '0') + "\n";
+    }
+    bdf += "ENDCHAR\n";
+  }
+  return bdf + "ENDFONT\n";
+}
+
+MakerFont bitmapFont() {
+  MakerFont f;
+  f.face = kBitmapFace;
+  f.height = 10;  // its one size
+  return f;
+}
+
+// A character's advance as Qt's text layout gives it, wherever that is the
+// advance of the character's own glyph. The layout gives the soft hyphen none,
+// as an invisible formatting character: its glyph is the hyphen's twin in each
+// face here. A character the face lacks has the advance of the face's missing
+// glyph, where the layout would take another face's glyph.
+int expectedAdvance(const QFont& font, int code) {
+  const QFontMetrics fm(font);
+  const QRawFont face = QRawFont::fromFont(font);
+  const QString s = lk::maker::characterOf(code);
+  if (code == 0xAD) return fm.horizontalAdvance(QStringLiteral("-"));
+  if (!face.supportsCharacter(s[0])) return qRound(face.advancesForGlyphIndexes({0}).value(0).x());
+  return fm.horizontalAdvance(s);
+}
+
+// The rows of a cell (H rows, baseline at ascent) that Qt underlines text in:
+// where an underlined "x" differs from a plain one.
+std::vector<int> qtUnderlineRows(QFont font, int H, int ascent) {
+  QImage drawn[2];
+  for (bool underline : {false, true}) {
+    font.setUnderline(underline);
+    drawn[underline] = QImage(32, H, QImage::Format_RGB32);
+    drawn[underline].fill(Qt::white);
+    QPainter p(&drawn[underline]);
+    p.setFont(font);
+    p.drawText(0, ascent, QStringLiteral("x"));
+  }
+  std::vector<int> rows;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < 32; ++x)
+      if (drawn[0].pixel(x, y) != drawn[1].pixel(x, y)) {
+        rows.push_back(y);
+        break;
+      }
+  return rows;
+}
+
 // The strip as its definition builds it: the image re-created one character
 // wider at each step with the old pixels kept and the new columns white, the
-// separator painted as the new last column, then the glyph drawn opaquely with
-// its cell at X, so that its ink ends where the image ends.
-QImage grownStrip(const QFont& font) {
-  const QFontMetrics fm(font);
-  const int H = fm.ascent() + fm.descent();
+// separator painted as the new last column, then the character's own glyph
+// drawn opaquely with its cell at X and its baseline at the ascent, so that its
+// ink ends where the image ends, and the underline across the cell.
+QImage grownStrip(const QFont& font, int H, int ascent) {
+  const QRawFont face = QRawFont::fromFont(font);
+  const std::vector<int> underline = font.underline() ? qtUnderlineRows(font, H, ascent) : std::vector<int>();
   QImage strip;
   int width = 0;
   for (int k = lk::maker::kFirstCode; k <= lk::maker::kLastCode; ++k) {
-    const QString s = lk::maker::characterOf(k);
     const int X = width;
-    const int w = fm.horizontalAdvance(s);
+    const int w = expectedAdvance(font, k);
     QImage wider(X + w + 1, H, QImage::Format_RGB32);
     wider.fill(Qt::white);
     QPainter p(&wider);
     if (!strip.isNull()) p.drawImage(0, 0, strip);
     p.fillRect(X + w, 0, 1, H, QColor(kFuchsia));
-    p.setFont(font);
     p.setPen(Qt::black);
     p.setClipRect(X, 0, w + 1, H);  // the cell's left edge keeps the previous separator
-    p.drawText(X, fm.ascent(), s);
+    QGlyphRun glyph;
+    glyph.setRawFont(face);
+    glyph.setGlyphIndexes(face.glyphIndexesForString(lk::maker::characterOf(k)));
+    glyph.setPositions({QPointF(0, 0)});
+    p.drawGlyphRun(QPointF(X, ascent), glyph);
+    for (int y : underline) p.fillRect(X, y, w, 1, Qt::black);
     p.setClipping(false);
     p.fillRect(X + w, 0, 1, 1, QColor(kFuchsia));  // the top row stays the scan's
     p.end();
@@ -67,11 +157,17 @@ using lk::testing::saveArtifact;
 
 class RenderTest : public QObject {
   Q_OBJECT
+  QTemporaryDir fontDir;
 
  private slots:
   void initTestCase() {
     QVERIFY2(fonts::useTahoma(), "Wine's Tahoma (fonts-wine) is needed");
     QVERIFY(QFontDatabase::families().contains(QStringLiteral("DejaVu Sans")));
+    QFile bdf(fontDir.filePath(QStringLiteral("bitmap.bdf")));
+    QVERIFY(bdf.open(QIODevice::WriteOnly) && bdf.write(bitmapFaceBdf()) > 0);
+    bdf.close();
+    const int id = QFontDatabase::addApplicationFont(bdf.fileName());
+    QCOMPARE(QFontDatabase::applicationFontFamilies(id), QStringList{kBitmapFace});
   }
 
   void codePage1250_data() {
@@ -150,29 +246,39 @@ class RenderTest : public QObject {
     QCOMPARE(lk::maker::pixelsForPoints(points), pixels);
   }
 
+  // H and the baseline are the face's Windows metrics, usWinAscent and
+  // usWinDescent of 2048 units each scaled and rounded: Tahoma (regular and
+  // bold) 2049 and 423, DejaVu Sans and Serif 1901 and 483, DejaVu Serif Bold
+  // 1923 and 483. The bitmap face, with no such table, has its own 8 and 2.
   void strip_data() {
     QTest::addColumn<MakerFont>("font");
-    QTest::newRow("Tahoma 11 px (the window's start)") << makerFont("Tahoma", 0);
-    QTest::newRow("Tahoma 12 bold") << makerFont("Tahoma", 12, true);
-    QTest::newRow("DejaVu Sans 12 underline") << makerFont("DejaVu Sans", 12, false, true);
-    QTest::newRow("DejaVu Serif 8") << makerFont("DejaVu Serif", 8);
-    QTest::newRow("DejaVu Serif 36 bold") << makerFont("DejaVu Serif", 36, true);
-    QTest::newRow("DejaVu Sans 72") << makerFont("DejaVu Sans", 72);
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("ascent");
+    QTest::newRow("Tahoma 11 px (the window's start)") << makerFont("Tahoma", 0) << 13 << 11;
+    QTest::newRow("Tahoma 12 bold") << makerFont("Tahoma", 12, true) << 19 << 16;
+    QTest::newRow("DejaVu Sans 12 underline") << makerFont("DejaVu Sans", 12, false, true) << 19 << 15;
+    QTest::newRow("DejaVu Serif 8") << makerFont("DejaVu Serif", 8) << 13 << 10;
+    QTest::newRow("DejaVu Serif 36 bold") << makerFont("DejaVu Serif", 36, true) << 56 << 45;
+    QTest::newRow("DejaVu Sans 72") << makerFont("DejaVu Sans", 72) << 112 << 89;
+    QTest::newRow("bitmap face") << bitmapFont() << 10 << 8;
   }
   void strip() {
     QFETCH(MakerFont, font);
+    QFETCH(int, height);
+    QFETCH(int, ascent);
     const QFont q = lk::maker::toQFont(font);
-    const QFontMetrics fm(q);
+    const QRawFont face = QRawFont::fromFont(q);
     const QImage strip = lk::maker::renderStrip(q);
     saveArtifact(strip.copy(0, 0, std::min(strip.width(), 600), strip.height()),
                  QStringLiteral("strip-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
 
-    const int H = fm.ascent() + fm.descent();
+    const int H = height;
     QCOMPARE(strip.height(), H);
+    QCOMPARE(lk::maker::measureStrip(q).ascent, ascent);
     int width = 223;
     std::vector<int> separators;
     for (int k = 33, x = 0; k <= 255; ++k) {
-      const int w = fm.horizontalAdvance(lk::maker::characterOf(k));
+      const int w = expectedAdvance(q, k);
       separators.push_back(x + w);
       x += w + 1;
       width += w;
@@ -196,35 +302,154 @@ class RenderTest : public QObject {
       bool full = true;
       for (int y = 0; y < H; ++y) full = full && strip.pixel(sx, y) == kFuchsia;
       whole += full;
-      if (!full)
-        QVERIFY2(fm.boundingRect(s).right() + 1 >= fm.horizontalAdvance(s),
-                 qPrintable(QStringLiteral("separator after %1 painted over").arg(s)));
       const int cellStart = i == 0 ? 0 : separators[i - 1] + 1;
+      if (!full)
+        QVERIFY2(face.boundingRect(face.glyphIndexesForString(s).value(0)).right() + 1 >= sx - cellStart,
+                 qPrintable(QStringLiteral("separator after %1 painted over").arg(s)));
       for (int x = cellStart; x < sx; ++x)
         for (int y = 0; y < H; ++y) QVERIFY(strip.pixel(x, y) != kFuchsia);
     }
     QVERIFY(whole > 150);
 
-    QCOMPARE(strip, grownStrip(q));
+    QCOMPARE(strip, grownStrip(q, H, ascent));
   }
 
-  void zeroAdvance() {
-    // Qt lays out a soft hyphen on its own as invisible, with no advance: its
-    // cell is empty and its separator follows the one before directly.
-    const QFont q = lk::maker::toQFont(makerFont("Tahoma", 0));
+  // Each character the face has, but the soft hyphen, drawn alone by Qt's own
+  // text drawing with room all round: the strip's cell holds that drawing.
+  // Where the face's Windows metrics cover its accents (Tahoma's do; DejaVu's
+  // sit below them, so its tall capitals lose their top row, as on the
+  // original platform), the accented capitals keep their ink in the cell: Qt's
+  // own ascent of Tahoma, 9 of 11 rows, cut the accents off.
+  void cellsHoldQtsDrawing_data() {
+    QTest::addColumn<MakerFont>("font");
+    QTest::addColumn<bool>("wholeAccents");
+    QTest::newRow("Tahoma 11 px") << makerFont("Tahoma", 0) << true;
+    QTest::newRow("Tahoma 11 px bold") << makerFont("Tahoma", 0, true) << true;
+    QTest::newRow("DejaVu Sans 12") << makerFont("DejaVu Sans", 12) << false;
+  }
+  void cellsHoldQtsDrawing() {
+    QFETCH(MakerFont, font);
+    QFETCH(bool, wholeAccents);
+    const QFont q = lk::maker::toQFont(font);
+    const QRawFont face = QRawFont::fromFont(q);
     const lk::maker::StripLayout layout = lk::maker::measureStrip(q);
-    const int i = 0xAD - 33;
-    QCOMPARE(layout.advance[i], 0);
-    QVERIFY(layout.advance[i - 1] > 0);
     const QImage strip = lk::maker::renderStrip(q);
-    const int before = layout.x[i] - 1;  // the separator after 0xAC
-    QCOMPARE(layout.x[i] + layout.advance[i], before + 1);
-    for (int y = 0; y < strip.height(); ++y) {
-      QCOMPARE(strip.pixel(before, y), kFuchsia);
-      QCOMPARE(strip.pixel(before + 1, y), kFuchsia);
+    const int H = layout.height;
+    int capitals = 0;
+    for (int k = 33; k <= 255; ++k) {
+      const QString s = lk::maker::characterOf(k);
+      if (k == 0xAD || !face.supportsCharacter(s[0])) continue;
+      const int i = k - 33, w = layout.advance[i];
+      QImage canvas(w + 2 * H, 3 * H, QImage::Format_RGB32);
+      canvas.fill(Qt::white);
+      QPainter p(&canvas);
+      p.setFont(q);
+      p.setPen(Qt::black);
+      p.drawText(H, H + layout.ascent, s);
+      p.end();
+      const QRect cell(H, H, w, H);
+      QVERIFY2(strip.copy(layout.x[i], 0, w, H) == canvas.copy(cell), qPrintable(s));
+      if (!wholeAccents || !s[0].isUpper() || s[0].decomposition().isEmpty()) continue;
+      ++capitals;
+      // Above and below the cell at most a fringe of antialiasing (an eighth
+      // of full ink): Tahoma's circumflex reaches a faint row higher.
+      for (int y = 0; y < canvas.height(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x)
+          if (!cell.contains(x, y) && qGray(canvas.pixel(x, y)) < 255 - 32)
+            QFAIL(qPrintable(QStringLiteral("%1 loses ink at row %2").arg(s).arg(y - H)));
     }
-    saveArtifact(strip.copy(before - 20, 0, 40, strip.height()).scaled(320, strip.height() * 8),
-                 QStringLiteral("zero-advance-0xAD.png"));
+    QVERIFY(!wholeAccents || capitals > 30);
+  }
+
+  // Qt's text layout gives the soft hyphen no advance, as an invisible
+  // formatting character: its cell was empty and every font made from the
+  // strip had a width of 0 there. The strip draws the glyph, in these faces a
+  // hyphen as wide as the hyphen and in the same rows.
+  void softHyphenHasItsGlyph_data() {
+    QTest::addColumn<MakerFont>("font");
+    QTest::addColumn<int>("advance");
+    QTest::newRow("Tahoma 11 px") << makerFont("Tahoma", 0) << 4;
+    QTest::newRow("Tahoma 11 px bold") << makerFont("Tahoma", 0, true) << 5;
+    QTest::newRow("DejaVu Sans 12 underline") << makerFont("DejaVu Sans", 12, false, true) << 6;
+  }
+  void softHyphenHasItsGlyph() {
+    QFETCH(MakerFont, font);
+    QFETCH(int, advance);
+    const QFont q = lk::maker::toQFont(font);
+    const lk::maker::StripLayout layout = lk::maker::measureStrip(q);
+    const QImage strip = lk::maker::renderStrip(q);
+    const int shy = 0xAD - 33, hyphen = 0x2D - 33;
+    QCOMPARE(layout.advance[shy], advance);
+    QCOMPARE(layout.advance[hyphen], advance);
+    const auto inkRows = [&](int i) {
+      std::vector<int> rows;
+      for (int y = 0; y < strip.height(); ++y)
+        for (int x = layout.x[i]; x < layout.x[i] + advance; ++x)
+          if (strip.pixel(x, y) != qRgb(255, 255, 255)) {
+            rows.push_back(y);
+            break;
+          }
+      return rows;
+    };
+    QVERIFY(!inkRows(shy).empty());
+    QCOMPARE(inkRows(shy), inkRows(hyphen));
+    saveArtifact(strip.copy(layout.x[shy] - 20, 0, 40, strip.height()).scaled(320, strip.height() * 8),
+                 QStringLiteral("soft-hyphen-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+  }
+
+  // The bitmap face draws exactly its bitmaps, standing on the baseline: its
+  // own soft hyphen rather than its hyphen, and its box for each character it
+  // lacks, where Qt's text drawing would take another face's glyph.
+  void bitmapFaceDrawsItsOwnGlyphs() {
+    const QFont q = lk::maker::toQFont(bitmapFont());
+    const lk::maker::StripLayout layout = lk::maker::measureStrip(q);
+    const QImage strip = lk::maker::renderStrip(q);
+    const auto glyph = [](int code) {
+      return *std::find_if(kBitmapGlyphs.begin(), kBitmapGlyphs.end(), [code](const BitmapGlyph& g) { return g.code == code; });
+    };
+    for (auto [code, drawn] : std::initializer_list<std::pair<int, int>>{
+             {'A', 'A'}, {'-', '-'}, {0xAD, 0xAD}, {'Z', 0xFFFD}, {0xE9, 0xFFFD}}) {
+      const BitmapGlyph& g = glyph(drawn);
+      const int i = code - 33, w = int(qstrlen(g.rows[0])) + 1;
+      QCOMPARE(layout.advance[i], w);
+      QImage want(w, layout.height, QImage::Format_RGB32);
+      want.fill(Qt::white);
+      for (int r = 0; r < 8; ++r)
+        for (int x = 0; x + 1 < w; ++x)
+          if (g.rows[r][x] == '#') want.setPixel(x, layout.ascent - 8 + r, qRgb(0, 0, 0));
+      QCOMPARE(strip.copy(layout.x[i], 0, w, layout.height), want);
+    }
+  }
+
+  // The underline runs across each whole cell, in the rows Qt underlines text
+  // in, and changes nothing else: Qt's own underline of a lone glyph stopped
+  // a pixel short wherever the advance was rounded up.
+  void underline_data() {
+    QTest::addColumn<MakerFont>("font");
+    QTest::newRow("Tahoma 11 px") << makerFont("Tahoma", 0, false, true);
+    QTest::newRow("Tahoma 20 bold") << makerFont("Tahoma", 20, true, true);
+    QTest::newRow("DejaVu Sans 12") << makerFont("DejaVu Sans", 12, false, true);
+  }
+  void underline() {
+    QFETCH(MakerFont, font);
+    MakerFont plainFont = font;
+    plainFont.underline = false;
+    const QFont q = lk::maker::toQFont(font);
+    const lk::maker::StripLayout layout = lk::maker::measureStrip(q);
+    const QImage underlined = lk::maker::renderStrip(q);
+    const QImage plain = lk::maker::renderStrip(lk::maker::toQFont(plainFont));
+    const std::vector<int> rows = qtUnderlineRows(q, layout.height, layout.ascent);
+    QVERIFY(!rows.empty());
+    QCOMPARE(underlined.size(), plain.size());
+    for (int i = 0; i < 223; ++i) {
+      const int x0 = layout.x[i], w = layout.advance[i];
+      for (int y = 0; y < layout.height; ++y) {
+        const bool line = std::find(rows.begin(), rows.end(), y) != rows.end();
+        for (int x = x0; x <= x0 + w; ++x)
+          if (underlined.pixel(x, y) != (line && x < x0 + w ? qRgb(0, 0, 0) : plain.pixel(x, y)))
+            QFAIL(qPrintable(QStringLiteral("%1 at (%2, %3)").arg(lk::maker::characterOf(33 + i)).arg(x - x0).arg(y)));
+      }
+    }
   }
 
   void tooLarge() {

@@ -175,10 +175,7 @@ class WindowTest : public QObject {
     // Tahoma with 11-pixel characters, not the 12 points the size box shows.
     const QImage strip = w->strip();
     QCOMPARE(strip, rendered(QStringLiteral("Tahoma"), 11));
-    QFont tahoma(QStringLiteral("Tahoma"));
-    tahoma.setPixelSize(11);
-    const QFontMetrics fm(tahoma);
-    QCOMPARE(strip.height(), fm.ascent() + fm.descent());
+    QCOMPARE(strip.height(), 13);  // Tahoma's Windows metrics: ascent 11 + descent 2
     QVERIFY(strip != rendered(QStringLiteral("Tahoma"), 16));
     QCOMPARE(strip.pixel(strip.width() - 1, 0), kFuchsia);
     QCOMPARE(w->font->size(), strip.size());
