@@ -157,7 +157,8 @@ void TBraskbtn::paintTo(QImage& img) const {
   QPainter p(&img);
   p.setFont(font());
   const QFontMetrics fm = p.fontMetrics();
-  const int tw = fm.horizontalAdvance(caption_), th = fonts::cellMetrics(font(), &img).height();
+  const fonts::CellMetrics cell = fonts::cellMetrics(font(), &img);
+  const int tw = fm.horizontalAdvance(caption_), th = cell.height();
   const bool hasGlyph = !glyph_.isNull();
   const int gw = hasGlyph ? glyph_.width() : 0, gh = hasGlyph ? glyph_.height() : 0;
   int tx, gx = 0;
@@ -177,7 +178,7 @@ void TBraskbtn::paintTo(QImage& img) const {
 
   if (!caption_.isEmpty()) {
     // (tx, ty) is the top-left of the text cell; QPainter wants the baseline.
-    const int base = ty + fm.ascent();
+    const int base = ty + cell.ascent;
     if (enabled_) {
       p.setPen(vcl::toQColor(fontColor_));
       p.drawText(tx, base, caption_);

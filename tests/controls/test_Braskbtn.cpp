@@ -435,7 +435,8 @@ void TestBraskbtn::captionAndGlyphPositions() {
 
   const int W = size.width(), H = size.height(), sp = b.Spacer();
   const QFontMetrics fm(b.Font());
-  const int tw = fm.horizontalAdvance(caption), th = fonts::cellMetrics(b.Font()).height();
+  const fonts::CellMetrics cell = fonts::cellMetrics(b.Font());
+  const int tw = fm.horizontalAdvance(caption), th = cell.height();
   const int gw = glyph ? glyphWidth : 0, gh = glyph ? 16 : 0;
   int tx = glyph ? tdiv(W, 2) + tdiv(gw - tw, 2) + sp : tdiv(W, 2) - tdiv(tw, 2) + sp;
   int gx = tdiv(W, 2) - tdiv(gw + tw, 2) - sp;
@@ -449,12 +450,12 @@ void TestBraskbtn::captionAndGlyphPositions() {
     p.setFont(b.Font());
     if (enabled) {
       p.setPen(Qt::black);
-      p.drawText(tx, ty + fm.ascent(), caption);
+      p.drawText(tx, ty + cell.ascent, caption);
     } else {
       p.setPen(toQColor(clBtnShadow));
-      p.drawText(tx, ty + fm.ascent(), caption);
+      p.drawText(tx, ty + cell.ascent, caption);
       p.setPen(toQColor(clBtnHighlight));
-      p.drawText(tx + 1, ty + 1 + fm.ascent(), caption);
+      p.drawText(tx + 1, ty + 1 + cell.ascent, caption);
     }
   }
   if (glyph) {
