@@ -21,6 +21,9 @@ constexpr std::uint32_t kV2Header = 52;    // + the red, green and blue masks
 constexpr std::uint32_t kV3Header = 56;    // + the alpha mask
 constexpr std::uint32_t kV4Header = 108;   // + the colour space
 constexpr std::uint32_t kV5Header = 124;   // + the colour profile
+// OS/2 2.x, 64 bytes: the Windows 3.x fields, then some of no use here. A writer
+// may end the header after any field from the bit count on; what it omits is 0.
+constexpr std::uint32_t kOs2v2Sizes[] = {16, 20, 24, 28, 32, 36, 40, 42, 44, 46, 48, 52, 56, 60, 64};
 
 // Callers count pixels in int, so no image may hold more.
 constexpr std::int64_t kMaxArea = std::numeric_limits<std::int32_t>::max();
@@ -59,17 +62,22 @@ struct FileHeader {
   std::uint32_t pixelOffset = 0;  // bfOffBits
 };
 
+// Sizes 40, 52 and 56 are read as the Windows kinds: for the images read here
+// the OS/2 ones of those sizes mean the same.
+enum class HeaderKind { Core, Windows, Os2v2 };
+
 // The info header of any kind, in the fields of the Windows one. Sizes are
 // positive; topDown tells the row order that a negative height stored.
 struct InfoHeader {
-  std::uint32_t size = 0;  // the kind
+  HeaderKind kind = HeaderKind::Windows;
+  std::uint32_t size = 0;
   std::int64_t width = 0, height = 0;
   bool topDown = false;
   int planes = 0, bits = 0;
   std::uint32_t compression = kRgb;
   std::uint32_t coloursUsed = 0;  // 0: as many as the depth can index; OS/2 1.x has no count
 
-  bool core() const { return size == kCoreHeader; }
+  bool core() const { return kind == HeaderKind::Core; }
   bool rle() const { return compression == kRle8 || compression == kRle4; }
 };
 
@@ -91,8 +99,14 @@ InfoHeader readInfoHeader(std::span<const std::uint8_t> file) {
   const std::uint8_t* h = file.data() + kFileHeader;
   InfoHeader info;
   info.size = u32(h);
-  if (info.size != kCoreHeader && info.size != kInfoHeader && info.size != kV2Header && info.size != kV3Header &&
-      info.size != kV4Header && info.size != kV5Header)
+  if (info.size == kCoreHeader)
+    info.kind = HeaderKind::Core;
+  else if (info.size == kInfoHeader || info.size == kV2Header || info.size == kV3Header || info.size == kV4Header ||
+           info.size == kV5Header)
+    info.kind = HeaderKind::Windows;
+  else if (std::ranges::find(kOs2v2Sizes, info.size) != std::end(kOs2v2Sizes))
+    info.kind = HeaderKind::Os2v2;
+  else
     invalid();
   if (file.size() - kFileHeader < info.size) invalid();
   std::int64_t height;
@@ -106,8 +120,8 @@ InfoHeader readInfoHeader(std::span<const std::uint8_t> file) {
     height = i32(h + 8);
     info.planes = u16(h + 12);
     info.bits = u16(h + 14);
-    info.compression = u32(h + 16);
-    info.coloursUsed = u32(h + 32);
+    if (info.size >= 20) info.compression = u32(h + 16);
+    if (info.size >= 36) info.coloursUsed = u32(h + 32);
   }
   info.topDown = height < 0;
   info.height = info.topDown ? -height : height;
@@ -115,34 +129,46 @@ InfoHeader readInfoHeader(std::span<const std::uint8_t> file) {
 }
 
 // Throws unless the header describes an image this decoder takes: a depth with a
-// compression that suits it, and a size that callers can count in int.
+// compression that suits it, and a size that callers can count in int. The
+// plane count of a BMP can only be 1, so whatever a writer put there is ignored,
+// as Pillow does.
 void checkInfoHeader(const InfoHeader& info) {
   const int bits = info.bits;
   const std::uint32_t compression = info.compression;
+  // In OS/2 2.x, compression 3 is Huffman coding of 1-bit images, not bit fields.
+  const bool bitfields = compression == kBitfields && info.kind == HeaderKind::Windows;
   const bool valid = info.core() ? bits == 1 || bits == 4 || bits == 8 || bits == 24
                                  : ((bits == 1 || bits == 4 || bits == 8 || bits == 24) && compression == kRgb) ||
-                                       ((bits == 16 || bits == 32) && (compression == kRgb || compression == kBitfields)) ||
+                                       ((bits == 16 || bits == 32) && (compression == kRgb || bitfields)) ||
                                        (bits == 8 && compression == kRle8) || (bits == 4 && compression == kRle4);
   if (!valid) invalid();
   if (bits <= 8 && info.coloursUsed > 1u << bits) invalid();
-  if (info.width <= 0 || info.height == 0 || info.planes != 1) invalid();
+  if (info.width <= 0 || info.height == 0) invalid();
   if (info.topDown && info.rle()) invalid();
   if (info.height > kMaxArea || info.width * info.height > kMaxArea) invalid();
 }
 
-ColourTable locateTable(const InfoHeader& info, std::uint64_t pixelOffset) {
+// The colour table and the start of the pixels. The pixels start where the file
+// header says, unless that offset cannot be right: before the end of the headers,
+// or so early that not one entry of a table fits before it. Then they follow the
+// whole table. An offset inside the table cuts it short; the rest of the palette
+// stays black, as after any short table. OS/2 1.x has no count, so its table is
+// always as long as the offset leaves room for.
+struct Layout {
+  ColourTable table;
+  std::uint64_t pixels = 0;
+};
+
+Layout locate(const InfoHeader& info, std::uint64_t pixelOffset) {
   ColourTable table{kFileHeader + info.size};
-  if (info.core()) {
-    // The header has no count: the table fills the gap up to the pixels.
-    table.entrySize = 3;
-    if (info.bits <= 8 && pixelOffset >= table.start)
-      table.entries = std::min<std::uint64_t>(1u << info.bits, (pixelOffset - table.start) / 3);
-  } else {
-    if (info.size == kInfoHeader && info.compression == kBitfields) table.start += 12;  // the masks follow the header
-    // Tables of deeper images are only a display hint; they are not read.
-    if (info.bits <= 8) table.entries = info.coloursUsed ? info.coloursUsed : 1u << info.bits;
-  }
-  return table;
+  if (info.core()) table.entrySize = 3;
+  if (info.size == kInfoHeader && info.compression == kBitfields) table.start += 12;  // the masks follow the header
+  // Tables of deeper images are only a display hint; they are not read.
+  if (info.bits <= 8) table.entries = info.coloursUsed ? info.coloursUsed : 1u << info.bits;
+  const std::uint64_t firstEntryEnd = table.start + std::min<std::uint64_t>(table.entries, 1) * table.entrySize;
+  if (pixelOffset < firstEntryEnd) return {table, table.end()};
+  table.entries = std::min(table.entries, (pixelOffset - table.start) / table.entrySize);
+  return {table, pixelOffset};
 }
 
 Palette readPalette(std::span<const std::uint8_t> file, const ColourTable& table) {
@@ -231,10 +257,10 @@ DecodedBmp decodeBmp(std::span<const std::uint8_t> file) {
   const FileHeader fileHeader = readFileHeader(file);
   const InfoHeader info = readInfoHeader(file);
   checkInfoHeader(info);
-  const ColourTable table = locateTable(info, fileHeader.pixelOffset);
-  if (table.end() > fileHeader.pixelOffset || fileHeader.pixelOffset > file.size()) invalid();
+  const Layout layout = locate(info, fileHeader.pixelOffset);
+  if (layout.pixels > file.size()) invalid();
 
-  const std::span<const std::uint8_t> data = file.subspan(fileHeader.pixelOffset);
+  const std::span<const std::uint8_t> data = file.subspan(std::size_t(layout.pixels));
   const std::int64_t width = info.width, height = info.height;
   // With the area capped, stride * height stays far inside 64 bits.
   const std::int64_t stride = rowStride(width, info.bits);
@@ -247,7 +273,7 @@ DecodedBmp decodeBmp(std::span<const std::uint8_t> file) {
     return {info.bits, Bitmap()};
   }
 
-  DecodedBmp result{8, Bitmap::indexed(int(width), int(height), readPalette(file, table))};
+  DecodedBmp result{8, Bitmap::indexed(int(width), int(height), readPalette(file, layout.table))};
   Bitmap& image = result.image;
   if (info.rle()) {
     walkRle(data, width, height, 8, &image);
