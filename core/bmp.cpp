@@ -31,9 +31,12 @@ constexpr std::int64_t kMaxArea = std::numeric_limits<std::int32_t>::max();
 // An RLE stream sets pixels only through runs: two bytes set at most 255 of
 // them (absolute runs set fewer per byte), so no stream sets more than 128
 // pixels per byte. Deltas and early ends of line or bitmap leave pixels unset at
-// no cost; an image may rely on that only up to this small fixed area.
-constexpr std::int64_t kRlePixelsPerByte = 128;
+// no cost, so a few bytes could claim any area. Past a small free area, an RLE
+// image must therefore be backed by its stream twice over: it may have at most
+// 128 pixels per byte of the stream, and at most 16 per pixel its runs set.
 constexpr std::int64_t kRleFreeArea = std::int64_t(1) << 20;
+constexpr std::int64_t kRlePixelsPerByte = 128;
+constexpr std::int64_t kRlePixelsPerSetPixel = 16;
 
 [[noreturn]] void invalid() { throw bitmapNotValid(); }
 
@@ -178,34 +181,38 @@ Palette readPalette(std::span<const std::uint8_t> file, const ColourTable& table
   return palette;
 }
 
-// Walks an RLE8 or RLE4 stream and throws on anything malformed; with `image`
-// it also stores the RLE8 pixels. Rows come bottom first. Runs may reach into
-// the row's padding, as ImageMagick encodes it; what lies past the width is
-// dropped.
-void walkRle(std::span<const std::uint8_t> s, std::int64_t width, std::int64_t height, int bits, Bitmap* image) {
+// Walks an RLE8 or RLE4 stream, throws on anything malformed and returns how
+// many of the image's pixels its runs set; with `image` it also stores the RLE8
+// pixels. Rows come bottom first. Runs may reach into the row's padding, as
+// ImageMagick encodes it; what lies past the width is dropped.
+std::int64_t walkRle(std::span<const std::uint8_t> s, std::int64_t width, std::int64_t height, int bits,
+                     Bitmap* image) {
   const std::int64_t limit = rowStride(width, bits) * 8 / bits;
   const std::size_t n = s.size();
   std::size_t pos = 0;
-  std::int64_t x = 0, y = 0;
+  std::int64_t x = 0, y = 0, set = 0;
   auto row = [&] { return image->indexRow(int(height - 1 - y)); };
+  // The pixels of a run from x that lie inside the image.
+  auto inside = [&](std::int64_t run) { return std::size_t(std::clamp<std::int64_t>(width - x, 0, run)); };
   for (;;) {
     if (n - pos < 2) {
       // Some writers omit the end-of-bitmap marker after the last row.
-      if (pos == n && (y == height || (y == height - 1 && x >= width))) return;
+      if (pos == n && (y == height || (y == height - 1 && x >= width))) return set;
       invalid();
     }
     const std::uint8_t count = s[pos], value = s[pos + 1];
     pos += 2;
     if (count > 0) {  // encoded run
       if (y >= height || x + count > limit) invalid();
-      if (image && x < width) std::memset(row() + x, value, std::size_t(std::min<std::int64_t>(count, width - x)));
+      if (image && x < width) std::memset(row() + x, value, inside(count));
+      set += std::int64_t(inside(count));
       x += count;
     } else if (value == 0) {  // end of line
       if (y >= height) invalid();
       x = 0;
       ++y;
     } else if (value == 1) {  // end of bitmap
-      return;
+      return set;
     } else if (value == 2) {  // delta
       if (n - pos < 2) invalid();
       x += s[pos];
@@ -215,7 +222,8 @@ void walkRle(std::span<const std::uint8_t> s, std::int64_t width, std::int64_t h
     } else {  // absolute run, padded to a whole 16-bit word
       const std::size_t bytes = bits == 8 ? value : (value + 1u) / 2;
       if (n - pos < bytes + (bytes & 1) || y >= height || x + value > limit) invalid();
-      if (image && x < width) std::memcpy(row() + x, s.data() + pos, std::size_t(std::min<std::int64_t>(value, width - x)));
+      if (image && x < width) std::memcpy(row() + x, s.data() + pos, inside(value));
+      set += std::int64_t(inside(value));
       pos += bytes + (bytes & 1);
       x += value;
     }
@@ -264,14 +272,16 @@ DecodedBmp decodeBmp(std::span<const std::uint8_t> file) {
   const std::int64_t width = info.width, height = info.height;
   // With the area capped, stride * height stays far inside 64 bits.
   const std::int64_t stride = rowStride(width, info.bits);
-  if (info.rle() ? width * height > kRleFreeArea + kRlePixelsPerByte * std::int64_t(data.size())
-                 : stride * height > std::int64_t(data.size()))
+  if (info.rle()) {
+    // A first walk, which allocates nothing, tells what the stream sets.
+    const std::int64_t area = width * height - kRleFreeArea;
+    if (area > kRlePixelsPerByte * std::int64_t(data.size())) invalid();
+    if (area > kRlePixelsPerSetPixel * walkRle(data, width, height, info.bits, nullptr)) invalid();
+  } else if (stride * height > std::int64_t(data.size())) {
     invalid();
-
-  if (info.bits != 8) {
-    if (info.rle()) walkRle(data, width, height, info.bits, nullptr);
-    return {info.bits, Bitmap()};
   }
+
+  if (info.bits != 8) return {info.bits, Bitmap()};
 
   DecodedBmp result{8, Bitmap::indexed(int(width), int(height), readPalette(file, layout.table))};
   Bitmap& image = result.image;

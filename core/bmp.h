@@ -21,7 +21,11 @@ struct DecodedBmp {
 // for one colour entry, is taken to mean "right after the colour table"; one
 // inside the table ends the table there. Throws bitmapNotValid() for anything
 // else that is not a complete, valid BMP; never allocates more than the file can
-// back.
+// back. An uncompressed image backs each pixel by a byte of its own. An RLE
+// stream can skip any number of pixels in a few bytes, so an RLE image may have
+// 2^20 pixels and past those at most 128 for each byte of its stream and 16 for
+// each pixel that its runs set; a larger one is not valid, and is refused before
+// anything of its size is allocated.
 DecodedBmp decodeBmp(std::span<const std::uint8_t> file);
 
 // An uncompressed 8-bit file: 40-byte info header, the 256 palette entries as

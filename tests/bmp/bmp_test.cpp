@@ -741,6 +741,23 @@ INSTANTIATE_TEST_SUITE_P(
                                            .pixels = {9, 0x11, 0, 1}})}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Past the first 2^20 pixels, an RLE stream must set one pixel in 16 with its
+// runs, whatever it skips with deltas and early ends. Here 4096 x 257 pixels,
+// 4096 past 2^20, so 256 of them; the end of the stream pads it to the 32 bytes
+// that the other rule, 128 pixels a byte, asks for that area.
+TEST(RleBacking, PastTheFreeAreaOnePixelInSixteenIsSet) {
+  const auto file = [](Bytes stream) {
+    stream.insert(stream.end(), {0, 1});
+    stream.resize(32, 0);
+    return rle(4096, 257, stream);
+  };
+  const DecodedBmp decoded = decodeBmp(file({255, 7, 1, 7}));
+  ASSERT_EQ(decoded.image.height(), 257);
+  const std::uint8_t* bottom = decoded.image.indexRow(256);
+  EXPECT_EQ(std::count(bottom, bottom + 4096, 7), 256);
+  expectInvalid(file({255, 7}));
+}
+
 // Every proper prefix of a valid file is refused; for RLE, every prefix that
 // stops before the last row is complete.
 struct Truncated {
