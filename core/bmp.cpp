@@ -12,7 +12,18 @@ namespace {
 
 constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3;
 constexpr std::size_t kFileHeader = 14;
-constexpr std::size_t kInfoHeader = 40;
+
+// The kinds of info header, named by their size in bytes. Each Windows kind
+// starts with the fields of the one before it.
+constexpr std::uint32_t kCoreHeader = 12;  // OS/2 1.x: 16-bit sizes, 3-byte colours, no compression
+constexpr std::uint32_t kInfoHeader = 40;  // Windows 3.x
+constexpr std::uint32_t kV2Header = 52;    // + the red, green and blue masks
+constexpr std::uint32_t kV3Header = 56;    // + the alpha mask
+constexpr std::uint32_t kV4Header = 108;   // + the colour space
+constexpr std::uint32_t kV5Header = 124;   // + the colour profile
+// OS/2 2.x, 64 bytes: the Windows 3.x fields, then some of no use here. A writer
+// may end the header after any field from the bit count on; what it omits is 0.
+constexpr std::uint32_t kOs2v2Sizes[] = {16, 20, 24, 28, 32, 36, 40, 42, 44, 46, 48, 52, 56, 60, 64};
 
 // Callers count pixels in int, so no image may hold more.
 constexpr std::int64_t kMaxArea = std::numeric_limits<std::int32_t>::max();
@@ -20,9 +31,12 @@ constexpr std::int64_t kMaxArea = std::numeric_limits<std::int32_t>::max();
 // An RLE stream sets pixels only through runs: two bytes set at most 255 of
 // them (absolute runs set fewer per byte), so no stream sets more than 128
 // pixels per byte. Deltas and early ends of line or bitmap leave pixels unset at
-// no cost; an image may rely on that only up to this small fixed area.
-constexpr std::int64_t kRlePixelsPerByte = 128;
+// no cost, so a few bytes could claim any area. Past a small free area, an RLE
+// image must therefore be backed by its stream twice over: it may have at most
+// 128 pixels per byte of the stream, and at most 16 per pixel its runs set.
 constexpr std::int64_t kRleFreeArea = std::int64_t(1) << 20;
+constexpr std::int64_t kRlePixelsPerByte = 128;
+constexpr std::int64_t kRlePixelsPerSetPixel = 16;
 
 [[noreturn]] void invalid() { throw bitmapNotValid(); }
 
@@ -44,34 +58,161 @@ void put32(std::uint8_t* p, std::uint32_t v) {
 // Bytes of one stored row, padded to a multiple of 4.
 std::int64_t rowStride(std::int64_t width, int bits) { return (width * bits + 31) / 32 * 4; }
 
-// Walks an RLE8 or RLE4 stream and throws on anything malformed; with `image`
-// it also stores the RLE8 pixels. Rows come bottom first. Runs may reach into
-// the row's padding, as ImageMagick encodes it; what lies past the width is
-// dropped.
-void walkRle(std::span<const std::uint8_t> s, std::int64_t width, std::int64_t height, int bits, Bitmap* image) {
+// ---- Reading ----
+
+// The file header: of its fields only the pixels' offset is needed.
+struct FileHeader {
+  std::uint32_t pixelOffset = 0;  // bfOffBits
+};
+
+// Sizes 40, 52 and 56 are read as the Windows kinds: for the images read here
+// the OS/2 ones of those sizes mean the same.
+enum class HeaderKind { Core, Windows, Os2v2 };
+
+// The info header of any kind, in the fields of the Windows one. Sizes are
+// positive; topDown tells the row order that a negative height stored.
+struct InfoHeader {
+  HeaderKind kind = HeaderKind::Windows;
+  std::uint32_t size = 0;
+  std::int64_t width = 0, height = 0;
+  bool topDown = false;
+  int planes = 0, bits = 0;
+  std::uint32_t compression = kRgb;
+  std::uint32_t coloursUsed = 0;  // 0: as many as the depth can index; OS/2 1.x has no count
+
+  bool core() const { return kind == HeaderKind::Core; }
+  bool rle() const { return compression == kRle8 || compression == kRle4; }
+};
+
+// Where the colour table lies and what it holds.
+struct ColourTable {
+  std::uint64_t start = 0;
+  std::uint64_t entries = 0;
+  std::uint64_t entrySize = 4;  // blue, green, red and a pad byte; OS/2 1.x has no pad
+  std::uint64_t end() const { return start + entries * entrySize; }
+};
+
+FileHeader readFileHeader(std::span<const std::uint8_t> file) {
+  if (file.size() < kFileHeader || file[0] != 'B' || file[1] != 'M') invalid();
+  return {u32(file.data() + 10)};
+}
+
+InfoHeader readInfoHeader(std::span<const std::uint8_t> file) {
+  if (file.size() < kFileHeader + 4) invalid();
+  const std::uint8_t* h = file.data() + kFileHeader;
+  InfoHeader info;
+  info.size = u32(h);
+  if (info.size == kCoreHeader)
+    info.kind = HeaderKind::Core;
+  else if (info.size == kInfoHeader || info.size == kV2Header || info.size == kV3Header || info.size == kV4Header ||
+           info.size == kV5Header)
+    info.kind = HeaderKind::Windows;
+  else if (std::ranges::find(kOs2v2Sizes, info.size) != std::end(kOs2v2Sizes))
+    info.kind = HeaderKind::Os2v2;
+  else
+    invalid();
+  if (file.size() - kFileHeader < info.size) invalid();
+  std::int64_t height;
+  if (info.core()) {
+    info.width = u16(h + 4);
+    height = u16(h + 6);
+    info.planes = u16(h + 8);
+    info.bits = u16(h + 10);
+  } else {
+    info.width = i32(h + 4);
+    height = i32(h + 8);
+    info.planes = u16(h + 12);
+    info.bits = u16(h + 14);
+    if (info.size >= 20) info.compression = u32(h + 16);
+    if (info.size >= 36) info.coloursUsed = u32(h + 32);
+  }
+  info.topDown = height < 0;
+  info.height = info.topDown ? -height : height;
+  return info;
+}
+
+// Throws unless the header describes an image this decoder takes: a depth with a
+// compression that suits it, and a size that callers can count in int. The
+// plane count of a BMP can only be 1, so whatever a writer put there is ignored,
+// as Pillow does.
+void checkInfoHeader(const InfoHeader& info) {
+  const int bits = info.bits;
+  const std::uint32_t compression = info.compression;
+  // In OS/2 2.x, compression 3 is Huffman coding of 1-bit images, not bit fields.
+  const bool bitfields = compression == kBitfields && info.kind == HeaderKind::Windows;
+  const bool valid = info.core() ? bits == 1 || bits == 4 || bits == 8 || bits == 24
+                                 : ((bits == 1 || bits == 4 || bits == 8 || bits == 24) && compression == kRgb) ||
+                                       ((bits == 16 || bits == 32) && (compression == kRgb || bitfields)) ||
+                                       (bits == 8 && compression == kRle8) || (bits == 4 && compression == kRle4);
+  if (!valid) invalid();
+  if (bits <= 8 && info.coloursUsed > 1u << bits) invalid();
+  if (info.width <= 0 || info.height == 0) invalid();
+  if (info.topDown && info.rle()) invalid();
+  if (info.height > kMaxArea || info.width * info.height > kMaxArea) invalid();
+}
+
+// The colour table and the start of the pixels. The pixels start where the file
+// header says, unless that offset cannot be right: before the end of the headers,
+// or so early that not one entry of a table fits before it. Then they follow the
+// whole table. An offset inside the table cuts it short; the rest of the palette
+// stays black, as after any short table. OS/2 1.x has no count, so its table is
+// always as long as the offset leaves room for.
+struct Layout {
+  ColourTable table;
+  std::uint64_t pixels = 0;
+};
+
+Layout locate(const InfoHeader& info, std::uint64_t pixelOffset) {
+  ColourTable table{kFileHeader + info.size};
+  if (info.core()) table.entrySize = 3;
+  if (info.size == kInfoHeader && info.compression == kBitfields) table.start += 12;  // the masks follow the header
+  // Tables of deeper images are only a display hint; they are not read.
+  if (info.bits <= 8) table.entries = info.coloursUsed ? info.coloursUsed : 1u << info.bits;
+  const std::uint64_t firstEntryEnd = table.start + std::min<std::uint64_t>(table.entries, 1) * table.entrySize;
+  if (pixelOffset < firstEntryEnd) return {table, table.end()};
+  table.entries = std::min(table.entries, (pixelOffset - table.start) / table.entrySize);
+  return {table, pixelOffset};
+}
+
+Palette readPalette(std::span<const std::uint8_t> file, const ColourTable& table) {
+  Palette palette{};  // entries past the table stay black
+  const std::uint8_t* t = file.data() + table.start;
+  for (std::size_t i = 0; i < table.entries; ++i, t += table.entrySize) palette[i] = {t[2], t[1], t[0]};
+  return palette;
+}
+
+// Walks an RLE8 or RLE4 stream, throws on anything malformed and returns how
+// many of the image's pixels its runs set; with `image` it also stores the RLE8
+// pixels. Rows come bottom first. Runs may reach into the row's padding, as
+// ImageMagick encodes it; what lies past the width is dropped.
+std::int64_t walkRle(std::span<const std::uint8_t> s, std::int64_t width, std::int64_t height, int bits,
+                     Bitmap* image) {
   const std::int64_t limit = rowStride(width, bits) * 8 / bits;
   const std::size_t n = s.size();
   std::size_t pos = 0;
-  std::int64_t x = 0, y = 0;
+  std::int64_t x = 0, y = 0, set = 0;
   auto row = [&] { return image->indexRow(int(height - 1 - y)); };
+  // The pixels of a run from x that lie inside the image.
+  auto inside = [&](std::int64_t run) { return std::size_t(std::clamp<std::int64_t>(width - x, 0, run)); };
   for (;;) {
     if (n - pos < 2) {
       // Some writers omit the end-of-bitmap marker after the last row.
-      if (pos == n && (y == height || (y == height - 1 && x >= width))) return;
+      if (pos == n && (y == height || (y == height - 1 && x >= width))) return set;
       invalid();
     }
     const std::uint8_t count = s[pos], value = s[pos + 1];
     pos += 2;
     if (count > 0) {  // encoded run
       if (y >= height || x + count > limit) invalid();
-      if (image && x < width) std::memset(row() + x, value, std::size_t(std::min<std::int64_t>(count, width - x)));
+      if (image && x < width) std::memset(row() + x, value, inside(count));
+      set += std::int64_t(inside(count));
       x += count;
     } else if (value == 0) {  // end of line
       if (y >= height) invalid();
       x = 0;
       ++y;
     } else if (value == 1) {  // end of bitmap
-      return;
+      return set;
     } else if (value == 2) {  // delta
       if (n - pos < 2) invalid();
       x += s[pos];
@@ -81,7 +222,8 @@ void walkRle(std::span<const std::uint8_t> s, std::int64_t width, std::int64_t h
     } else {  // absolute run, padded to a whole 16-bit word
       const std::size_t bytes = bits == 8 ? value : (value + 1u) / 2;
       if (n - pos < bytes + (bytes & 1) || y >= height || x + value > limit) invalid();
-      if (image && x < width) std::memcpy(row() + x, s.data() + pos, std::size_t(std::min<std::int64_t>(value, width - x)));
+      if (image && x < width) std::memcpy(row() + x, s.data() + pos, inside(value));
+      set += std::int64_t(inside(value));
       pos += bytes + (bytes & 1);
       x += value;
     }
@@ -120,83 +262,35 @@ std::vector<std::uint8_t> startFile(int imageWidth, int imageHeight, int bits, s
 }  // namespace
 
 DecodedBmp decodeBmp(std::span<const std::uint8_t> file) {
-  const std::uint8_t* f = file.data();
-  const std::size_t size = file.size();
-  if (size < kFileHeader + 4 || f[0] != 'B' || f[1] != 'M') invalid();
-  const std::uint64_t offBits = u32(f + 10);
-  const std::uint32_t headerSize = u32(f + 14);
-  if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
-      headerSize != 124)
-    invalid();
-  if (size < kFileHeader + headerSize) invalid();
-  const std::uint8_t* h = f + kFileHeader;
+  const FileHeader fileHeader = readFileHeader(file);
+  const InfoHeader info = readInfoHeader(file);
+  checkInfoHeader(info);
+  const Layout layout = locate(info, fileHeader.pixelOffset);
+  if (layout.pixels > file.size()) invalid();
 
-  std::int64_t width, height;
-  int planes, bits;
-  std::uint32_t compression = kRgb;
-  std::uint64_t tableStart = kFileHeader + headerSize;
-  std::uint64_t entries = 0;
-  std::uint64_t entrySize = 4;
-  if (headerSize == 12) {  // OS/2 core header: no compression, 3-byte colours
-    width = u16(h + 4);
-    height = u16(h + 6);
-    planes = u16(h + 8);
-    bits = u16(h + 10);
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24) invalid();
-    entrySize = 3;
-    // The header has no count: the table fills the gap up to the pixels.
-    if (bits <= 8 && offBits >= tableStart) entries = std::min<std::uint64_t>(1u << bits, (offBits - tableStart) / 3);
-  } else {
-    width = i32(h + 4);
-    height = i32(h + 8);
-    planes = u16(h + 12);
-    bits = u16(h + 14);
-    compression = u32(h + 16);
-    const std::uint32_t used = u32(h + 32);
-    const bool valid = ((bits == 1 || bits == 4 || bits == 8 || bits == 24) && compression == kRgb) ||
-                       ((bits == 16 || bits == 32) && (compression == kRgb || compression == kBitfields)) ||
-                       (bits == 8 && compression == kRle8) || (bits == 4 && compression == kRle4);
-    if (!valid) invalid();
-    if (headerSize == kInfoHeader && compression == kBitfields) tableStart += 12;  // the masks follow the header
-    // Tables of deeper images are only a display hint; they are not read.
-    if (bits <= 8) {
-      entries = used ? used : 1u << bits;
-      if (entries > 1u << bits) invalid();
-    }
-  }
-  if (width <= 0 || height == 0 || planes != 1) invalid();
-  const bool topDown = height < 0;
-  if (topDown) {
-    if (compression != kRgb && compression != kBitfields) invalid();
-    height = -height;
-  }
-  if (height > kMaxArea || width * height > kMaxArea) invalid();
-  if (tableStart + entries * entrySize > offBits || offBits > size) invalid();
-
-  const std::span<const std::uint8_t> data = file.subspan(std::size_t(offBits));
-  const bool rle = compression == kRle8 || compression == kRle4;
+  const std::span<const std::uint8_t> data = file.subspan(std::size_t(layout.pixels));
+  const std::int64_t width = info.width, height = info.height;
   // With the area capped, stride * height stays far inside 64 bits.
-  const std::int64_t stride = rowStride(width, bits);
-  if (rle ? width * height > kRleFreeArea + kRlePixelsPerByte * std::int64_t(data.size())
-          : stride * height > std::int64_t(data.size()))
+  const std::int64_t stride = rowStride(width, info.bits);
+  if (info.rle()) {
+    // A first walk, which allocates nothing, tells what the stream sets.
+    const std::int64_t area = width * height - kRleFreeArea;
+    if (area > kRlePixelsPerByte * std::int64_t(data.size())) invalid();
+    if (area > kRlePixelsPerSetPixel * walkRle(data, width, height, info.bits, nullptr)) invalid();
+  } else if (stride * height > std::int64_t(data.size())) {
     invalid();
-
-  if (bits != 8) {
-    if (rle) walkRle(data, width, height, bits, nullptr);
-    return {bits, Bitmap()};
   }
 
-  Palette palette{};  // entries past the table stay black
-  const std::uint8_t* t = f + tableStart;
-  for (std::size_t i = 0; i < entries; ++i, t += entrySize) palette[i] = {t[2], t[1], t[0]};
+  if (info.bits != 8) return {info.bits, Bitmap()};
 
-  DecodedBmp result{8, Bitmap::indexed(int(width), int(height), palette)};
+  DecodedBmp result{8, Bitmap::indexed(int(width), int(height), readPalette(file, layout.table))};
   Bitmap& image = result.image;
-  if (rle) {
+  if (info.rle()) {
     walkRle(data, width, height, 8, &image);
   } else {
     for (std::int64_t r = 0; r < height; ++r)
-      std::memcpy(image.indexRow(int(topDown ? r : height - 1 - r)), data.data() + r * stride, std::size_t(width));
+      std::memcpy(image.indexRow(int(info.topDown ? r : height - 1 - r)), data.data() + r * stride,
+                  std::size_t(width));
   }
   return result;
 }

@@ -15,8 +15,17 @@ struct DecodedBmp {
   Bitmap image;          // the pixels, indexed; only for 8-bit files
 };
 
-// Reads a whole BMP file. Throws bitmapNotValid() for anything that is not a
-// complete, valid BMP; never allocates more than the file can back.
+// Reads a whole BMP file: OS/2 1.x and 2.x headers (the 2.x one cut short after
+// any of its fields too) and the Windows ones of 40, 52, 56, 108 and 124 bytes.
+// The plane count is ignored. A pixel offset inside the headers, or too early
+// for one colour entry, is taken to mean "right after the colour table"; one
+// inside the table ends the table there. Throws bitmapNotValid() for anything
+// else that is not a complete, valid BMP; never allocates more than the file can
+// back. An uncompressed image backs each pixel by a byte of its own. An RLE
+// stream can skip any number of pixels in a few bytes, so an RLE image may have
+// 2^20 pixels and past those at most 128 for each byte of its stream and 16 for
+// each pixel that its runs set; a larger one is not valid, and is refused before
+// anything of its size is allocated.
 DecodedBmp decodeBmp(std::span<const std::uint8_t> file);
 
 // An uncompressed 8-bit file: 40-byte info header, the 256 palette entries as

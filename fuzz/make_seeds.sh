@@ -3,7 +3,8 @@
 # Fonts: the sample font and a few tiny ones, well-formed and broken. BMPs: the
 # export of those fonts (by SEED_EXPORT, the core's own export) and the same
 # pictures as Pillow and ImageMagick write them: uncompressed, RLE8, V5 header,
-# OS/2 header, 4-bit and 24-bit.
+# OS/2 header, 4-bit and 24-bit; an RLE8 file that skips pixels, and the RLE8
+# file of the hostile tests that claims 2^24 pixels it does not set.
 set -euo pipefail
 out=$1
 seed_export=$2
@@ -59,6 +60,7 @@ for name in three-glyphs fuchsia-and-duplicates sample; do
 done
 
 "$python" - "$out/bmp" "$out/work" <<'EOF'
+import struct
 import sys
 
 from PIL import Image
@@ -76,7 +78,22 @@ with Image.open(f"{bmp}/three-glyphs-export.bmp") as image:
     tall = Image.new("P", (3, 256), 1)
     tall.putpalette([c for i in range(256) for c in (i, 255 - i, 0)])
     tall.save(f"{bmp}/tall-256.bmp")
+
+
+# An RLE8 stream that skips with deltas and early ends of line and bitmap, which
+# no writer above uses.
+def rle8(width, height, stream):
+    table = bytes(c for i in range(256) for c in (i, 255 - i, 9, 0))
+    offset = 14 + 40 + len(table)
+    head = b"BM" + struct.pack("<IHHI", offset + len(stream), 0, 0, offset)
+    head += struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 1, len(stream), 0, 0, 256, 0)
+    return head + table + bytes(stream)
+
+
+open(f"{bmp}/rle8-skips.bmp", "wb").write(
+    rle8(300, 4, [200, 3, 0, 2, 50, 1, 0, 4, 1, 2, 3, 4, 0, 0, 0, 1]))
 EOF
+cp "$here/../tests/hostile/fixtures/rle8-end-of-bitmap-claiming-2p24-pixels.bmp" "$out/bmp/"
 
 for name in three-glyphs fuchsia-and-duplicates sample; do
   png="$out/work/$name.png"

@@ -22,7 +22,11 @@ for entry in fon_load_fuzz:fon road_fuzz:fon bmp_import_fuzz:bmp; do
   corpus=$build/corpus/$target
   log=$build/logs/$target.log
   mkdir -p "$corpus"
-  options=(-max_total_time="$seconds" -timeout=10 -malloc_limit_mb=512 -rss_limit_mb=2048
+  # Inputs up to 1 MB for a BMP, 256 KB for a font, so that files which claim
+  # far more than they hold can be found; no single allocation may pass 160 MB.
+  max_len=262144
+  [ "${entry##*:}" = bmp ] && max_len=1048576
+  options=(-max_total_time="$seconds" -timeout=10 -max_len=$max_len -malloc_limit_mb=160 -rss_limit_mb=2048
            -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1)
   [ "${entry##*:}" = bmp ] && options+=(-dict="$here/bmp.dict")
   [ "$workers" -gt 1 ] && options+=(-fork="$workers")

@@ -283,13 +283,59 @@ Bytes topDown(Bytes f) {
   return f;
 }
 
-Bytes v5ToV4(Bytes f) {
-  f.erase(f.begin() + 14 + 108, f.begin() + 14 + 124);
-  put32(f, 14, 108);
-  put32(f, 10, get32(f, 10) - 16);
+// The info header resized to `size` bytes: cut short or padded with zeros, the
+// table and pixels moved along.
+Bytes resizeHeader(Bytes f, std::uint32_t size) {
+  const std::uint32_t from = get32(f, 14);
+  Bytes header(f.begin() + 14, f.begin() + 14 + from);
+  header.resize(size, 0);
+  put32(header, 0, size);
+  f.erase(f.begin() + 14, f.begin() + 14 + from);
+  f.insert(f.begin() + 14, header.begin(), header.end());
+  put32(f, 10, get32(f, 10) - from + size);
   put32(f, 2, std::uint32_t(f.size()));
   return f;
 }
+
+Bytes v5ToV4(Bytes f) { return resizeHeader(std::move(f), 108); }
+
+// The Windows 3.x header as an OS/2 2.x one of that many bytes: the fields it
+// keeps, zeros after them.
+template <std::uint32_t Size>
+Bytes os2v2(Bytes f) {
+  return resizeHeader(std::move(f), Size);
+}
+
+template <std::uint16_t Planes>
+Bytes planes(Bytes f) {
+  put16(f, get32(f, 14) == 12 ? 22 : 26, Planes);
+  return f;
+}
+
+template <std::uint32_t Offset>
+Bytes pixelOffset(Bytes f) {
+  put32(f, 10, Offset);
+  return f;
+}
+
+// As if the writer forgot the colour table when it added up the offset.
+Bytes pixelOffsetAtTable(Bytes f) {
+  put32(f, 10, 14 + get32(f, 14));
+  return f;
+}
+
+// A short table without its count: the header claims a whole one.
+Bytes tableCountMissing(Bytes f) {
+  put32(f, 46, 0);
+  return f;
+}
+
+// How Pillow reads a tool's file after the edit.
+enum class PillowOnEdit {
+  Same,        // as the file before it
+  SamePixels,  // the same pixels; its palette goes on into the bytes past the table
+  Otherwise,   // it refuses the file or reads other bytes as pixels
+};
 
 struct ToolCase {
   const char* name;
@@ -298,6 +344,7 @@ struct ToolCase {
   std::uint32_t headerSize;  // what the file must turn out to be
   std::uint32_t compression;
   bool sixteenColours;
+  PillowOnEdit pillowOnEdit = PillowOnEdit::Same;
 };
 void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
 
@@ -314,7 +361,7 @@ TEST_P(ToolFiles, ReadWithTheirIndicesAndColours) {
   const Bytes file = c.edit(written);
   ASSERT_EQ(get32(file, 14), c.headerSize);
   EXPECT_EQ(get16(file, c.headerSize == 12 ? 24 : 28), 8);
-  if (c.headerSize != 12) {
+  if (c.headerSize >= 20) {
     EXPECT_EQ(get32(file, 30), c.compression);
   }
 
@@ -323,6 +370,14 @@ TEST_P(ToolFiles, ReadWithTheirIndicesAndColours) {
   ASSERT_EQ(pillow.mode, "P");
   Bytes palette = pillow.palette;
   palette.resize(768, 0);  // entries past a short table are black
+  if (c.pillowOnEdit != PillowOnEdit::Otherwise) {
+    writeBytes(dir.file("edited.bmp"), file);
+    const PillowView edited = pillowRead(dir.file("edited.bmp"));
+    EXPECT_EQ(edited.pixels, pillow.pixels);
+    if (c.pillowOnEdit == PillowOnEdit::Same) {
+      EXPECT_EQ(edited.palette, pillow.palette);
+    }
+  }
 
   const DecodedBmp decoded = decodeBmp(file);
   ASSERT_EQ(decoded.bitsPerPixel, 8);
@@ -346,7 +401,42 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"MagickV5", "convert {png} -type Palette -compress None BMP:{out}", unchanged, 124, 0, false},
         ToolCase{"MagickV5Rle", "convert {png} -type Palette -compress RLE BMP:{out}", unchanged, 124, 1, false},
         ToolCase{"MagickV4Rle", "convert {png} -type Palette -compress RLE BMP:{out}", v5ToV4, 108, 1, false},
-        ToolCase{"MagickOs2", "convert {png} -type Palette BMP2:{out}", unchanged, 12, 0, false}),
+        ToolCase{"MagickOs2", "convert {png} -type Palette BMP2:{out}", unchanged, 12, 0, false},
+        // OS/2 2.x headers. Pillow reads only the whole 64 bytes; a shorter one
+        // holds the same fields up to where it ends.
+        ToolCase{"PillowOs2v2", "{make} {out}", os2v2<64>, 64, 0, false},
+        ToolCase{"MagickOs2v2Rle", "convert {png} -type Palette -compress RLE BMP3:{out}", os2v2<64>, 64, 1, false},
+        ToolCase{"PillowOs2v2Cut16", "{make} {out}", os2v2<16>, 16, 0, false, PillowOnEdit::Otherwise},
+        ToolCase{"MagickOs2v2RleCut20", "convert {png} -type Palette -compress RLE BMP3:{out}", os2v2<20>, 20, 1,
+                 false, PillowOnEdit::Otherwise},
+        ToolCase{"PillowOs2v2Cut24", "{make} {out}", os2v2<24>, 24, 0, false, PillowOnEdit::Otherwise},
+        // Cut before the colour count: the 16-entry table ends at the pixels.
+        ToolCase{"PillowOs2v2ShortTableCut32", "{make16} {out}", os2v2<32>, 32, 0, true, PillowOnEdit::Otherwise},
+        ToolCase{"PillowOs2v2ShortTableCut36", "{make16} {out}", os2v2<36>, 36, 0, true, PillowOnEdit::Otherwise},
+        ToolCase{"PillowOs2v2Cut42", "{make} {out}", os2v2<42>, 42, 0, false, PillowOnEdit::Otherwise},
+        ToolCase{"MagickOs2v2RleCut48", "convert {png} -type Palette -compress RLE BMP3:{out}", os2v2<48>, 48, 1,
+                 false, PillowOnEdit::Otherwise},
+        ToolCase{"PillowOs2v2Cut60", "{make} {out}", os2v2<60>, 60, 0, false, PillowOnEdit::Otherwise},
+        // A plane count other than 1 means nothing; Pillow ignores it too.
+        ToolCase{"PillowPlanesZero", "{make} {out}", planes<0>, 40, 0, false},
+        ToolCase{"PillowPlanesTwo", "{make} {out}", planes<2>, 40, 0, false},
+        ToolCase{"MagickOs2PlanesThree", "convert {png} -type Palette BMP2:{out}", planes<3>, 12, 0, false},
+        // Pixel offsets that cannot be right: the pixels follow the table.
+        // Pillow takes 0 so too, but reads from an offset inside the headers.
+        ToolCase{"PillowPixelOffsetZero", "{make} {out}", pixelOffset<0>, 40, 0, false},
+        ToolCase{"PillowPixelOffsetInFileHeader", "{make} {out}", pixelOffset<6>, 40, 0, false,
+                 PillowOnEdit::Otherwise},
+        ToolCase{"MagickRlePixelOffsetInInfoHeader", "convert {png} -type Palette -compress RLE BMP3:{out}",
+                 pixelOffset<30>, 40, 1, false, PillowOnEdit::Otherwise},
+        ToolCase{"PillowPixelOffsetAtTable", "{make} {out}", pixelOffsetAtTable, 40, 0, false},
+        ToolCase{"MagickV5PixelOffsetAtTable", "convert {png} -type Palette -compress None BMP:{out}",
+                 pixelOffsetAtTable, 124, 0, false},
+        // Pillow skips 4 bytes an entry here, where OS/2 1.x entries have 3.
+        ToolCase{"MagickOs2PixelOffsetAtTable", "convert {png} -type Palette BMP2:{out}", pixelOffsetAtTable, 12, 0,
+                 false, PillowOnEdit::Otherwise},
+        // An offset inside the table ends it.
+        ToolCase{"PillowShortTableCountMissing", "{make16} {out}", tableCountMissing, 40, 0, true,
+                 PillowOnEdit::SamePixels}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DepthCase {
@@ -414,14 +504,14 @@ Bytes build(const Layout& l) {
     put16(f, 20, std::uint32_t(l.height));
     put16(f, 22, l.planes);
     put16(f, 24, l.bits);
-  } else {
+  } else {  // the fields that a header of this size holds
     put32(f, 18, std::uint32_t(l.width));
     put32(f, 22, std::uint32_t(l.height));
     put16(f, 26, l.planes);
     put16(f, 28, l.bits);
-    put32(f, 30, l.compression);
-    put32(f, 34, std::uint32_t(l.pixels.size()));
-    put32(f, 46, l.used);
+    if (l.headerSize >= 20) put32(f, 30, l.compression);
+    if (l.headerSize >= 24) put32(f, 34, std::uint32_t(l.pixels.size()));
+    if (l.headerSize >= 36) put32(f, 46, l.used);
   }
   if (masks) {
     put32(f, 54, 0xF800);
@@ -499,6 +589,31 @@ INSTANTIATE_TEST_SUITE_P(
         Crafted{"Info52", build(with(kSmall, [](Layout& l) { l.headerSize = 52; })), 8, 3, 2, {1, 2, 3, 4, 5, 6}},
         Crafted{"Info56", build(with(kSmall, [](Layout& l) { l.headerSize = 56; })), 8, 3, 2, {1, 2, 3, 4, 5, 6}},
         Crafted{"TopDown", build(with(kSmall, [](Layout& l) { l.height = -2; })), 8, 3, 2, {4, 5, 6, 1, 2, 3}},
+        Crafted{"Os2v2", build(with(kSmall, [](Layout& l) { l.headerSize = 64; })), 8, 3, 2, {1, 2, 3, 4, 5, 6}},
+        // The shortest OS/2 2.x header ends at the bit count: no compression,
+        // a whole table.
+        Crafted{"Os2v2Cut16", build(with(kSmall, [](Layout& l) { l.headerSize = 16; })), 8, 3, 2, {1, 2, 3, 4, 5, 6}},
+        Crafted{"Os2v2Cut36ShortTable", build(with(kSmall, [](Layout& l) { l.headerSize = 36, l.used = l.entries = 7; })),
+                8, 3, 2, {1, 2, 3, 4, 5, 6}, 7},
+        Crafted{"Os2v2Cut20Rle",
+                build({.headerSize = 20, .width = 3, .height = 1, .compression = 1, .pixels = {3, 9, 0, 1}}), 8, 3, 1,
+                {9, 9, 9}},
+        Crafted{"PlanesZero", build(with(kSmall, [](Layout& l) { l.planes = 0; })), 8, 3, 2, {1, 2, 3, 4, 5, 6}},
+        Crafted{"PlanesTwo", build(with(kSmall, [](Layout& l) { l.planes = 2; })), 8, 3, 2, {1, 2, 3, 4, 5, 6}},
+        Crafted{"Os2PlanesTwo", build(with(kSmall, [](Layout& l) { l.headerSize = 12, l.planes = 2; })), 8, 3, 2,
+                {1, 2, 3, 4, 5, 6}},
+        // Offsets that cannot be right: the pixels follow the whole table.
+        Crafted{"PixelOffsetZero", patch32(build(kSmall), 10, 0), 8, 3, 2, {1, 2, 3, 4, 5, 6}},
+        Crafted{"PixelOffsetInHeader", patch32(build(kSmall), 10, 20), 8, 3, 2, {1, 2, 3, 4, 5, 6}},
+        Crafted{"PixelOffsetAtTable", patch32(build(kSmall), 10, 54), 8, 3, 2, {1, 2, 3, 4, 5, 6}},
+        Crafted{"PixelOffsetInFirstEntry", patch32(build(kSmall), 10, 57), 8, 3, 2, {1, 2, 3, 4, 5, 6}},
+        Crafted{"Os2PixelOffsetAtTable", patch32(build(with(kSmall, [](Layout& l) { l.headerSize = 12; })), 10, 26),
+                8, 3, 2, {1, 2, 3, 4, 5, 6}},
+        // An offset inside the table ends it there, whatever the count says:
+        // here after 7 entries, so the pixels are the next entries' bytes.
+        Crafted{"PixelOffsetInTable", patch32(build(kSmall), 10, 54 + 7 * 4), 8, 3, 2, {56, 247, 8, 49, 248, 7}, 7},
+        Crafted{"TableCountMissing", build(with(kSmall, [](Layout& l) { l.used = 0, l.entries = 16; })), 8, 3, 2,
+                {1, 2, 3, 4, 5, 6}, 16},
         Crafted{"ShortTable", build(with(kSmall, [](Layout& l) { l.used = l.entries = 7; })), 8, 3, 2,
                 {1, 2, 3, 4, 5, 6}, 7},
         Crafted{"Os2ShortTable", build(with(kSmall, [](Layout& l) { l.headerSize = 12, l.entries = 7; })), 8, 3, 2,
@@ -557,16 +672,21 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"NotBm", [] { Bytes f = small(); f[1] = 'A'; return f; }()},
         Malformed{"HeaderSizeZero", patch32(small(), 14, 0)},
         Malformed{"HeaderSizeUnknown", patch32(small(), 14, 41)},
-        Malformed{"HeaderSizeOs2V2", patch32(small(), 14, 64)},
         Malformed{"HeaderSizeHuge", patch32(small(), 14, 0xFFFFFFFF)},
+        Malformed{"HeaderSizeBelowOs2v2", patch32(small(), 14, 14)},
+        Malformed{"HeaderSizeInsideOs2v2Field", patch32(small(), 14, 18)},
+        Malformed{"HeaderSizePastOs2v2", patch32(small(), 14, 68)},
+        Malformed{"Os2v2HeaderLongerThanFile", patch32(build({.bits = 24, .entries = 0, .pixels = Bytes(12)}), 14, 64)},
+        // In OS/2 2.x, 3 is Huffman coding and 4 RLE24, neither read here.
+        Malformed{"Os2v2Huffman", build({.headerSize = 64, .bits = 1, .compression = 3, .entries = 2, .pixels = Bytes(8)})},
+        Malformed{"Os2v2SixteenBitFields",
+                  build({.headerSize = 64, .bits = 16, .compression = 3, .entries = 0, .pixels = Bytes(16)})},
+        Malformed{"Os2v2Rle24", build({.headerSize = 64, .bits = 24, .compression = 4, .entries = 0, .pixels = {0, 1}})},
         Malformed{"HeaderLongerThanFile", patch32(build({.bits = 24, .entries = 0, .pixels = Bytes(24)}), 14, 124)},
         Malformed{"WidthZero", smallWith([](Layout& l) { l.width = 0; })},
         Malformed{"WidthNegative", smallWith([](Layout& l) { l.width = -3; })},
         Malformed{"HeightZero", smallWith([](Layout& l) { l.height = 0; })},
         Malformed{"Os2WidthZero", smallWith([](Layout& l) { l.headerSize = 12, l.width = 0; })},
-        Malformed{"PlanesZero", smallWith([](Layout& l) { l.planes = 0; })},
-        Malformed{"PlanesTwo", smallWith([](Layout& l) { l.planes = 2; })},
-        Malformed{"Os2PlanesTwo", smallWith([](Layout& l) { l.headerSize = 12, l.planes = 2; })},
         Malformed{"BitsZero", smallWith([](Layout& l) { l.bits = 0; })},
         Malformed{"BitsTwo", smallWith([](Layout& l) { l.bits = 2; })},
         Malformed{"BitsSeven", smallWith([](Layout& l) { l.bits = 7; })},
@@ -588,14 +708,21 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"TrueColourRowsShort", build({.bits = 24, .entries = 0, .pixels = Bytes(23)})},
         Malformed{"TableCount257", smallWith([](Layout& l) { l.used = 257; })},
         Malformed{"TableCountHuge", smallWith([](Layout& l) { l.used = 0xFFFFFFFF; })},
-        Malformed{"TableLongerThanStored", smallWith([](Layout& l) { l.used = 0, l.entries = 16; })},
         Malformed{"FourBitTableCount17", build({.bits = 4, .used = 17, .entries = 17, .pixels = Bytes(8)})},
         Malformed{"BitfieldMasksMissing",
-                  patch32(build({.bits = 16, .compression = 3, .entries = 0, .pixels = Bytes(16)}), 10, 54)},
+                  [] {
+                    Bytes f = build({.bits = 16, .compression = 3, .entries = 0, .pixels = Bytes(16)});
+                    f.erase(f.begin() + 54, f.begin() + 66);
+                    return patch32(f, 10, 54);
+                  }()},
         Malformed{"PixelOffsetPastEnd", patch32(small(), 10, std::uint32_t(small().size() + 1))},
         Malformed{"PixelOffsetHuge", patch32(small(), 10, 0xFFFFFFFF)},
-        Malformed{"PixelOffsetInHeader", patch32(small(), 10, 20)},
-        Malformed{"PixelOffsetInTable", patch32(small(), 10, 54 + 4)},
+        // Pixels after the table would be one byte short.
+        Malformed{"PixelOffsetZeroRowsShort", [] {
+                    Bytes f = patch32(small(), 10, 0);
+                    f.pop_back();
+                    return f;
+                  }()},
         Malformed{"RleTopDown", patch32(rle(2, 1, {2, 3, 0, 1}), 22, std::uint32_t(-1))},
         Malformed{"RleEmptyStream", rle(2, 1, {})},
         Malformed{"RleRunPastRow", rle(4, 1, {5, 1, 0, 1})},
@@ -613,6 +740,23 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"Rle4RunPastRow", build({.width = 4, .height = 1, .bits = 4, .compression = 2, .entries = 16,
                                            .pixels = {9, 0x11, 0, 1}})}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Past the first 2^20 pixels, an RLE stream must set one pixel in 16 with its
+// runs, whatever it skips with deltas and early ends. Here 4096 x 257 pixels,
+// 4096 past 2^20, so 256 of them; the end of the stream pads it to the 32 bytes
+// that the other rule, 128 pixels a byte, asks for that area.
+TEST(RleBacking, PastTheFreeAreaOnePixelInSixteenIsSet) {
+  const auto file = [](Bytes stream) {
+    stream.insert(stream.end(), {0, 1});
+    stream.resize(32, 0);
+    return rle(4096, 257, stream);
+  };
+  const DecodedBmp decoded = decodeBmp(file({255, 7, 1, 7}));
+  ASSERT_EQ(decoded.image.height(), 257);
+  const std::uint8_t* bottom = decoded.image.indexRow(256);
+  EXPECT_EQ(std::count(bottom, bottom + 4096, 7), 256);
+  expectInvalid(file({255, 7}));
+}
 
 // Every proper prefix of a valid file is refused; for RLE, every prefix that
 // stops before the last row is complete.
@@ -646,6 +790,10 @@ INSTANTIATE_TEST_SUITE_P(
                   build(with(kSmall, [](Layout& l) { l.headerSize = 12; })).size()},
         Truncated{"V5", build(with(kSmall, [](Layout& l) { l.headerSize = 124; })),
                   build(with(kSmall, [](Layout& l) { l.headerSize = 124; })).size()},
+        Truncated{"Os2v2", build(with(kSmall, [](Layout& l) { l.headerSize = 64; })),
+                  build(with(kSmall, [](Layout& l) { l.headerSize = 64; })).size()},
+        Truncated{"Os2v2Cut16", build(with(kSmall, [](Layout& l) { l.headerSize = 16; })),
+                  build(with(kSmall, [](Layout& l) { l.headerSize = 16; })).size()},
         Truncated{"SixteenBitFields", build({.bits = 16, .compression = 3, .entries = 0, .pixels = Bytes(16)}),
                   14 + 40 + 12 + 16},
         Truncated{"Rle8", kRleSmall, kRleSmall.size() - 4}),

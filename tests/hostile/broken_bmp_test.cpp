@@ -1,13 +1,58 @@
 // Bitmaps the import must refuse, read from disk as the import reads them: each
-// ends in its own message and leaves the whole conversion state as it was.
+// ends in its own message and leaves the whole conversion state as it was. RLE
+// files that claim far more pixels than their stream sets are refused before
+// their area is allocated.
+#include <atomic>
 #include <cstdlib>
 #include <functional>
+#include <new>
 
 #include "core/errors.h"
 #include "tests/hostile/hostile.h"
 
 namespace lk::hostile {
 namespace {
+
+// Bytes asked of operator new while a test counts them. Every allocation of
+// this test program passes through here; only the code under test is counted.
+std::atomic<bool> counting{false};
+std::atomic<std::size_t> counted{0};
+
+}  // namespace
+}  // namespace lk::hostile
+
+// Kept out of line, so that the compiler pairs new with delete and not with
+// the malloc and free inside.
+[[gnu::noinline]] void* operator new(std::size_t n) {
+  if (lk::hostile::counting) lk::hostile::counted += n;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace lk::hostile {
+namespace {
+
+// The bytes that `work` asks operator new for, and whether it ends in an Error.
+struct Allocation {
+  std::size_t bytes = 0;
+  bool refused = false;
+};
+
+Allocation allocationOf(const std::function<void()>& work) {
+  Allocation a;
+  counted = 0;
+  counting = true;
+  try {
+    work();
+  } catch (const Error&) {
+    a.refused = true;
+  }
+  counting = false;
+  a.bytes = counted;
+  return a;
+}
 
 // A picture as ImageMagick writes it: a PPM of w x h pixels in `colours` colours
 // handed to `convert` with these options, written as this kind of BMP.
@@ -33,6 +78,50 @@ Bytes cut(Bytes b, std::size_t keep) {
 void put32(Bytes& b, std::size_t at, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
 }
+
+// An 8-bit RLE file of w x h pixels whose stream is `stream`, padded with zeros
+// to `streamBytes`: bytes after the end of the bitmap that no reader looks at.
+Bytes rleFile(std::int32_t w, std::int32_t h, Bytes stream, std::size_t streamBytes) {
+  stream.resize(std::max(stream.size(), streamBytes), 0);
+  Bytes b(14 + 40 + 1024, 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  put32(b, 2, std::uint32_t(b.size() + stream.size()));
+  put32(b, 10, std::uint32_t(b.size()));
+  put32(b, 14, 40);
+  put32(b, 18, std::uint32_t(w));
+  put32(b, 22, std::uint32_t(h));
+  b[26] = 1;
+  b[28] = 8;
+  b[30] = 1;  // RLE8
+  put32(b, 34, std::uint32_t(stream.size()));
+  for (int i = 0; i < 256; ++i) b[54 + 4 * i] = std::uint8_t(i);
+  b.insert(b.end(), stream.begin(), stream.end());
+  return b;
+}
+
+// Runs of 255 pixels of index 7 that set n pixels of the bottom row, then the end.
+Bytes runsSetting(int n) {
+  Bytes s;
+  for (; n > 0; n -= 255) s.insert(s.end(), {std::uint8_t(std::min(n, 255)), 7});
+  s.insert(s.end(), {0, 1});
+  return s;
+}
+
+// RLE files whose streams claim an area that their runs do not set. The 124 KB
+// one in the fixtures is only "end of bitmap", claiming 2^24 pixels in one row:
+// the import took it in as 16 MB of index 0 and the scan made 2^24 widths of
+// it. The others: the most that the stream's length allowed before (2^20 + 128
+// pixels a byte), in 1 MB; and real runs too few for the area.
+Bytes bombOf124Kb(const TempDir&) {
+  return readBytes(std::string(LK_HOSTILE_FIXTURES) + "/rle8-end-of-bitmap-claiming-2p24-pixels.bmp");
+}
+Bytes bombOf1Mb(const TempDir&) {
+  const std::size_t stream = (1u << 20) - 14 - 40 - 1024;
+  return rleFile(std::int32_t((1 << 20) + 128 * stream), 1, {0, 1}, stream);
+}
+// 2^24 pixels in 255 rows, a row of 65536 set: one in 240 of those past the free 2^20.
+Bytes runsSetTooFew(const TempDir&) { return rleFile(65794, 255, runsSetting(1 << 16), 1 << 17); }
 
 // A font in the state, a separator chosen, then an import: what it must say.
 struct Refusal {
@@ -86,6 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"TallerThan255",
                 [](const TempDir& d) { return magick(d, 2, 256, 256, "-type Palette -compress None"); },
                 messages::tooHigh(256)},
+        // An RLE file that sets its pixels is read whole, and then is too high.
+        Refusal{"Rle8TallerThan255",
+                [](const TempDir& d) { return magick(d, 3, 300, 256, "-type Palette -compress RLE"); },
+                messages::tooHigh(300)},
+        Refusal{"Rle8BombOf124Kb", bombOf124Kb, kNotValid},
+        Refusal{"Rle8BombOf1Mb", bombOf1Mb, kNotValid},
+        Refusal{"Rle8RunsSetTooFew", runsSetTooFew, kNotValid},
         // Real RLE8 files, cut short.
         Refusal{"Rle8CutInItsStream",
                 [](const TempDir& d) {
@@ -110,6 +206,29 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 kNotValid}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The refusal comes before the claimed area is allocated: the decoder asks for
+// almost nothing, the import for little more than the file.
+TEST(RefusedImports, RleBombsAllocateNotTheirArea) {
+  TempDir dir;
+  for (const auto& bomb : {bombOf124Kb, bombOf1Mb, runsSetTooFew}) {
+    const Bytes file = bomb(dir);
+    writeBytes(dir.file("bomb.bmp"), file);
+    const Allocation decoding = allocationOf([&] { decodeBmp(file); });
+    EXPECT_TRUE(decoding.refused);
+    EXPECT_LT(decoding.bytes, 4096u);
+    ConversionState state;
+    RecordingUi ui;
+    const Allocation importing = allocationOf([&] { importBitmap(state, dir.file("bomb.bmp"), ui); });
+    EXPECT_TRUE(importing.refused);
+    EXPECT_LT(importing.bytes, file.size() + 65536);
+  }
+  // The count sees a decoded image: one in 16 of the pixels past the free
+  // 2^20 set, 2^20 + 2^16 in all.
+  const Allocation backed = allocationOf([] { decodeBmp(rleFile(1 << 16, 17, runsSetting(1 << 12), 1 << 13)); });
+  EXPECT_FALSE(backed.refused);
+  EXPECT_GE(backed.bytes, std::size_t(17) << 16);
+}
 
 TEST(RefusedImports, MissingFileOrFolderCannotBeOpened) {
   TempDir dir;
