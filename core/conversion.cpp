@@ -68,6 +68,22 @@ void showpalette(ConversionState& state, const Palette& palette) { state.palette
 
 void openfon(ConversionState& state, const std::string& path) { loadFont(state, readWholeFile(path)); }
 
+namespace {
+
+// The separator entry for a font's glyphs as a file holds them.
+std::uint8_t topRowSeparator(const FonLayout& font, std::span<const std::uint8_t> file) {
+  std::array<bool, 256> used{};
+  if (font.header.height > 0)
+    for (const GlyphRecord& g : font.glyphs) {
+      const std::size_t end = std::min(file.size(), g.pixels + std::size_t(g.width));
+      for (std::size_t at = g.pixels; at < end; ++at) used[file[at]] = true;
+      if (end < g.pixels + std::size_t(g.width)) used[0] = true;  // bytes past the end read as 0
+    }
+  return separatorEntry(font.palette, used).entry;
+}
+
+}  // namespace
+
 void loadFont(ConversionState& state, std::span<const std::uint8_t> file) {
   // Everything is built first and taken in at the end, so that a load that
   // runs out of memory leaves the state as it was.
@@ -77,11 +93,12 @@ void loadFont(ConversionState& state, std::span<const std::uint8_t> file) {
   for (const GlyphRecord& g : font.glyphs) width += g.width + 1;
 
   // The glyphs keep their own indices. An indexed strip stays indexed for a
-  // font of exactly its palette, with the nearest entry of fuchsia in the
-  // separator columns; a font of any other palette returns it to colour form,
-  // as at start-up, so that the font shows, exports and saves as in a fresh run.
+  // font of exactly its palette, its separator columns in the entry an export
+  // would write them in; a font of any other palette returns it to colour
+  // form, as at start-up, so that the font shows, exports and saves as in a
+  // fresh run.
   const bool indexed = state.strip.isIndexed() && state.strip.palette() == font.palette;
-  GlyphStrip strip = indexed ? GlyphStrip::indexedForm(width, height, font.palette, nearestEntry(font.palette, kFuchsia))
+  GlyphStrip strip = indexed ? GlyphStrip::indexedForm(width, height, font.palette, topRowSeparator(font, file))
                              : GlyphStrip::colourForm(width, height, font.palette);
   int x = 0;
   for (const GlyphRecord& g : font.glyphs) {
@@ -193,25 +210,26 @@ bool exportAllowed(const ConversionState& state, Ui& ui) {
   return true;
 }
 
+SeparatorEntry separatorEntry(const Palette& palette, const std::array<bool, 256>& topRow) {
+  std::array<bool, 256> free;
+  free.fill(true);
+  for (int e = 0; e < 256; ++e)
+    if (topRow[e])
+      for (int i = 0; i < 256; ++i)
+        if (palette[i] == palette[e]) free[i] = false;
+  if (const auto entry = nearestEntry(palette, kFuchsia, free)) return {*entry, false};
+  return {nearestEntry(palette, kFuchsia), true};
+}
+
 SeparatorEntry exportSeparator(const ConversionState& state) {
   const Palette palette = state.fontPalette.value_or(Palette{});
-  const std::uint8_t nearest = nearestEntry(palette, kFuchsia);
-  if (state.strip.isIndexed() || state.strip.height() == 0) return {nearest, false};
-  // The entries the glyph pixels of the top row are written in, and every
-  // entry of one of their colours.
+  if (state.strip.isIndexed() || state.strip.height() == 0) return {nearestEntry(palette, kFuchsia), false};
   const auto table = remapTable(state.strip.palette(), palette);
   std::array<bool, 256> used{};
   const std::uint8_t* top = state.strip.row(0);
   for (int x = 0; x < state.strip.width(); ++x)
     if (!state.strip.isFillColumn(x)) used[table[top[x]]] = true;
-  std::array<bool, 256> free;
-  free.fill(true);
-  for (int e = 0; e < 256; ++e)
-    if (used[e])
-      for (int i = 0; i < 256; ++i)
-        if (palette[i] == palette[e]) free[i] = false;
-  if (const auto entry = nearestEntry(palette, kFuchsia, free)) return {*entry, false};
-  return {nearest, true};
+  return separatorEntry(palette, used);
 }
 
 namespace {

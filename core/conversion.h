@@ -58,7 +58,9 @@ Palette startupPalette();
 std::string statusCaption(FontHeader header);
 std::string rgbText(Rgb colour);  // "255,0,255"
 
-// Loading. openfon throws cannotOpen(path); loadFont is the same on bytes.
+// Loading. openfon throws cannotOpen(path); loadFont is the same on bytes. A
+// load into an indexed strip of the font's own palette writes the separator
+// columns in the entry an export would (see exportSeparator).
 void openfon(ConversionState& state, const std::string& path);
 void loadFont(ConversionState& state, std::span<const std::uint8_t> file);
 void showpalette(ConversionState& state, const Palette& palette);
@@ -91,6 +93,8 @@ struct SeparatorEntry {
   bool collides = false;
 };
 SeparatorEntry exportSeparator(const ConversionState& state);
+// The same choice for the entries a top row uses.
+SeparatorEntry separatorEntry(const Palette& palette, const std::array<bool, 256>& topRow);
 
 // Import: reads the BMP (throws cannotOpen or bitmapNotValid) and takes it in as
 // the strip with its exact indices. Returns true when the image was taken; the

@@ -160,7 +160,7 @@ QImage renderStrip(const QFont& font, const QColor& ink) {
 
   QPainter painter(&strip);
   painter.setPen(ink);
-  const QColor fuchsia(255, 0, 255);
+  const QColor fuchsia(lk::kFuchsia.r, lk::kFuchsia.g, lk::kFuchsia.b);
   for (int i = 0; i < kCodeCount; ++i) {
     const int x = layout.x[i];
     const int w = layout.advance[i];

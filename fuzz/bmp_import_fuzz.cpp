@@ -33,7 +33,11 @@ void checkScan(const lk::ConversionState& state, const QuietUi& ui) {
     FUZZ_CHECK(strip.colour(x + w, 0) == state.separator);
     x += w + 1;
   }
-  FUZZ_CHECK(x == strip.width());
+  // The list keeps one entry more than a font can hold and counts the rest;
+  // what it keeps reaches the last separator only when it keeps them all.
+  FUZZ_CHECK(widths.size() <= lk::kWidthListLimit);
+  if (state.widthsNotKept == 0) FUZZ_CHECK(x == strip.width());
+  else FUZZ_CHECK(widths.size() == lk::kWidthListLimit && x < strip.width());
 }
 
 // The save after an import writes the imported indices unchanged.

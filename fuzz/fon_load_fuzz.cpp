@@ -59,21 +59,26 @@ void checkLoad(const lk::ConversionState& before, const lk::ConversionState& sta
   const lk::GlyphStrip& strip = state.strip;
   FUZZ_CHECK(strip.width() == e.stripWidth);
   FUZZ_CHECK(strip.height() == e.header.height);
-  FUZZ_CHECK(strip.isIndexed() == before.strip.isIndexed());
-  if (strip.isIndexed()) FUZZ_CHECK(strip.palette() == before.strip.palette());
-
-  // An indexed strip takes each font colour as its nearest strip entry, or the
-  // index itself when both palettes are the same.
-  const lk::Palette& stripPalette = strip.palette();
-  std::array<std::uint8_t, 256> entry{};
-  for (int i = 0; i < 256; ++i)
-    entry[i] = stripPalette == e.palette ? std::uint8_t(i) : lk::nearestEntry(stripPalette, e.palette[i]);
+  // An indexed strip stays indexed only for a font of exactly its palette;
+  // any other load is in colour form. Either way each glyph pixel keeps its
+  // index, and the strip's palette is the font's.
+  FUZZ_CHECK(strip.isIndexed() == (before.strip.isIndexed() && before.strip.palette() == e.palette));
+  FUZZ_CHECK(strip.palette() == e.palette);
   auto expectPixel = [&](int x, int y, std::uint8_t index) {
-    if (strip.isIndexed()) FUZZ_CHECK(strip.row(y)[x] == entry[index]);
-    else FUZZ_CHECK(strip.colour(x, y) == e.palette[index]);
+    FUZZ_CHECK(strip.row(y)[x] == index);
+    FUZZ_CHECK(strip.colour(x, y) == e.palette[index]);
   };
+  // An indexed strip's separator columns hold one entry: fuchsia's nearest
+  // among the colours that no glyph pixel of the top row has, when there is one.
+  std::array<bool, 256> topRow{};
+  for (const Expected::Record& g : e.records)
+    for (int i = 0; i < g.width && e.header.height > 0; ++i)
+      topRow[g.pixels + std::size_t(i) < file.size() ? file[g.pixels + std::size_t(i)] : 0] = true;
+  const lk::SeparatorEntry separator = lk::separatorEntry(e.palette, topRow);
+  if (!separator.collides)
+    for (int i = 0; i < 256; ++i) FUZZ_CHECK(!topRow[i] || e.palette[i] != e.palette[separator.entry]);
   const std::optional<std::uint8_t> fuchsiaEntry =
-      strip.isIndexed() ? std::optional(lk::nearestEntry(stripPalette, lk::kFuchsia)) : std::nullopt;
+      strip.isIndexed() ? std::optional(separator.entry) : std::nullopt;
   int x = 0;
   for (const Expected::Record& g : e.records) {
     for (int r = 0; r < e.header.height; ++r) {
@@ -105,8 +110,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const lk::ConversionState once = loaded;  // the same file twice gives the same state
   lk::loadFont(loaded, file);
   FUZZ_CHECK(sameState(loaded, once));
-  // An indexed strip in the sample's palette: a font in that palette keeps its
-  // indices, any other goes through the nearest entries.
+  // An indexed strip in the sample's palette: a font in that palette keeps the
+  // indexed form, any other loads in colour form.
   static const lk::ConversionState greyStrip = importedState(greys());
   loadAndCheck(greyStrip, file);
   return 0;

@@ -38,13 +38,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const lk::Bitmap exported = lk::exportImage(state);
   FUZZ_CHECK(exported.isIndexed() && exported.palette() == *state.fontPalette);
   FUZZ_CHECK(exported.width() == state.strip.width() && exported.height() == state.header.height);
-  // Glyph pixels keep their colours exactly; separators become fuchsia's nearest entry.
-  const std::uint8_t separatorEntry = lk::nearestEntry(*state.fontPalette, lk::kFuchsia);
+  // Glyph pixels keep their indices exactly; separators take the export's
+  // separator entry, a colour no glyph pixel of the top row has unless it says so.
+  const lk::SeparatorEntry separator = lk::exportSeparator(state);
   for (int y = 0; y < exported.height(); ++y) {
     int x = 0;
     for (int w : loadedWidths) {
-      for (int i = 0; i < w; ++i) FUZZ_CHECK(exported.colour(x + i, y) == state.strip.colour(x + i, y));
-      FUZZ_CHECK(exported.indexRow(y)[x + w] == separatorEntry);
+      for (int i = 0; i < w; ++i) FUZZ_CHECK(exported.indexRow(y)[x + i] == state.strip.row(y)[x + i]);
+      FUZZ_CHECK(exported.indexRow(y)[x + w] == separator.entry);
       x += w + 1;
     }
   }
@@ -59,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }();
   lk::exportBitmap(state, exportPath, ui);
   FUZZ_CHECK(lk::readWholeFile(exportPath) == bmpFile);
+  FUZZ_CHECK(ui.messages.size() == (separator.collides ? 1u : 0u));
+  ui.messages.clear();
   lk::DecodedBmp bmp;
   try {
     bmp = lk::decodeBmp(bmpFile);
@@ -84,6 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       x += w + 1;
     }
   }
+  FUZZ_CHECK(topRowClear || separator.collides);
   if (topRowClear) FUZZ_CHECK(state.widths == loaded.widths);
 
   if (!lk::saveAllowed(state, ui)) return 0;

@@ -117,12 +117,21 @@ TEST_F(Load, KeepsTheSeparatorColour) {
 TEST_F(Load, IntoAnIndexedStripKeepsItsPaletteAndIndices) {
   palette[200] = kFuchsia;
   ASSERT_TRUE(importImage(state, {8, Bitmap::indexed(4, 1, palette, 0)}, ui));
-  loadFont(state, fonBytes(1, {{2, {17, 200}}}, palette));
+  loadFont(state, fonBytes(1, {{2, {17, 3}}, {1, {4}}}, palette));
   ASSERT_TRUE(state.strip.isIndexed());
   EXPECT_EQ(state.strip.palette(), palette);
-  EXPECT_EQ(state.strip.row(0)[0], 17);
-  EXPECT_EQ(state.strip.row(0)[1], 200);
-  EXPECT_EQ(state.strip.row(0)[2], 200);  // separator: the nearest entry of fuchsia
+  EXPECT_EQ((std::vector<std::uint8_t>(state.strip.row(0), state.strip.row(0) + 5)),
+            (std::vector<std::uint8_t>{17, 3, 200, 4, 200}));  // separators: the entry of fuchsia
+
+  // With fuchsia in a glyph's top row, the separators take another colour, so
+  // that a scan finds the glyphs again.
+  loadFont(state, fonBytes(1, {{2, {17, 200}}, {1, {4}}}, palette));
+  const std::uint8_t separator = state.strip.row(0)[2];
+  EXPECT_EQ(state.strip.row(0)[4], separator);
+  EXPECT_NE(palette[separator], kFuchsia);
+  state.separator = palette[separator];
+  scan(state, ui);
+  EXPECT_EQ(state.widths, (std::vector<int>{2, 1}));
 }
 
 // After an import of another palette, a font loads as in a fresh run: it
@@ -322,6 +331,15 @@ TEST_P(ExportSeparator, AvoidsTheColoursOfTheTopRow) {
   if (c.collides) {
     EXPECT_EQ(ui.messages.front(), messages::separatorInTopRow("170,170,170"));
   } else {
+    EXPECT_EQ(state.widths, std::vector<int>{int(c.topRow.size())});
+    // Saved, the font loads into the indexed strip with the same separators,
+    // and a second round trip splits where the first did.
+    savefon(state, dir.file("font.fon"), ui);
+    ASSERT_TRUE(state.strip.isIndexed());
+    EXPECT_EQ(state.strip.row(0)[c.topRow.size()], c.expected);
+    exportBitmap(state, dir.file("again.bmp"), ui);
+    ASSERT_TRUE(importBitmap(state, dir.file("again.bmp"), ui));
+    scan(state, ui);
     EXPECT_EQ(state.widths, std::vector<int>{int(c.topRow.size())});
     EXPECT_TRUE(ui.messages.empty());
   }
