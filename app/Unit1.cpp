@@ -504,7 +504,7 @@ void Tfon_wnd::setFontMaker(QWidget* fontMaker) { fontMaker_ = fontMaker; }
 
 QString Tfon_wnd::execute(const TFileDialog& dialog) {
   return dialog.kind == TFileDialog::Open ? dialogs().openFileName(this, dialog.Filter)
-                                          : dialogs().saveFileName(this, dialog.Filter);
+                                          : dialogs().saveFileName(this, dialog.Filter, nullptr);
 }
 
 void Tfon_wnd::showEvent(QShowEvent* event) {

@@ -1,7 +1,11 @@
 #include "controls/dialogs.h"
 
+#include <QAbstractButton>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
 
 #include "controls/texts.h"
 #include "controls/vcl.h"
@@ -28,15 +32,17 @@ QStringList nameFilters(const QString& filter) {
 
 namespace {
 
-QString run(QWidget* parent, const QString& filter, QFileDialog::AcceptMode mode) {
+QString run(QWidget* parent, const QString& filter, QFileDialog::AcceptMode mode, int* chosenEntry) {
   QFileDialog dialog(parent);
   dialog.setAcceptMode(mode);
   // An open dialog does not insist that the typed name exists, and a save
   // dialog does not ask before replacing a file.
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-  dialog.setNameFilters(nameFilters(filter));
+  const QStringList filters = nameFilters(filter);
+  dialog.setNameFilters(filters);
   if (dialog.exec() != QDialog::Accepted) return QString();
+  if (chosenEntry) *chosenEntry = std::max<int>(0, int(filters.indexOf(dialog.selectedNameFilter())));
   const QStringList files = dialog.selectedFiles();
   return files.isEmpty() ? QString() : files.first();
 }
@@ -44,14 +50,22 @@ QString run(QWidget* parent, const QString& filter, QFileDialog::AcceptMode mode
 class QtDialogs : public Dialogs {
  public:
   QString openFileName(QWidget* parent, const QString& filter) override {
-    return run(parent, filter, QFileDialog::AcceptOpen);
+    return run(parent, filter, QFileDialog::AcceptOpen, nullptr);
   }
-  QString saveFileName(QWidget* parent, const QString& filter) override {
-    return run(parent, filter, QFileDialog::AcceptSave);
+  QString saveFileName(QWidget* parent, const QString& filter, int* chosenEntry) override {
+    return run(parent, filter, QFileDialog::AcceptSave, chosenEntry);
   }
   void message(QWidget* parent, const QString& text) override {
     QMessageBox box(QMessageBox::NoIcon, applicationTitle(), withLineBreaks(text), QMessageBox::Ok, parent);
     box.exec();
+  }
+  int question(QWidget* parent, const QString& text, const QStringList& buttons) override {
+    QMessageBox box(QMessageBox::NoIcon, applicationTitle(), withLineBreaks(text), QMessageBox::NoButton, parent);
+    QList<QAbstractButton*> added;
+    for (const QString& caption : buttons) added.append(box.addButton(caption, QMessageBox::AcceptRole));
+    if (!added.isEmpty()) box.setDefaultButton(static_cast<QPushButton*>(added.first()));
+    box.exec();
+    return int(added.indexOf(box.clickedButton()));
   }
 };
 

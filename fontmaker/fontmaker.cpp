@@ -116,7 +116,7 @@ void setupStyleBox(Tcheckbox_32* box, const QString& caption, const QFont& font)
 }  // namespace
 
 bool TSaveDialog::Execute(QWidget* parent) {
-  const QString name = dialogs().saveFileName(parent, Filter);
+  const QString name = dialogs().saveFileName(parent, Filter, nullptr);
   if (name.isEmpty()) return false;
   FileName = name;
   return true;

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
@@ -60,7 +61,7 @@ class TestDialogs : public QObject {
         QCOMPARE(box->currentText(), QStringLiteral("*.bmp"));
       dialog->reject();
     });
-    QCOMPARE(dialogs().saveFileName(nullptr, QStringLiteral("*.bmp|*.bmp")), QString());
+    QCOMPARE(dialogs().saveFileName(nullptr, QStringLiteral("*.bmp|*.bmp"), nullptr), QString());
     QCOMPARE(types, QStringList{QStringLiteral("*.bmp")});
   }
 
@@ -77,6 +78,34 @@ class TestDialogs : public QObject {
     dialogs().message(nullptr, QStringLiteral("one\rtwo\r\nthree"));
     QCOMPARE(title, QStringLiteral("Letterkiln"));
     QCOMPARE(text, QStringLiteral("one\ntwo\nthree"));
+  }
+
+  // The entry the user picked, for a save that writes by type.
+  void saveDialogTellsTheChosenEntry() {
+    onNextModal([](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(dialog);
+      dialog->selectNameFilter(QStringLiteral("*.png"));
+      dialog->selectFile(QStringLiteral("/tmp/letterkiln-dialog-test.png"));
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    int entry = -1;
+    const QString name = dialogs().saveFileName(nullptr, QStringLiteral("*.bmp|*.bmp|*.png|*.png"), &entry);
+    QCOMPARE(entry, 1);
+    QVERIFY(name.endsWith(QStringLiteral("letterkiln-dialog-test.png")));
+  }
+
+  void questionTellsTheButtonPressed() {
+    onNextModal([](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      QVERIFY(box);
+      QCOMPARE(box->defaultButton()->text(), QStringLiteral("save"));
+      for (QAbstractButton* b : box->buttons())
+        if (b->text() == QStringLiteral("stay")) b->click();
+    });
+    const int pressed = dialogs().question(nullptr, QStringLiteral("save first?"),
+                                           {QStringLiteral("save"), QStringLiteral("discard"), QStringLiteral("stay")});
+    QCOMPARE(pressed, 2);
   }
 
   void scriptedDialogsAnswerWhileTheyLive() {

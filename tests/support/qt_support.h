@@ -29,9 +29,12 @@ inline void saveArtifact(QWidget* widget, const QString& name) { saveArtifact(wi
 // Answers every window's file dialogs and message boxes while it lives.
 class ScriptedDialogs : public Dialogs {
  public:
-  QStringList answers;  // one per file dialog, in order; an empty one cancels
-  QStringList asked;    // "open *.fon|*.fon", "save *.bmp|*.bmp", ...
+  QStringList answers;      // one per file dialog, in order; an empty one cancels
+  QList<int> chosenEntries;  // the filter entry of each save dialog, 0 when none is left
+  QStringList asked;         // "open *.fon|*.fon", "save *.bmp|*.bmp", ...
   QStringList messages;
+  QList<int> replies;        // one per question: the button pressed, -1 for closing the box
+  QStringList questions;
   bool unexpected = false;  // a file dialog came with no answer left
   // Runs inside every message box, as a person acting while it is up.
   std::function<void(const QString&)> whileMessageShows;
@@ -42,10 +45,21 @@ class ScriptedDialogs : public Dialogs {
   ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
   QString openFileName(QWidget*, const QString& filter) override { return next("open ", filter); }
-  QString saveFileName(QWidget*, const QString& filter) override { return next("save ", filter); }
+  QString saveFileName(QWidget*, const QString& filter, int* chosenEntry) override {
+    if (chosenEntry) *chosenEntry = chosenEntries.isEmpty() ? 0 : chosenEntries.takeFirst();
+    return next("save ", filter);
+  }
   void message(QWidget*, const QString& text) override {
     messages.append(text);
     if (whileMessageShows) whileMessageShows(text);
+  }
+  int question(QWidget*, const QString& text, const QStringList&) override {
+    questions.append(text);
+    if (replies.isEmpty()) {
+      unexpected = true;
+      return -1;
+    }
+    return replies.takeFirst();
   }
 
  private:
