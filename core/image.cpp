@@ -1,5 +1,7 @@
 #include "core/image.h"
 
+#include <cstring>
+
 namespace lk {
 
 std::optional<std::uint8_t> nearestEntry(const Palette& palette, Rgb colour, const std::array<bool, 256>& allowed) {
@@ -55,6 +57,64 @@ Bitmap Bitmap::indexed(int width, int height, const Palette& palette, std::uint8
   b.palette_ = palette;
   b.indices_.assign(std::size_t(width) * std::size_t(height), fill);
   return b;
+}
+
+namespace {
+
+// memmove and memset for spans that may be empty, where the pointers may be null.
+void moveBytes(std::uint8_t* to, const std::uint8_t* from, std::size_t n) {
+  if (n > 0) std::memmove(to, from, n);
+}
+void zeroBytes(std::uint8_t* to, std::size_t n) {
+  if (n > 0) std::memset(to, 0, n);
+}
+
+}  // namespace
+
+void Bitmap::growIndices(std::size_t size) {
+  if (size > indices_.capacity()) indices_.reserve(size + size / 8);
+  indices_.resize(size);
+}
+
+void Bitmap::spliceColumns(int x, int removed, int inserted) {
+  const std::size_t oldWidth = std::size_t(width_), newWidth = oldWidth - std::size_t(removed) + std::size_t(inserted);
+  const std::size_t head = std::size_t(x), tail = oldWidth - head - std::size_t(removed);
+  if (newWidth > oldWidth) growIndices(newWidth * std::size_t(height_));
+  std::uint8_t* const base = indices_.data();
+  // Row y moves from y * oldWidth to y * newWidth: a wider image is worked from
+  // the bottom row up, a narrower one from the top down, so that no row is
+  // written over before it has moved.
+  auto move = [&](std::size_t y) {
+    std::uint8_t* const from = base + y * oldWidth;
+    std::uint8_t* const to = base + y * newWidth;
+    if (newWidth > oldWidth) {
+      moveBytes(to + head + std::size_t(inserted), from + head + std::size_t(removed), tail);
+      moveBytes(to, from, head);
+    } else {
+      moveBytes(to, from, head);
+      moveBytes(to + head + std::size_t(inserted), from + head + std::size_t(removed), tail);
+    }
+    zeroBytes(to + head, std::size_t(inserted));
+  };
+  if (newWidth > oldWidth) {
+    for (std::size_t y = std::size_t(height_); y-- > 0;) move(y);
+  } else {
+    for (std::size_t y = 0; y < std::size_t(height_); ++y) move(y);
+    indices_.resize(newWidth * std::size_t(height_));
+  }
+  width_ = int(newWidth);
+}
+
+void Bitmap::spliceRows(int y, int removed, int inserted) {
+  const std::size_t w = std::size_t(width_);
+  const std::size_t oldRows = std::size_t(height_), newRows = oldRows - std::size_t(removed) + std::size_t(inserted);
+  const std::size_t tail = (oldRows - std::size_t(y) - std::size_t(removed)) * w;
+  if (newRows > oldRows) growIndices(newRows * w);
+  std::uint8_t* const at = indices_.data() + std::size_t(y) * w;
+  moveBytes(at + std::size_t(inserted) * w, at + std::size_t(removed) * w, tail);
+  zeroBytes(at, std::size_t(inserted) * w);
+  if (newRows < oldRows) indices_.resize(newRows * w);
+  height_ = int(newRows);
 }
 
 }  // namespace lk

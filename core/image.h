@@ -64,6 +64,14 @@ class Bitmap {
     return colour(x, y);
   }
 
+  // Indexed images, in place: in every row, columns x .. x + removed - 1 give
+  // way to `inserted` columns of index 0, and the columns after them move
+  // along. Each byte moves once, and the memory grows with room to spare, so
+  // that a run of one-column edits does not copy the image each time.
+  void spliceColumns(int x, int removed, int inserted);
+  // The same for rows y .. y + removed - 1.
+  void spliceRows(int y, int removed, int inserted);
+
  private:
   int width_ = 0;
   int height_ = 0;
@@ -71,6 +79,8 @@ class Bitmap {
   Palette palette_{};
   std::vector<std::uint8_t> indices_;
   std::vector<Rgb> colours_;
+
+  void growIndices(std::size_t size);
 };
 
 }  // namespace lk

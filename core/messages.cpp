@@ -59,6 +59,31 @@ std::string separatorInTopRow(const std::string& rgb) {
          "where their top row has that color.";
 }
 
+const char* const nothingToEdit = "there is no font to edit yet, open a font first !";
+std::string tooManyEntriesToEdit(std::size_t count) {
+  return "the width data has " + std::to_string(count) +
+         " entries, but a font can hold at most 255 images ! pick the separator color and scan again before you "
+         "edit.";
+}
+const char* const widthsDoNotMatch =
+    "the width data does not match the separators of the strip ! open the font again, or pick a separator and "
+    "scan again before you edit.";
+const char* const glyphLimit = "a font can hold at most 255 images, and this one has 255 ! nothing was changed.";
+std::string widthLimit(int width) {
+  return "an image can be at most 255 pixels wide, and this one would be " + std::to_string(width) +
+         " ! nothing was changed.";
+}
+std::string heightLimit(int height) {
+  return "a font can be at most 255 pixels high, and this one would be " + std::to_string(height) +
+         " ! nothing was changed.";
+}
+const char* const noNarrower = "this image is 0 pixels wide, it cannot be narrower ! nothing was changed.";
+const char* const lastRow = "a font must keep at least one row of pixels ! nothing was changed.";
+std::string pasteHeight(int copied, int height) {
+  return "the copied image is " + std::to_string(copied) + " pixels high, but the font is " + std::to_string(height) +
+         " pixels high now ! nothing was changed.";
+}
+
 std::string sizeLine(std::int64_t difference, bool atLeast) {
   if (difference == 0) return "file size : matches the images";
   if (difference > 0) return "file size : " + std::to_string(difference) + " bytes more than the images need";

@@ -38,6 +38,17 @@ std::string tooManyGlyphs(std::size_t count);
 std::string glyphTooWide(std::size_t glyph, int width);
 std::string separatorInTopRow(const std::string& rgb);
 
+// The glyph editor's: why it cannot edit the state, and the limits of its edits.
+extern const char* const nothingToEdit;
+std::string tooManyEntriesToEdit(std::size_t count);
+extern const char* const widthsDoNotMatch;
+extern const char* const glyphLimit;
+std::string widthLimit(int width);
+std::string heightLimit(int height);
+extern const char* const noNarrower;
+extern const char* const lastRow;
+std::string pasteHeight(int copied, int height);
+
 // The command line's word on a font file's size (see checkSize in fon.h).
 std::string sizeLine(std::int64_t difference, bool atLeast);
 

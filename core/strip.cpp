@@ -23,6 +23,37 @@ void GlyphStrip::markGlyphColumns(int x, int n) {
   if (!indexed_) std::fill_n(fill_.begin() + x, n, 0);
 }
 
+GlyphStrip::Columns GlyphStrip::columns(int x, int n) const {
+  Columns c;
+  c.count = n;
+  c.pixels.resize(std::size_t(n) * std::size_t(height()));
+  for (int y = 0; y < height() && n > 0; ++y) std::memcpy(c.pixels.data() + std::size_t(y) * n, row(y) + x, std::size_t(n));
+  if (!indexed_) c.fill.assign(fill_.begin() + x, fill_.begin() + x + n);
+  return c;
+}
+
+void GlyphStrip::spliceColumns(int x, int removed, const Columns& inserted) {
+  const int n = inserted.count;
+  pixels_.spliceColumns(x, removed, n);
+  for (int y = 0; y < height() && n > 0; ++y)
+    std::memcpy(row(y) + x, inserted.pixels.data() + std::size_t(y) * n, std::size_t(n));
+  if (!indexed_) {
+    fill_.erase(fill_.begin() + x, fill_.begin() + x + removed);
+    fill_.insert(fill_.begin() + x, inserted.fill.begin(), inserted.fill.end());
+  }
+}
+
+GlyphStrip::Rows GlyphStrip::rows(int y, int n) const {
+  Rows r{n, std::vector<std::uint8_t>(std::size_t(n) * std::size_t(width()))};
+  if (!r.pixels.empty()) std::memcpy(r.pixels.data(), row(y), r.pixels.size());
+  return r;
+}
+
+void GlyphStrip::spliceRows(int y, int removed, const Rows& inserted) {
+  pixels_.spliceRows(y, removed, inserted.count);
+  if (!inserted.pixels.empty()) std::memcpy(row(y), inserted.pixels.data(), inserted.pixels.size());
+}
+
 GlyphStrip::Indexer::Indexer(const GlyphStrip& strip, const Palette& target, std::optional<std::uint8_t> separator)
     : strip_(strip) {
   table_ = remapTable(strip.palette(), target);

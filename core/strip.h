@@ -41,6 +41,26 @@ class GlyphStrip {
   // Marks columns x .. x + n - 1 as holding glyph pixels.
   void markGlyphColumns(int x, int n);
 
+  // Whole columns, every row, with their fill marks: what an edit takes out of
+  // the strip or puts into it.
+  struct Columns {
+    int count = 0;
+    std::vector<std::uint8_t> pixels;  // row by row, count indices each
+    std::vector<std::uint8_t> fill;    // colour form: 1 for a fill column; empty in indexed form
+  };
+  Columns columns(int x, int n) const;
+  // Columns x .. x + removed - 1 give way to `inserted` (as many rows as the
+  // strip, fill marks in colour form); the columns after them move along.
+  void spliceColumns(int x, int removed, const Columns& inserted);
+  // Whole rows, width() indices each.
+  struct Rows {
+    int count = 0;
+    std::vector<std::uint8_t> pixels;
+  };
+  Rows rows(int y, int n) const;
+  // Rows y .. y + removed - 1 give way to `inserted`.
+  void spliceRows(int y, int removed, const Rows& inserted);
+
   Rgb colour(int x, int y) const { return isFillColumn(x) ? kFuchsia : palette()[row(y)[x]]; }
   std::optional<Rgb> colourAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return std::nullopt;

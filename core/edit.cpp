@@ -1,0 +1,473 @@
+#include "core/edit.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/messages.h"
+
+namespace lk {
+
+namespace {
+
+using Columns = GlyphStrip::Columns;
+using Rows = GlyphStrip::Rows;
+
+int startOf(const ConversionState& state, std::size_t glyph) {
+  int x = 0;
+  for (std::size_t k = 0; k < glyph; ++k) x += state.widths[k] + 1;
+  return x;
+}
+
+// n new glyph columns of `fill`.
+Columns blankColumns(const GlyphStrip& strip, int n, std::uint8_t fill) {
+  Columns c;
+  c.count = n;
+  c.pixels.assign(std::size_t(n) * std::size_t(strip.height()), fill);
+  if (!strip.isIndexed()) c.fill.assign(std::size_t(n), 0);
+  return c;
+}
+
+// Two blocks side by side.
+Columns join(const Columns& a, const Columns& b, int height) {
+  Columns c;
+  c.count = a.count + b.count;
+  c.pixels.reserve(a.pixels.size() + b.pixels.size());
+  for (int y = 0; y < height; ++y) {
+    c.pixels.insert(c.pixels.end(), a.pixels.begin() + std::ptrdiff_t(y) * a.count,
+                    a.pixels.begin() + std::ptrdiff_t(y + 1) * a.count);
+    c.pixels.insert(c.pixels.end(), b.pixels.begin() + std::ptrdiff_t(y) * b.count,
+                    b.pixels.begin() + std::ptrdiff_t(y + 1) * b.count);
+  }
+  c.fill = a.fill;
+  c.fill.insert(c.fill.end(), b.fill.begin(), b.fill.end());
+  return c;
+}
+
+// The entry a separator column without a neighbour to copy is made of: the
+// fill columns of colour form read as fuchsia whatever their index, and in
+// indexed form a separator is a pixel of the separator colour.
+std::uint8_t loneSeparatorEntry(const ConversionState& state) {
+  return state.strip.isIndexed() ? nearestEntry(state.strip.palette(), state.separator) : 0;
+}
+
+// A new separator column: a copy of the separator of the glyph nearest to
+// position `at`, so that it has the colour of the strip's other separators
+// whatever the separator colour was set to since the scan.
+Columns separatorFor(const ConversionState& state, std::size_t at) {
+  const GlyphStrip& strip = state.strip;
+  if (!state.widths.empty()) {
+    const std::size_t k = std::min(at, state.widths.size() - 1);
+    return strip.columns(startOf(state, k) + state.widths[k], 1);
+  }
+  Columns c;
+  c.count = 1;
+  c.pixels.assign(std::size_t(strip.height()), loneSeparatorEntry(state));
+  if (!strip.isIndexed()) c.fill.assign(1, 1);
+  return c;
+}
+
+std::vector<bool> separatorColumns(const ConversionState& state) {
+  std::vector<bool> separator(std::size_t(state.strip.width()), false);
+  int x = 0;
+  for (int w : state.widths) {
+    x += w;
+    separator[std::size_t(x)] = true;
+    ++x;
+  }
+  return separator;
+}
+
+// Whether a pixel lies inside the glyph's columns and the strip's rows.
+struct GlyphBox {
+  int left = 0, right = 0, height = 0;  // columns left .. right - 1
+  bool contains(Point p) const { return p.x >= left && p.x < right && p.y >= 0 && p.y < height; }
+};
+
+std::optional<GlyphBox> boxOf(const ConversionState& state, std::size_t glyph) {
+  if (glyph >= state.widths.size()) return std::nullopt;
+  const int left = startOf(state, glyph);
+  return GlyphBox{left, left + state.widths[glyph], state.strip.height()};
+}
+
+}  // namespace
+
+// Builds edits: takes the change, applies it, and brings the header and the
+// caption to the edited font.
+struct EditMaker {
+  using Pixel = Edit::Pixel;
+  using RowChange = Edit::RowChange;
+
+  static Edit make(ConversionState& state, Edit::Change change) {
+    Edit e;
+    e.change_ = std::move(change);
+    e.headerBefore_ = state.header;
+    e.captionBefore_ = state.caption;
+    const int widthBefore = state.strip.width(), heightBefore = state.strip.height();
+    Edit::apply(state, e.change_, true);
+    state.header = FontHeader{std::uint8_t(state.widths.size()), std::uint8_t(state.strip.height())};
+    state.caption = statusCaption(state.header);
+    e.headerAfter_ = state.header;
+    e.captionAfter_ = state.caption;
+    const int width = std::max(widthBefore, state.strip.width()), height = std::max(heightBefore, state.strip.height());
+    if (const auto* pixels = std::get_if<std::vector<Edit::Pixel>>(&e.change_)) {
+      e.area_ = boundsOf(*pixels);
+    } else if (const auto* columns = std::get_if<Edit::ColumnChange>(&e.change_)) {
+      // Equal blocks (a move) change their own columns only.
+      const bool moves = columns->removed.count != columns->inserted.count;
+      e.area_ = {columns->x, 0, moves ? width - columns->x : columns->removed.count, height, true};
+    } else {
+      e.area_ = {0, 0, width, height, true};
+    }
+    return e;
+  }
+
+  static std::optional<Edit> pixels(ConversionState& state, std::vector<Edit::Pixel> changes) {
+    if (changes.empty()) return std::nullopt;
+    return make(state, std::move(changes));
+  }
+
+  static EditArea boundsOf(const std::vector<Edit::Pixel>& pixels) {
+    int left = pixels.front().x, right = left, top = pixels.front().y, bottom = top;
+    for (const Edit::Pixel& p : pixels) {
+      left = std::min(left, p.x);
+      right = std::max(right, p.x);
+      top = std::min(top, int(p.y));
+      bottom = std::max(bottom, int(p.y));
+    }
+    return {left, top, right - left + 1, bottom - top + 1, false};
+  }
+
+  // The change of one glyph's pixels to `after` (its width x height, row by row).
+  static std::optional<Edit> glyphPixels(ConversionState& state, const GlyphBox& box,
+                                         const std::vector<std::uint8_t>& after) {
+    std::vector<Edit::Pixel> changes;
+    const int w = box.right - box.left;
+    for (int y = 0; y < box.height; ++y) {
+      const std::uint8_t* row = state.strip.row(y) + box.left;
+      for (int c = 0; c < w; ++c) {
+        const std::uint8_t v = after[std::size_t(y) * std::size_t(w) + std::size_t(c)];
+        if (row[c] != v) changes.push_back({box.left + c, std::uint8_t(y), row[c], v});
+      }
+    }
+    return pixels(state, std::move(changes));
+  }
+
+  static Edit columns(ConversionState& state, int x, Columns removed, Columns inserted, std::size_t widthAt,
+                      std::vector<int> widthsRemoved, std::vector<int> widthsInserted) {
+    return make(state, Edit::ColumnChange{x, std::move(removed), std::move(inserted), widthAt, std::move(widthsRemoved),
+                                          std::move(widthsInserted)});
+  }
+};
+
+void Edit::apply(ConversionState& state, const Change& change, bool forward) {
+  GlyphStrip& strip = state.strip;
+  if (const auto* pixels = std::get_if<std::vector<Pixel>>(&change)) {
+    // Backwards on undo, so that a pixel a stroke met twice gets its first value.
+    if (forward)
+      for (const Pixel& p : *pixels) strip.row(p.y)[p.x] = p.after;
+    else
+      for (auto p = pixels->rbegin(); p != pixels->rend(); ++p) strip.row(p->y)[p->x] = p->before;
+  } else if (const auto* c = std::get_if<ColumnChange>(&change)) {
+    const Columns& out = forward ? c->removed : c->inserted;
+    const Columns& in = forward ? c->inserted : c->removed;
+    const std::vector<int>& widthsOut = forward ? c->widthsRemoved : c->widthsInserted;
+    const std::vector<int>& widthsIn = forward ? c->widthsInserted : c->widthsRemoved;
+    strip.spliceColumns(c->x, out.count, in);
+    const auto at = state.widths.begin() + std::ptrdiff_t(c->widthAt);
+    state.widths.erase(at, at + std::ptrdiff_t(widthsOut.size()));
+    state.widths.insert(state.widths.begin() + std::ptrdiff_t(c->widthAt), widthsIn.begin(), widthsIn.end());
+  } else {
+    const auto& r = std::get<RowChange>(change);
+    strip.spliceRows(r.y, (forward ? r.removed : r.inserted).count, forward ? r.inserted : r.removed);
+  }
+}
+
+void Edit::undo(ConversionState& state) const {
+  apply(state, change_, false);
+  state.header = headerBefore_;
+  state.caption = captionBefore_;
+}
+
+void Edit::redo(ConversionState& state) const {
+  apply(state, change_, true);
+  state.header = headerAfter_;
+  state.caption = captionAfter_;
+}
+
+bool Edit::absorb(const Edit& later) {
+  auto* mine = std::get_if<std::vector<Pixel>>(&change_);
+  const auto* theirs = std::get_if<std::vector<Pixel>>(&later.change_);
+  if (!mine || !theirs) return false;
+  mine->insert(mine->end(), theirs->begin(), theirs->end());
+  headerAfter_ = later.headerAfter_;
+  captionAfter_ = later.captionAfter_;
+  area_ = EditMaker::boundsOf(*mine);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The layout
+
+std::optional<std::string> editRefusal(const ConversionState& state) {
+  if (!state.fontPalette && !state.strip.isIndexed()) return messages::nothingToEdit;
+  if (widthCount(state) > kMaxGlyphs) return messages::tooManyEntriesToEdit(widthCount(state));
+  const std::vector<int> starts = glyphStarts(state);
+  if (starts.back() > state.strip.width()) return messages::widthsDoNotMatch;
+  if (!state.strip.isIndexed()) {
+    // In colour form the separators are the fill columns, and nothing follows the last.
+    if (starts.back() != state.strip.width()) return messages::widthsDoNotMatch;
+    const std::vector<bool> separator = separatorColumns(state);
+    for (int x = 0; x < state.strip.width(); ++x)
+      if (state.strip.isFillColumn(x) != separator[std::size_t(x)]) return messages::widthsDoNotMatch;
+  }
+  return std::nullopt;
+}
+
+std::vector<int> glyphStarts(const ConversionState& state) {
+  std::vector<int> starts{0};
+  starts.reserve(state.widths.size() + 1);
+  for (int w : state.widths) starts.push_back(starts.back() + w + 1);
+  return starts;
+}
+
+std::optional<std::size_t> glyphAt(const ConversionState& state, int x) {
+  if (x < 0) return std::nullopt;
+  int end = 0;
+  for (std::size_t k = 0; k < state.widths.size(); ++k) {
+    end += state.widths[k] + 1;
+    if (x < end) return k;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::uint8_t> entryAt(const ConversionState& state, Point p) {
+  const GlyphStrip& strip = state.strip;
+  if (p.x < 0 || p.y < 0 || p.x >= strip.width() || p.y >= strip.height()) return std::nullopt;
+  if (strip.isFillColumn(p.x)) return nearestEntry(strip.palette(), kFuchsia);
+  return strip.row(p.y)[p.x];
+}
+
+// ---------------------------------------------------------------------------
+// Pixel tools
+
+std::optional<Edit> drawLine(ConversionState& state, std::size_t glyph, Point from, Point to, std::uint8_t entry) {
+  const auto box = boxOf(state, glyph);
+  if (!box) return std::nullopt;
+  // Bresenham's line: every step moves to a pixel that touches the last one,
+  // and no pixel comes twice.
+  std::vector<EditMaker::Pixel> changes;
+  const int dx = std::abs(to.x - from.x), dy = -std::abs(to.y - from.y);
+  const int sx = from.x < to.x ? 1 : -1, sy = from.y < to.y ? 1 : -1;
+  int error = dx + dy;
+  for (Point p = from;;) {
+    if (box->contains(p)) {
+      const std::uint8_t before = state.strip.row(p.y)[p.x];
+      if (before != entry) changes.push_back({p.x, std::uint8_t(p.y), before, entry});
+    }
+    if (p == to) break;
+    const int e2 = 2 * error;
+    if (e2 >= dy) {
+      error += dy;
+      p.x += sx;
+    }
+    if (e2 <= dx) {
+      error += dx;
+      p.y += sy;
+    }
+  }
+  return EditMaker::pixels(state, std::move(changes));
+}
+
+std::optional<Edit> floodFill(ConversionState& state, std::size_t glyph, Point at, std::uint8_t entry) {
+  const auto box = boxOf(state, glyph);
+  if (!box || !box->contains(at)) return std::nullopt;
+  const std::uint8_t target = state.strip.row(at.y)[at.x];
+  if (target == entry) return std::nullopt;
+  const int w = box->right - box->left;
+  std::vector<bool> seen(std::size_t(w) * std::size_t(box->height), false);
+  auto mark = [&](Point p) { seen[std::size_t(p.y) * std::size_t(w) + std::size_t(p.x - box->left)] = true; };
+  auto wasSeen = [&](Point p) { return seen[std::size_t(p.y) * std::size_t(w) + std::size_t(p.x - box->left)]; };
+  std::vector<Point> todo{at};
+  mark(at);
+  std::vector<EditMaker::Pixel> changes;
+  while (!todo.empty()) {
+    const Point p = todo.back();
+    todo.pop_back();
+    changes.push_back({p.x, std::uint8_t(p.y), target, entry});
+    for (const Point n : {Point{p.x - 1, p.y}, Point{p.x + 1, p.y}, Point{p.x, p.y - 1}, Point{p.x, p.y + 1}}) {
+      if (!box->contains(n) || wasSeen(n) || state.strip.row(n.y)[n.x] != target) continue;
+      mark(n);
+      todo.push_back(n);
+    }
+  }
+  return EditMaker::pixels(state, std::move(changes));
+}
+
+std::optional<Edit> fillRectangle(ConversionState& state, std::size_t glyph, Point corner, Point opposite,
+                                  std::uint8_t entry) {
+  const auto box = boxOf(state, glyph);
+  if (!box) return std::nullopt;
+  const int left = std::max(box->left, std::min(corner.x, opposite.x));
+  const int right = std::min(box->right - 1, std::max(corner.x, opposite.x));
+  const int top = std::max(0, std::min(corner.y, opposite.y));
+  const int bottom = std::min(box->height - 1, std::max(corner.y, opposite.y));
+  std::vector<EditMaker::Pixel> changes;
+  for (int y = top; y <= bottom; ++y)
+    for (int x = left; x <= right; ++x) {
+      const std::uint8_t before = state.strip.row(y)[x];
+      if (before != entry) changes.push_back({x, std::uint8_t(y), before, entry});
+    }
+  return EditMaker::pixels(state, std::move(changes));
+}
+
+// ---------------------------------------------------------------------------
+// Glyph operations
+
+std::optional<Edit> widenGlyph(ConversionState& state, std::size_t glyph, Side side, std::uint8_t fill, Ui& ui) {
+  const auto box = boxOf(state, glyph);
+  if (!box) return std::nullopt;
+  const int width = state.widths[glyph];
+  if (width + 1 > kMaxGlyphWidth) {
+    ui.message(messages::widthLimit(width + 1));
+    return std::nullopt;
+  }
+  return EditMaker::columns(state, side == Side::Left ? box->left : box->right, {}, blankColumns(state.strip, 1, fill),
+                            glyph, {width}, {width + 1});
+}
+
+std::optional<Edit> narrowGlyph(ConversionState& state, std::size_t glyph, Side side, Ui& ui) {
+  const auto box = boxOf(state, glyph);
+  if (!box) return std::nullopt;
+  const int width = state.widths[glyph];
+  if (width == 0) {
+    ui.message(messages::noNarrower);
+    return std::nullopt;
+  }
+  const int x = side == Side::Left ? box->left : box->right - 1;
+  return EditMaker::columns(state, x, state.strip.columns(x, 1), {}, glyph, {width}, {width - 1});
+}
+
+std::optional<Edit> insertGlyph(ConversionState& state, std::size_t at, int width, std::uint8_t fill, Ui& ui) {
+  if (at > state.widths.size() || width < 0) return std::nullopt;
+  if (state.widths.size() >= kMaxGlyphs) {
+    ui.message(messages::glyphLimit);
+    return std::nullopt;
+  }
+  if (width > kMaxGlyphWidth) {
+    ui.message(messages::widthLimit(width));
+    return std::nullopt;
+  }
+  Columns inserted = join(blankColumns(state.strip, width, fill), separatorFor(state, at), state.strip.height());
+  return EditMaker::columns(state, startOf(state, at), {}, std::move(inserted), at, {}, {width});
+}
+
+std::optional<Edit> duplicateGlyph(ConversionState& state, std::size_t glyph, Ui& ui) {
+  const auto box = boxOf(state, glyph);
+  if (!box) return std::nullopt;
+  if (state.widths.size() >= kMaxGlyphs) {
+    ui.message(messages::glyphLimit);
+    return std::nullopt;
+  }
+  // The glyph with its own separator column.
+  const int width = state.widths[glyph];
+  return EditMaker::columns(state, box->right + 1, {}, state.strip.columns(box->left, width + 1), glyph + 1, {},
+                            {width});
+}
+
+std::optional<Edit> deleteGlyph(ConversionState& state, std::size_t glyph) {
+  const auto box = boxOf(state, glyph);
+  if (!box) return std::nullopt;
+  const int width = state.widths[glyph];
+  return EditMaker::columns(state, box->left, state.strip.columns(box->left, width + 1), {}, glyph, {width}, {});
+}
+
+std::optional<Edit> moveGlyph(ConversionState& state, std::size_t glyph, Side side) {
+  if (glyph >= state.widths.size()) return std::nullopt;
+  if (side == Side::Left ? glyph == 0 : glyph + 1 >= state.widths.size()) return std::nullopt;
+  const std::size_t first = side == Side::Left ? glyph - 1 : glyph;
+  const int x = startOf(state, first);
+  const int a = state.widths[first] + 1, b = state.widths[first + 1] + 1;
+  Columns inserted = join(state.strip.columns(x + a, b), state.strip.columns(x, a), state.strip.height());
+  return EditMaker::columns(state, x, state.strip.columns(x, a + b), std::move(inserted), first,
+                            {a - 1, b - 1}, {b - 1, a - 1});
+}
+
+std::optional<Edit> shiftGlyph(ConversionState& state, std::size_t glyph, Direction direction, std::uint8_t fill) {
+  const auto box = boxOf(state, glyph);
+  if (!box) return std::nullopt;
+  const int dx = direction == Direction::Left ? -1 : direction == Direction::Right ? 1 : 0;
+  const int dy = direction == Direction::Up ? -1 : direction == Direction::Down ? 1 : 0;
+  const int w = box->right - box->left;
+  std::vector<std::uint8_t> after(std::size_t(w) * std::size_t(box->height), fill);
+  for (int y = 0; y < box->height; ++y)
+    for (int c = 0; c < w; ++c) {
+      const int fromX = c - dx, fromY = y - dy;
+      if (fromX >= 0 && fromX < w && fromY >= 0 && fromY < box->height)
+        after[std::size_t(y) * std::size_t(w) + std::size_t(c)] = state.strip.row(fromY)[box->left + fromX];
+    }
+  return EditMaker::glyphPixels(state, *box, after);
+}
+
+std::optional<Edit> clearGlyph(ConversionState& state, std::size_t glyph, std::uint8_t fill) {
+  const auto box = boxOf(state, glyph);
+  if (!box) return std::nullopt;
+  return EditMaker::glyphPixels(
+      state, *box, std::vector<std::uint8_t>(std::size_t(box->right - box->left) * std::size_t(box->height), fill));
+}
+
+GlyphCopy copyGlyph(const ConversionState& state, std::size_t glyph) {
+  const auto box = boxOf(state, glyph);
+  if (!box) return {};
+  const Columns c = state.strip.columns(box->left, box->right - box->left);
+  return {c.count, box->height, c.pixels};
+}
+
+std::optional<Edit> pasteGlyph(ConversionState& state, std::size_t glyph, const GlyphCopy& copy, Ui& ui) {
+  const auto box = boxOf(state, glyph);
+  if (!box) return std::nullopt;
+  if (copy.height != box->height) {
+    ui.message(messages::pasteHeight(copy.height, box->height));
+    return std::nullopt;
+  }
+  const int width = state.widths[glyph];
+  Columns inserted = blankColumns(state.strip, copy.width, 0);
+  inserted.pixels = copy.pixels;
+  return EditMaker::columns(state, box->left, state.strip.columns(box->left, width), std::move(inserted), glyph,
+                            {width}, {copy.width});
+}
+
+// ---------------------------------------------------------------------------
+// Font operations
+
+std::optional<Edit> addRows(ConversionState& state, Edge edge, int count, std::uint8_t fill, Ui& ui) {
+  const GlyphStrip& strip = state.strip;
+  if (count <= 0) return std::nullopt;
+  if (strip.height() + count > kMaxFontHeight) {
+    ui.message(messages::heightLimit(strip.height() + count));
+    return std::nullopt;
+  }
+  // Each separator column goes on as its pixel next to the new rows shows.
+  const int y = edge == Edge::Top ? 0 : strip.height();
+  const int next = edge == Edge::Top ? 0 : strip.height() - 1;
+  const std::vector<bool> separator = separatorColumns(state);
+  std::vector<std::uint8_t> row(std::size_t(strip.width()), fill);
+  for (int x = 0; x < strip.width(); ++x)
+    if (separator[std::size_t(x)]) row[std::size_t(x)] = strip.height() > 0 ? strip.row(next)[x] : loneSeparatorEntry(state);
+  Rows inserted{count, {}};
+  inserted.pixels.reserve(row.size() * std::size_t(count));
+  for (int i = 0; i < count; ++i) inserted.pixels.insert(inserted.pixels.end(), row.begin(), row.end());
+  return EditMaker::make(state, EditMaker::RowChange{y, {}, std::move(inserted)});
+}
+
+std::optional<Edit> removeRows(ConversionState& state, Edge edge, int count, Ui& ui) {
+  const GlyphStrip& strip = state.strip;
+  if (count <= 0) return std::nullopt;
+  if (strip.height() - count < 1) {
+    ui.message(messages::lastRow);
+    return std::nullopt;
+  }
+  const int y = edge == Edge::Top ? 0 : strip.height() - count;
+  return EditMaker::make(state, EditMaker::RowChange{y, strip.rows(y, count), {}});
+}
+
+}  // namespace lk

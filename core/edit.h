@@ -1,0 +1,149 @@
+// The glyph editor's operations on the conversion state. Each one changes the
+// state and returns the Edit it made, a value that can revert and reapply
+// itself, so that undo never needs a copy of the strip.
+//
+// Every operation keeps the strip's layout as a load makes it: glyph k at
+// columns x(k) .. x(k) + w(k) - 1, its separator column at x(k) + w(k), and
+// x(k + 1) = x(k) + w(k) + 1, the width list in step; columns right of the last
+// glyph (after an import) move along untouched. So a save writes the edited font
+// as it stands, and a scan of the edited strip finds the same widths. Pixels are
+// written as indices of the strip's palette, never as colours, and only inside
+// glyphs: separator columns keep their colour. The strip keeps its form.
+//
+// After every edit the font header and the status caption describe the edited
+// font, as a save would write it: count = the glyphs, height = the strip's rows;
+// so an export right after an edit has the edited height.
+//
+// The operations work on a state the editor can edit (editRefusal gives none).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "core/conversion.h"
+
+namespace lk {
+
+inline constexpr int kMaxGlyphWidth = 255;
+inline constexpr int kMaxFontHeight = 255;
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(Point, Point) = default;
+};
+
+// What an edit changed, in strip pixels: columns x .. x + width - 1 of rows
+// y .. y + height - 1, as large as the larger of the strip before and after.
+// `layout` is set when glyphs moved or changed size, or the strip did.
+struct EditArea {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool layout = false;
+};
+
+class Edit {
+ public:
+  // Each expects the state as the edit left it (undo) or found it (redo).
+  void undo(ConversionState& state) const;
+  void redo(ConversionState& state) const;
+  const EditArea& area() const { return area_; }
+  // Takes in a later pixel edit as part of this one: the segments of one
+  // stroke become one step. False, and nothing taken, unless both are pixel edits.
+  bool absorb(const Edit& later);
+
+ private:
+  friend struct EditMaker;
+  struct Pixel {
+    int x;
+    std::uint8_t y, before, after;
+  };
+  struct ColumnChange {
+    int x = 0;
+    GlyphStrip::Columns removed, inserted;
+    std::size_t widthAt = 0;
+    std::vector<int> widthsRemoved, widthsInserted;
+  };
+  struct RowChange {
+    int y = 0;
+    GlyphStrip::Rows removed, inserted;
+  };
+  using Change = std::variant<std::vector<Pixel>, ColumnChange, RowChange>;
+
+  static void apply(ConversionState& state, const Change& change, bool forward);
+
+  Change change_;
+  FontHeader headerBefore_, headerAfter_;
+  std::string captionBefore_, captionAfter_;
+  EditArea area_;
+};
+
+// Why the editor cannot work on this state, or none when it can: nothing loaded
+// or imported yet, more width entries than a font holds, or (in colour form) a
+// width list that does not split the strip at its separators.
+std::optional<std::string> editRefusal(const ConversionState& state);
+
+// The first column of every glyph, and after them the column after the last
+// separator: glyphCount + 1 entries.
+std::vector<int> glyphStarts(const ConversionState& state);
+// The glyph whose columns or separator column hold column x.
+std::optional<std::size_t> glyphAt(const ConversionState& state, int x);
+// The entry of a strip pixel, as the eyedropper reads it: a colour-form fill
+// column gives the entry nearest to fuchsia. None outside the strip.
+std::optional<std::uint8_t> entryAt(const ConversionState& state, Point p);
+
+// Pixel tools. They write `entry` into pixels of the given glyph only, and give
+// no edit when no pixel changes.
+// A line without gaps from one pixel to another (one pixel when they are the same).
+std::optional<Edit> drawLine(ConversionState& state, std::size_t glyph, Point from, Point to, std::uint8_t entry);
+// The pixels of the glyph joined to `at` through sides of pixels of its entry.
+std::optional<Edit> floodFill(ConversionState& state, std::size_t glyph, Point at, std::uint8_t entry);
+// The rectangle between two corners, both inclusive.
+std::optional<Edit> fillRectangle(ConversionState& state, std::size_t glyph, Point corner, Point opposite,
+                                  std::uint8_t entry);
+
+enum class Side { Left, Right };
+enum class Direction { Left, Right, Up, Down };
+enum class Edge { Top, Bottom };
+
+// Glyph operations. Those that would pass a limit (255 glyphs, 255 pixels
+// wide, 255 rows, at least one row) tell the user why and change nothing.
+// New columns and rows of glyph pixels hold `fill`; a new separator column is
+// a copy of the nearest glyph's, or, in a font without glyphs, fuchsia in
+// colour form and the entry of the separator colour in indexed form.
+std::optional<Edit> widenGlyph(ConversionState& state, std::size_t glyph, Side side, std::uint8_t fill, Ui& ui);
+std::optional<Edit> narrowGlyph(ConversionState& state, std::size_t glyph, Side side, Ui& ui);
+// A glyph of `width` columns of `fill`, as glyph `at` (0 .. count).
+std::optional<Edit> insertGlyph(ConversionState& state, std::size_t at, int width, std::uint8_t fill, Ui& ui);
+// A copy of the glyph right after it.
+std::optional<Edit> duplicateGlyph(ConversionState& state, std::size_t glyph, Ui& ui);
+std::optional<Edit> deleteGlyph(ConversionState& state, std::size_t glyph);
+// Swaps the glyph with its neighbour on that side.
+std::optional<Edit> moveGlyph(ConversionState& state, std::size_t glyph, Side side);
+// Moves the glyph's pixels one step; the one moved out is dropped, the new
+// ones hold `fill`.
+std::optional<Edit> shiftGlyph(ConversionState& state, std::size_t glyph, Direction direction, std::uint8_t fill);
+std::optional<Edit> clearGlyph(ConversionState& state, std::size_t glyph, std::uint8_t fill);
+
+// A glyph's pixels, for a paste into the same font.
+struct GlyphCopy {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // row by row
+};
+GlyphCopy copyGlyph(const ConversionState& state, std::size_t glyph);
+// Replaces the glyph's pixels and width by the copy's; a copy of another
+// height is refused.
+std::optional<Edit> pasteGlyph(ConversionState& state, std::size_t glyph, const GlyphCopy& copy, Ui& ui);
+
+// Font operations: rows added to or removed from every glyph. New rows hold
+// `fill` in the glyphs and continue each separator column.
+std::optional<Edit> addRows(ConversionState& state, Edge edge, int count, std::uint8_t fill, Ui& ui);
+std::optional<Edit> removeRows(ConversionState& state, Edge edge, int count, Ui& ui);
+
+}  // namespace lk
