@@ -7,11 +7,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 
+#include "app/glypheditor.h"
 #include "app/panels.h"
 #include "app/pictures.h"
 #include "app/stripview.h"
@@ -118,9 +121,12 @@ Tfon_wnd::Tfon_wnd(QWidget* parent)
     QVR_dragdrop1filesdropped(numitems, list);
   };
   QVR_dragdrop1->setactive(true);
+  auto* edit = new QShortcut(QKeySequence(QStringLiteral("Ctrl+E")), this);
+  connect(edit, &QShortcut::activated, this, [this] { openEditor(); });
 }
 
-Tfon_wnd::~Tfon_wnd() = default;
+// The editor works on the state: it goes first.
+Tfon_wnd::~Tfon_wnd() { delete editor_; }
 
 void Tfon_wnd::build() {
   buildWindow();
@@ -332,6 +338,13 @@ void Tfon_wnd::buildStripArea() {
     fontMouseDown(s, b, sh, x, y);
   };
   font->OnMouseMove = [this](QObject* s, vcl::TShiftState sh, int x, int y) { fontMouseMove(s, sh, x, y); };
+  font->OnDoubleClick = [this](int x, int) { openEditor(lk::glyphAt(state_, x)); };
+  font->OnContextMenu = [this](QPoint at, QPoint global) {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("stripMenu"));
+    const QAction* edit = menu.addAction(texts::editor::kOpenFromStrip);
+    if (menu.exec(global) == edit) openEditor(lk::glyphAt(state_, at.x()));
+  };
   ScrollBox1->setWidget(font);
   vcl::setAlign(ScrollBox1, vcl::alClient);
 }
@@ -362,6 +375,61 @@ void Tfon_wnd::showLoaded() {
   showWidths();
   fontpal->setPalette256(state_.paletteStrip);
   Label1->setText(QString::fromStdString(state_.caption));
+  tellEditor(false);
+}
+
+void Tfon_wnd::followEdit(const lk::EditArea& area) {
+  font->changed(QRect(area.x, area.y, area.width, area.height));
+  if (area.layout) followWidths();
+  Label1->setText(QString::fromStdString(state_.caption));
+}
+
+// The list's items in place, so that it keeps its scroll position.
+void Tfon_wnd::followWidths() {
+  if (state_.widthsNotKept > 0) return showWidths();
+  const int count = int(state_.widths.size());
+  while (ListBox1->count() > count) delete ListBox1->takeItem(ListBox1->count() - 1);
+  for (int k = 0; k < count; ++k) {
+    const QString text = QString::number(state_.widths[std::size_t(k)]);
+    if (k >= ListBox1->count())
+      ListBox1->addItem(text);
+    else if (ListBox1->item(k)->text() != text)
+      ListBox1->item(k)->setText(text);
+  }
+}
+
+void Tfon_wnd::tellEditor(bool byScan) {
+  if (editor_) editor_->stateReplaced(byScan ? GlyphEditor::Replaced::ByScan : GlyphEditor::Replaced::ByLoad);
+}
+
+bool Tfon_wnd::editsSettled() {
+  if (!editor_ || !editor_->hasUnsavedEdits()) return true;
+  namespace editor = texts::editor;
+  switch (dialogs().question(this, editor::kUnsaved, {editor::kSaveAnswer, editor::kDiscardAnswer, editor::kStayAnswer})) {
+    case 0: return saveCommand();
+    case 1: return true;
+    default: return false;
+  }
+}
+
+GlyphEditor* Tfon_wnd::editor() const { return editor_; }
+
+void Tfon_wnd::openEditor(std::optional<std::size_t> glyph) {
+  const Operation operation(*this);
+  if (!operation) return;
+  if (const auto refusal = lk::editRefusal(state_)) return message(*refusal);
+  if (!editor_) {
+    editor_ = new GlyphEditor(state_, this);
+    connect(editor_, &GlyphEditor::edited, this, &Tfon_wnd::followEdit);
+    editor_->setRunner([this](const std::function<void()>& edit) {
+      const Operation inner(*this);
+      if (inner) edit();
+      return bool(inner);
+    });
+    editor_->setSaveCommand([this] { btn_saveClick(this); });
+  }
+  const int picked = ListBox1->currentRow();
+  editor_->openAt(glyph ? *glyph : picked >= 0 ? std::size_t(picked) : editor_->currentGlyph().value_or(0));
 }
 
 // ---------------------------------------------------------------------------
@@ -406,22 +474,27 @@ void Tfon_wnd::FormShow(QObject*) {
 
 void Tfon_wnd::btn_openClick(QObject*) {
   const Operation operation(*this);
-  if (!operation) return;
+  if (!operation || !editsSettled()) return;
   const QString name = execute(OpenDialog1);
   if (!name.isEmpty()) openfon(name);
 }
 
 void Tfon_wnd::btn_saveClick(QObject*) {
   const Operation operation(*this);
-  if (!operation || !lk::saveAllowed(state_, *this)) return;
+  if (operation) saveCommand();
+}
+
+bool Tfon_wnd::saveCommand() {
+  if (!lk::saveAllowed(state_, *this)) return false;
   const QString name = execute(SaveDialog2);
-  if (name.isEmpty()) return;
+  if (name.isEmpty()) return false;
   savefon(QFile::decodeName(QByteArray::fromStdString(lk::forceExtension(toPath(name), ".fon"))));
+  return true;
 }
 
 void Tfon_wnd::btn_importClick(QObject*) {
   const Operation operation(*this);
-  if (!operation) return;
+  if (!operation || !editsSettled()) return;
   const QString name = execute(OpenDialog2);
   if (!name.isEmpty()) importFile(name);
 }
@@ -431,6 +504,7 @@ void Tfon_wnd::importFile(const QString& filename) {
   showStrip();
   fontpal->setPalette256(state_.paletteStrip);
   showSeparator();
+  tellEditor(false);
   // The scan runs as its button's click, an operation of its own.
   running_ = false;
   scanbtn->Click();
@@ -452,6 +526,7 @@ void Tfon_wnd::scanbtnClick(QObject*) {
   ListBox1->clear();
   lk::scan(state_, *this);
   showWidths();
+  tellEditor(true);
 }
 
 void Tfon_wnd::fontMouseDown(QObject*, Qt::MouseButton, vcl::TShiftState, int X, int Y) {
@@ -472,7 +547,7 @@ void Tfon_wnd::fontMouseMove(QObject*, vcl::TShiftState, int X, int Y) {
 
 void Tfon_wnd::QVR_dragdrop1filesdropped(int, const QStringList& list) {
   const Operation operation(*this);
-  if (!operation || list.isEmpty()) return;
+  if (!operation || list.isEmpty() || !editsSettled()) return;
   // A user who drops a picture means to import it.
   if (isBitmapFile(list.first()))
     importFile(list.first());
@@ -513,6 +588,13 @@ void Tfon_wnd::showEvent(QShowEvent* event) {
 }
 
 void Tfon_wnd::closeEvent(QCloseEvent* event) {
+  if (editor_ && editor_->hasUnsavedEdits()) {
+    // Kept open until the question is settled, also when the save fails.
+    event->ignore();
+    const Operation operation(*this);
+    if (!operation || !editsSettled()) return;
+    event->accept();
+  }
   QWidget::closeEvent(event);
   if (event->isAccepted()) emit closed();
 }

@@ -23,6 +23,10 @@ class TQVR_dragdrop;
 class TQVR_friendlyexception;
 class TShape;
 class StripView;
+class GlyphEditor;
+namespace lk {
+struct EditArea;
+}
 
 // A file dialog of the form: open or save, with its one filter mask.
 struct TFileDialog {
@@ -98,6 +102,11 @@ class Tfon_wnd : public QWidget, private lk::Ui {
 
   const lk::ConversionState& state() const { return state_; }
 
+  // The glyph editor (double-click on the strip, its context menu, Ctrl+E),
+  // at this glyph, or at the one picked in the width list.
+  void openEditor(std::optional<std::size_t> glyph = std::nullopt);
+  GlyphEditor* editor() const;
+
   // The command line after the program's name (the application's unless set).
   void setArguments(const QStringList& arguments);
   // The windows that the about and font maker buttons show; not owned.
@@ -134,6 +143,15 @@ class Tfon_wnd : public QWidget, private lk::Ui {
   void showWidths();
   void showSeparator();
   void showLoaded();
+  // What an edit of the glyph editor changed.
+  void followEdit(const lk::EditArea& area);
+  void followWidths();
+  void tellEditor(bool byScan);
+  // The save command without its guard: true when the font was saved.
+  bool saveCommand();
+  // With glyph editor edits not saved yet, asks whether to save them first:
+  // true when the road that asked may go on.
+  bool editsSettled();
 
   // While one of the window's operations runs, no other starts inside it: the
   // save lets the window repaint, and message boxes run loops of their own.
@@ -146,4 +164,5 @@ class Tfon_wnd : public QWidget, private lk::Ui {
   bool commandLineLooked_ = false;
   QPointer<QDialog> about_;
   QPointer<QWidget> fontMaker_;
+  QPointer<GlyphEditor> editor_;
 };

@@ -1,5 +1,6 @@
 #include "app/stripview.h"
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -23,9 +24,15 @@ void StripView::changed() {
     colourTable_.reserve(256);
     for (const lk::Rgb& c : strip_->palette()) colourTable_.append(qRgb(c.r, c.g, c.b));
   }
-  const QSize size = strip_ ? QSize(strip_->width(), strip_->height()) : kEmptySize;
-  if (size != this->size()) resize(size);
+  if (stripSize() != size()) resize(stripSize());
   update();
+}
+
+QSize StripView::stripSize() const { return strip_ ? QSize(strip_->width(), strip_->height()) : kEmptySize; }
+
+void StripView::changed(const QRect& part) {
+  if (stripSize() != size()) resize(stripSize());
+  update(part);
 }
 
 void StripView::paintEvent(QPaintEvent* event) {
@@ -70,6 +77,24 @@ void StripView::mouseMoveEvent(QMouseEvent* event) {
     OnMouseMove(this, vcl::shiftState(event->modifiers(), event->buttons()), p.x(), p.y());
   }
   QWidget::mouseMoveEvent(event);
+}
+
+void StripView::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second press picks as the first did, as Qt's own handling would.
+  mousePressEvent(event);
+  if (OnDoubleClick && event->button() == Qt::LeftButton) {
+    const QPoint p = event->position().toPoint();
+    OnDoubleClick(p.x(), p.y());
+  }
+}
+
+void StripView::contextMenuEvent(QContextMenuEvent* event) {
+  if (!OnContextMenu) {
+    QWidget::contextMenuEvent(event);
+    return;
+  }
+  OnContextMenu(event->pos(), event->globalPos());
+  event->accept();
 }
 
 StripScrollArea::StripScrollArea(QWidget* parent) : QScrollArea(parent) {

@@ -30,15 +30,25 @@ class StripView : public QWidget {
 
   static constexpr QSize kEmptySize{300, 88};
 
+  // Repaints this part of the strip only, after taking the strip's size.
+  void changed(const QRect& part);
+
   TMouseEvent OnMouseDown;
   TMouseMoveEvent OnMouseMove;
+  // A double-click of the left button, after the presses that OnMouseDown had.
+  std::function<void(int x, int y)> OnDoubleClick;
+  std::function<void(QPoint at, QPoint global)> OnContextMenu;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  QSize stripSize() const;
+
   const lk::GlyphStrip* strip_ = nullptr;
   QList<QRgb> colourTable_;  // the strip's palette
 };

@@ -36,6 +36,80 @@ inline const QString kSaving = QStringLiteral("saving, pease wait ...");
 inline QString moreWidths(std::size_t count) { return QStringLiteral("... %1 more").arg(count); }
 }  // namespace converter
 
+// The glyph editor window.
+namespace editor {
+inline const QString kCaption = QStringLiteral("glyph editor");
+inline const QString kOpenFromStrip = QStringLiteral("edit glyphs ...");
+// Menus.
+inline const QString kFileMenu = QStringLiteral("&file");
+inline const QString kEditMenu = QStringLiteral("&edit");
+inline const QString kViewMenu = QStringLiteral("&view");
+inline const QString kToolsMenu = QStringLiteral("&tools");
+inline const QString kGlyphMenu = QStringLiteral("&image");
+inline const QString kFontMenu = QStringLiteral("f&ont");
+inline const QString kSaveFont = QStringLiteral("save font ...");
+inline const QString kClose = QStringLiteral("close");
+inline const QString kUndo = QStringLiteral("undo");
+inline const QString kRedo = QStringLiteral("redo");
+inline const QString kCopy = QStringLiteral("copy image");
+inline const QString kPaste = QStringLiteral("paste image");
+inline const QString kZoomIn = QStringLiteral("zoom in");
+inline const QString kZoomOut = QStringLiteral("zoom out");
+// Tools.
+inline const QString kPencil = QStringLiteral("pencil");
+inline const QString kEyedropper = QStringLiteral("eyedropper");
+inline const QString kFloodFill = QStringLiteral("fill");
+inline const QString kRectangle = QStringLiteral("rectangle");
+inline const QString kPencilHint = QStringLiteral("pencil : left button draws the primary color, right button the secondary");
+inline const QString kEyedropperHint = QStringLiteral("eyedropper : left button picks the primary color, right button the secondary (or Alt+click with any tool)");
+inline const QString kFloodFillHint = QStringLiteral("fill : fills the touching pixels of one color inside the image");
+inline const QString kRectangleHint = QStringLiteral("rectangle : drag to fill a rectangle inside the image");
+// Image operations.
+inline const QString kWiderLeft = QStringLiteral("wider at left");
+inline const QString kWiderRight = QStringLiteral("wider at right");
+inline const QString kNarrowerLeft = QStringLiteral("narrower at left");
+inline const QString kNarrowerRight = QStringLiteral("narrower at right");
+inline const QString kInsertBefore = QStringLiteral("insert before ...");
+inline const QString kInsertAfter = QStringLiteral("insert after ...");
+inline const QString kDuplicate = QStringLiteral("duplicate");
+inline const QString kDelete = QStringLiteral("delete");
+inline const QString kMoveLeft = QStringLiteral("move left");
+inline const QString kMoveRight = QStringLiteral("move right");
+inline const QString kShiftLeft = QStringLiteral("shift pixels left");
+inline const QString kShiftRight = QStringLiteral("shift pixels right");
+inline const QString kShiftUp = QStringLiteral("shift pixels up");
+inline const QString kShiftDown = QStringLiteral("shift pixels down");
+inline const QString kClear = QStringLiteral("clear");
+// Font operations.
+inline const QString kAddTop = QStringLiteral("add row at top");
+inline const QString kAddBottom = QStringLiteral("add row at bottom");
+inline const QString kRemoveTop = QStringLiteral("remove row at top");
+inline const QString kRemoveBottom = QStringLiteral("remove row at bottom");
+// Undo steps are named by what they did.
+inline const QString kStroke = QStringLiteral("pencil");
+// The glyph list and the palette.
+inline const QString kImagesDock = QStringLiteral("images");
+inline const QString kPaletteDock = QStringLiteral("palette");
+inline const QStringList kListColumns = {QStringLiteral("number"), QStringLiteral("code"), QStringLiteral("width")};
+inline const QString kPrimary = QStringLiteral("primary : ");
+inline const QString kSecondary = QStringLiteral("secondary : ");
+inline QString entryText(int entry, const QString& rgb) { return QStringLiteral("%1 (%2)").arg(entry).arg(rgb); }
+inline QString zoomText(int zoom) { return QStringLiteral("zoom %1x").arg(zoom); }
+inline QString pointText(int glyph, int code, int x, int y, int entry, const QString& rgb) {
+  return QStringLiteral("image %1 (code %2)   x %3 y %4   color %5 (%6)").arg(glyph).arg(code).arg(x).arg(y).arg(entry).arg(rgb);
+}
+// The width of a new image.
+inline const QString kNewWidthCaption = QStringLiteral("new image");
+inline const QString kNewWidth = QStringLiteral("width of the new image : ");
+inline const QString kOk = QStringLiteral("OK");
+inline const QString kCancel = QStringLiteral("cancel");
+// Edits not saved yet, when the converter is about to close or to load another font.
+inline const QString kUnsaved = QStringLiteral("the images were edited and the font is not saved yet ! save it first ?");
+inline const QString kSaveAnswer = QStringLiteral("save");
+inline const QString kDiscardAnswer = QStringLiteral("discard");
+inline const QString kStayAnswer = QStringLiteral("stay");
+}  // namespace editor
+
 // The about box.
 namespace about {
 inline const QString kCaption = QStringLiteral("about");

@@ -1,0 +1,612 @@
+#include "app/glypheditor.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTableView>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+
+#include "controls/dialogs.h"
+#include "controls/texts.h"
+
+namespace {
+
+namespace editor = texts::editor;
+
+QString rgbOf(const lk::Palette& palette, int entry) { return QString::fromStdString(lk::rgbText(palette[entry])); }
+
+// An action's text as an undo step's name: without its "...".
+QString stepName(const QString& text) {
+  QString name = text;
+  if (name.endsWith(QStringLiteral(" ..."))) name.chop(4);
+  return name;
+}
+
+}  // namespace
+
+// One undo step: an edit already made when it is pushed.
+class GlyphEditor::EditCommand : public QUndoCommand {
+ public:
+  EditCommand(GlyphEditor& editor, lk::Edit edit, const QString& text, std::size_t before, std::size_t after,
+              int stroke)
+      : QUndoCommand(text), editor_(editor), edit_(std::move(edit)), before_(before), after_(after), stroke_(stroke) {}
+
+  void undo() override {
+    edit_.undo(editor_.state_);
+    editor_.showEdit(edit_.area(), before_);
+  }
+  void redo() override {
+    if (made_) {
+      made_ = false;  // the push: the operation has made it already
+      return;
+    }
+    edit_.redo(editor_.state_);
+    editor_.showEdit(edit_.area(), after_);
+  }
+  // The segments of one pencil stroke make one step.
+  int id() const override { return stroke_ != 0 ? 1 : -1; }
+  bool mergeWith(const QUndoCommand* other) override {
+    const auto* later = static_cast<const EditCommand*>(other);
+    return later->stroke_ == stroke_ && edit_.absorb(later->edit_);
+  }
+
+ private:
+  GlyphEditor& editor_;
+  lk::Edit edit_;
+  std::size_t before_, after_;
+  int stroke_;
+  bool made_ = true;
+};
+
+GlyphEditor::GlyphEditor(lk::ConversionState& state, QWidget* parent) : QMainWindow(parent, Qt::Window), state_(state) {
+  setObjectName(QStringLiteral("glyph_editor"));
+  setWindowTitle(editor::kCaption);
+  canvas_ = new GlyphCanvas(state_);
+  canvas_->setObjectName(QStringLiteral("canvas"));
+  canvasArea_ = new QScrollArea;
+  canvasArea_->setObjectName(QStringLiteral("canvasArea"));
+  canvasArea_->setWidgetResizable(false);
+  canvasArea_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  canvasArea_->setBackgroundRole(QPalette::Dark);
+  canvasArea_->setWidget(canvas_);
+  // Room below for more views of the font (a text preview) as docks.
+  setCentralWidget(canvasArea_);
+  connect(canvas_, &GlyphCanvas::pressed, this, &GlyphEditor::canvasPressed);
+  connect(canvas_, &GlyphCanvas::dragged, this, &GlyphEditor::canvasDragged);
+  connect(canvas_, &GlyphCanvas::released, this, &GlyphEditor::canvasReleased);
+  connect(canvas_, &GlyphCanvas::hovered, this, &GlyphEditor::canvasHovered);
+  connect(canvas_, &GlyphCanvas::zoomWheel, this,
+          [this](int steps, QPoint at) { setZoom(zoom() + steps, canvas_->mapTo(canvasArea_->viewport(), at)); });
+
+  buildDocks();
+  buildActions();
+  buildMenus();
+  buildToolbars();
+  pointLabel_ = new QLabel;
+  zoomLabel_ = new QLabel;
+  statusBar()->addWidget(pointLabel_, 1);
+  statusBar()->addPermanentWidget(zoomLabel_);
+  connect(&undo_, &QUndoStack::indexChanged, this, [this] { updateActions(); });
+  resize(1000, 640);
+  refreshAll();
+}
+
+GlyphEditor::~GlyphEditor() {
+  // The commands refer to this window: gone before it.
+  undo_.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Building
+
+QAction* GlyphEditor::action(const char* name, const QString& text, const QList<QKeySequence>& keys,
+                             const std::function<void()>& triggered) {
+  auto* a = new QAction(text, this);
+  a->setObjectName(QLatin1String(name));
+  a->setShortcuts(keys);
+  connect(a, &QAction::triggered, this, triggered);
+  addAction(a);
+  return a;
+}
+
+void GlyphEditor::buildActions() {
+  using K = QKeySequence;
+  action("save", editor::kSaveFont, {K(QStringLiteral("Ctrl+S"))}, [this] {
+    if (save_) save_();
+  });
+  action("close", editor::kClose, {K(QStringLiteral("Ctrl+W"))}, [this] { close(); });
+  action("undo", editor::kUndo, {K(QStringLiteral("Ctrl+Z"))}, [this] { run([this] { undo_.undo(); }); });
+  action("redo", editor::kRedo, {K(QStringLiteral("Ctrl+Shift+Z")), K(QStringLiteral("Ctrl+Y"))},
+         [this] { run([this] { undo_.redo(); }); });
+  glyphActions_.append(action("copy", editor::kCopy, {K(QStringLiteral("Ctrl+C"))}, [this] {
+    if (const auto k = currentGlyph()) copied_ = lk::copyGlyph(state_, *k);
+    updateActions();
+  }));
+  glyphActions_.append(action("paste", editor::kPaste, {K(QStringLiteral("Ctrl+V"))}, [this] {
+    if (copied_) glyphOperation(editor::kPaste, [this](std::size_t k) { return lk::pasteGlyph(state_, k, *copied_, *this); });
+  }));
+  action("zoomIn", editor::kZoomIn, {K::ZoomIn, K(QStringLiteral("Ctrl++")), K(QStringLiteral("Ctrl+="))},
+         [this] { setZoom(zoom() + 1); });
+  action("zoomOut", editor::kZoomOut, {K::ZoomOut, K(QStringLiteral("Ctrl+-"))}, [this] { setZoom(zoom() - 1); });
+
+  tools_ = new QActionGroup(this);
+  const struct {
+    const char* name;
+    const QString& text;
+    const QString& hint;
+    const char* key;
+    Tool tool;
+  } tools[] = {{"pencil", editor::kPencil, editor::kPencilHint, "P", Tool::Pencil},
+               {"eyedropper", editor::kEyedropper, editor::kEyedropperHint, "I", Tool::Eyedropper},
+               {"fill", editor::kFloodFill, editor::kFloodFillHint, "F", Tool::FloodFill},
+               {"rectangle", editor::kRectangle, editor::kRectangleHint, "R", Tool::Rectangle}};
+  for (const auto& t : tools) {
+    QAction* a = action(t.name, t.text, {K(QLatin1String(t.key))}, [this, tool = t.tool] { setTool(tool); });
+    a->setToolTip(t.hint);
+    a->setStatusTip(t.hint);
+    a->setCheckable(true);
+    a->setChecked(t.tool == tool_);
+    tools_->addAction(a);
+  }
+
+  using lk::Side;
+  using lk::Direction;
+  auto glyphAction = [this](const char* name, const QString& text, QList<QKeySequence> keys,
+                            std::function<std::optional<lk::Edit>(std::size_t)> operation,
+                            std::function<std::optional<std::size_t>(std::size_t)> currentAfter = {}) {
+    glyphActions_.append(action(name, text, keys, [this, text, operation, currentAfter] {
+      const auto k = currentGlyph();
+      glyphOperation(text, operation, k && currentAfter ? currentAfter(*k) : std::nullopt);
+    }));
+  };
+  glyphAction("widerLeft", editor::kWiderLeft, {},
+              [this](std::size_t k) { return lk::widenGlyph(state_, k, Side::Left, secondary_, *this); });
+  glyphAction("widerRight", editor::kWiderRight, {K(QStringLiteral("]"))},
+              [this](std::size_t k) { return lk::widenGlyph(state_, k, Side::Right, secondary_, *this); });
+  glyphAction("narrowerLeft", editor::kNarrowerLeft, {},
+              [this](std::size_t k) { return lk::narrowGlyph(state_, k, Side::Left, *this); });
+  glyphAction("narrowerRight", editor::kNarrowerRight, {K(QStringLiteral("["))},
+              [this](std::size_t k) { return lk::narrowGlyph(state_, k, Side::Right, *this); });
+  action("insertBefore", editor::kInsertBefore, {K(QStringLiteral("Ctrl+I"))}, [this] { insert(false); });
+  action("insertAfter", editor::kInsertAfter, {K(QStringLiteral("Ctrl+Shift+I"))}, [this] { insert(true); });
+  glyphAction("duplicate", editor::kDuplicate, {K(QStringLiteral("Ctrl+D"))},
+              [this](std::size_t k) { return lk::duplicateGlyph(state_, k, *this); },
+              [](std::size_t k) { return k + 1; });
+  glyphAction("delete", editor::kDelete, {K(QKeySequence::Delete)},
+              [this](std::size_t k) { return lk::deleteGlyph(state_, k); },
+              [this](std::size_t k) { return std::min(k, state_.widths.size() > 1 ? state_.widths.size() - 2 : 0); });
+  glyphAction("moveLeft", editor::kMoveLeft, {K(QStringLiteral("Ctrl+Left"))},
+              [this](std::size_t k) { return lk::moveGlyph(state_, k, Side::Left); },
+              [](std::size_t k) { return k > 0 ? k - 1 : 0; });
+  glyphAction("moveRight", editor::kMoveRight, {K(QStringLiteral("Ctrl+Right"))},
+              [this](std::size_t k) { return lk::moveGlyph(state_, k, Side::Right); },
+              [this](std::size_t k) { return std::min(k + 1, state_.widths.size() - 1); });
+  const struct {
+    const char* name;
+    const QString& text;
+    const char* key;
+    Direction direction;
+  } shifts[] = {{"shiftLeft", editor::kShiftLeft, "Shift+Left", Direction::Left},
+                {"shiftRight", editor::kShiftRight, "Shift+Right", Direction::Right},
+                {"shiftUp", editor::kShiftUp, "Shift+Up", Direction::Up},
+                {"shiftDown", editor::kShiftDown, "Shift+Down", Direction::Down}};
+  for (const auto& s : shifts)
+    glyphAction(s.name, s.text, {K(QLatin1String(s.key))}, [this, d = s.direction](std::size_t k) {
+      return lk::shiftGlyph(state_, k, d, secondary_);
+    });
+  glyphAction("clear", editor::kClear, {}, [this](std::size_t k) { return lk::clearGlyph(state_, k, secondary_); });
+
+  const struct {
+    const char* name;
+    const QString& text;
+    bool add;
+    lk::Edge edge;
+  } rows[] = {{"addTop", editor::kAddTop, true, lk::Edge::Top},
+              {"addBottom", editor::kAddBottom, true, lk::Edge::Bottom},
+              {"removeTop", editor::kRemoveTop, false, lk::Edge::Top},
+              {"removeBottom", editor::kRemoveBottom, false, lk::Edge::Bottom}};
+  for (const auto& r : rows)
+    action(r.name, r.text, {}, [this, text = r.text, add = r.add, edge = r.edge] {
+      run([&] {
+        push(add ? lk::addRows(state_, edge, 1, secondary_, *this) : lk::removeRows(state_, edge, 1, *this),
+             stepName(text));
+      });
+    });
+}
+
+void GlyphEditor::buildMenus() {
+  auto add = [this](const QString& title, std::initializer_list<const char*> names) {
+    QMenu* menu = menuBar()->addMenu(title);
+    for (const char* name : names) {
+      if (!*name)
+        menu->addSeparator();
+      else
+        menu->addAction(findChild<QAction*>(QLatin1String(name)));
+    }
+  };
+  add(editor::kFileMenu, {"save", "", "close"});
+  add(editor::kEditMenu, {"undo", "redo", "", "copy", "paste"});
+  add(editor::kViewMenu, {"zoomIn", "zoomOut"});
+  add(editor::kToolsMenu, {"pencil", "eyedropper", "fill", "rectangle"});
+  add(editor::kGlyphMenu, {"widerLeft", "widerRight", "narrowerLeft", "narrowerRight", "", "insertBefore",
+                           "insertAfter", "duplicate", "delete", "", "moveLeft", "moveRight", "", "shiftLeft",
+                           "shiftRight", "shiftUp", "shiftDown", "clear"});
+  add(editor::kFontMenu, {"addTop", "addBottom", "removeTop", "removeBottom"});
+}
+
+void GlyphEditor::buildToolbars() {
+  auto add = [this](const char* objectName, std::initializer_list<const char*> names) {
+    QToolBar* bar = addToolBar(QLatin1String(objectName));
+    bar->setObjectName(QLatin1String(objectName));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const char* name : names) {
+      if (!*name)
+        bar->addSeparator();
+      else
+        bar->addAction(findChild<QAction*>(QLatin1String(name)));
+    }
+  };
+  add("toolsBar", {"undo", "redo", "", "pencil", "eyedropper", "fill", "rectangle", "", "zoomOut", "zoomIn"});
+  add("fontBar", {"addTop", "removeTop", "addBottom", "removeBottom"});
+  addToolBarBreak();
+  add("glyphBar", {"narrowerLeft", "widerLeft", "widerRight", "narrowerRight", "", "insertBefore", "insertAfter",
+                   "duplicate", "delete", "", "moveLeft", "moveRight", "", "copy", "paste", "clear"});
+}
+
+void GlyphEditor::buildDocks() {
+  model_ = new GlyphListModel(state_, this);
+  list_ = new QTableView;
+  list_->setObjectName(QStringLiteral("glyphList"));
+  list_->setModel(model_);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->verticalHeader()->hide();
+  list_->verticalHeader()->setDefaultSectionSize(18);
+  list_->horizontalHeader()->setDefaultSectionSize(52);
+  list_->setMinimumWidth(3 * 52 + 24);
+  connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& index) {
+            if (index.isValid() && std::size_t(index.row()) != current_) setCurrentGlyph(std::size_t(index.row()));
+          });
+  auto* glyphs = new QDockWidget(editor::kImagesDock, this);
+  glyphs->setObjectName(QStringLiteral("imagesDock"));
+  glyphs->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  glyphs->setWidget(list_);
+  addDockWidget(Qt::LeftDockWidgetArea, glyphs);
+
+  auto* box = new QWidget;
+  auto* layout = new QVBoxLayout(box);
+  palette_ = new PaletteGrid;
+  palette_->setObjectName(QStringLiteral("paletteGrid"));
+  connect(palette_, &PaletteGrid::picked, this, [this](std::uint8_t entry, Qt::MouseButton button) {
+    if (button == Qt::LeftButton)
+      setEntries(entry, secondary_);
+    else
+      setEntries(primary_, entry);
+  });
+  layout->addWidget(palette_);
+  for (auto [label, caption, name] : {std::tuple{&primaryLabel_, &editor::kPrimary, "primaryLabel"},
+                                      std::tuple{&secondaryLabel_, &editor::kSecondary, "secondaryLabel"}}) {
+    *label = new QLabel;
+    (*label)->setObjectName(QLatin1String(name));
+    (*label)->setProperty("caption", *caption);
+    layout->addWidget(*label);
+  }
+  layout->addStretch(1);
+  auto* paletteDock = new QDockWidget(editor::kPaletteDock, this);
+  paletteDock->setObjectName(QStringLiteral("paletteDock"));
+  paletteDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  paletteDock->setWidget(box);
+  addDockWidget(Qt::RightDockWidgetArea, paletteDock);
+}
+
+// ---------------------------------------------------------------------------
+// Showing the state
+
+void GlyphEditor::openAt(std::size_t glyph) {
+  const bool opening = !isVisible();
+  show();
+  raise();
+  activateWindow();
+  if (opening) fitZoom();
+  setCurrentGlyph(glyph);
+  if (!entriesChosen_) chooseEntries();
+}
+
+void GlyphEditor::stateReplaced(Replaced how) {
+  unsavedBeforeScan_ = how == Replaced::ByScan && hasUnsavedEdits();
+  undo_.clear();
+  drag_.reset();
+  canvas_->setPreview(std::nullopt);
+  // A state the editor cannot edit (a scan that split the strip elsewhere) closes it.
+  if (lk::editRefusal(state_)) hide();
+  // Entries picked in another palette mean nothing in this one.
+  if (state_.strip.palette() != shownPalette_) entriesChosen_ = false;
+  refreshAll();
+  if (!entriesChosen_ && isVisible()) chooseEntries();
+}
+
+void GlyphEditor::refreshAll() {
+  canvas_->reset();
+  model_->refresh();
+  shownPalette_ = state_.strip.palette();
+  palette_->setPalette256(shownPalette_);
+  setCurrentGlyph(current_);
+  showEntries();
+  zoomLabel_->setText(editor::zoomText(zoom()));
+  updateActions();
+}
+
+void GlyphEditor::showEdit(const lk::EditArea& area, std::optional<std::size_t> current) {
+  canvas_->changed(area);
+  if (area.layout) model_->refresh();
+  setCurrentGlyph(current.value_or(current_));
+  updateActions();
+  emit edited(area);
+}
+
+std::optional<std::size_t> GlyphEditor::currentGlyph() const {
+  if (current_ < state_.widths.size()) return current_;
+  return std::nullopt;
+}
+
+void GlyphEditor::setCurrentGlyph(std::size_t glyph) {
+  const std::size_t n = state_.widths.size();
+  current_ = n == 0 ? 0 : std::min(glyph, n - 1);
+  canvas_->setCurrent(currentGlyph());
+  if (const auto k = currentGlyph()) {
+    const QModelIndex index = model_->index(int(*k), 0);
+    if (list_->selectionModel()->currentIndex().row() != int(*k) || !list_->selectionModel()->isRowSelected(int(*k))) {
+      const QSignalBlocker blocker(list_->selectionModel());
+      list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+      list_->viewport()->update();
+    }
+    list_->scrollTo(index);
+    // The glyph comes into view when it is out of it.
+    const QRect r = canvas_->glyphRect(*k);
+    QScrollBar* bar = canvasArea_->horizontalScrollBar();
+    const int view = canvasArea_->viewport()->width();
+    if (r.left() < bar->value() || r.right() > bar->value() + view)
+      bar->setValue(r.width() < view ? r.center().x() - view / 2 : r.left() - 8);
+  }
+  updateActions();
+}
+
+void GlyphEditor::updateActions() {
+  const std::size_t n = state_.widths.size();
+  const auto k = currentGlyph();
+  for (QAction* a : glyphActions_) a->setEnabled(k.has_value());
+  findChild<QAction*>(QStringLiteral("paste"))->setEnabled(k && copied_);
+  findChild<QAction*>(QStringLiteral("moveLeft"))->setEnabled(k && *k > 0);
+  findChild<QAction*>(QStringLiteral("moveRight"))->setEnabled(k && *k + 1 < n);
+  QAction* undo = findChild<QAction*>(QStringLiteral("undo"));
+  QAction* redo = findChild<QAction*>(QStringLiteral("redo"));
+  undo->setEnabled(undo_.canUndo());
+  redo->setEnabled(undo_.canRedo());
+  undo->setText(undo_.canUndo() ? editor::kUndo + QStringLiteral(" ") + undo_.undoText() : editor::kUndo);
+  redo->setText(undo_.canRedo() ? editor::kRedo + QStringLiteral(" ") + undo_.redoText() : editor::kRedo);
+}
+
+void GlyphEditor::setEntries(std::uint8_t primary, std::uint8_t secondary) {
+  primary_ = primary;
+  secondary_ = secondary;
+  entriesChosen_ = true;
+  showEntries();
+}
+
+void GlyphEditor::showEntries() {
+  palette_->setEntries(primary_, secondary_);
+  const lk::Palette& palette = state_.strip.palette();
+  for (auto [label, entry] : {std::pair{primaryLabel_, primary_}, std::pair{secondaryLabel_, secondary_}}) {
+    const QColor c(palette[entry].r, palette[entry].g, palette[entry].b);
+    label->setText(QStringLiteral("<span style='background:%1'>&nbsp;&nbsp;&nbsp;&nbsp;</span> %2%3")
+                       .arg(c.name(), label->property("caption").toString(),
+                            editor::entryText(entry, rgbOf(palette, entry))));
+  }
+}
+
+// The entries a user most likely wants: the current glyph's commonest entry
+// (its background) as secondary, its next commonest (the ink) as primary.
+void GlyphEditor::chooseEntries() {
+  std::array<int, 256> count{};
+  if (const auto k = currentGlyph()) {
+    const int x = lk::glyphStarts(state_)[*k], w = state_.widths[*k];
+    for (int y = 0; y < state_.strip.height(); ++y)
+      for (int c = 0; c < w; ++c) ++count[state_.strip.row(y)[x + c]];
+  }
+  const int background = int(std::max_element(count.begin(), count.end()) - count.begin());
+  count[std::size_t(background)] = -1;
+  int ink = int(std::max_element(count.begin(), count.end()) - count.begin());
+  if (count[std::size_t(ink)] <= 0) ink = background == 0 ? 255 : 0;
+  setEntries(std::uint8_t(ink), std::uint8_t(background));
+}
+
+void GlyphEditor::setTool(Tool tool) {
+  tool_ = tool;
+  const char* names[] = {"pencil", "eyedropper", "fill", "rectangle"};
+  findChild<QAction*>(QLatin1String(names[int(tool)]))->setChecked(true);
+}
+
+void GlyphEditor::setZoom(int zoom, std::optional<QPoint> keepUnder) {
+  const int before = canvas_->zoom();
+  QScrollBar* h = canvasArea_->horizontalScrollBar();
+  QScrollBar* v = canvasArea_->verticalScrollBar();
+  const QPoint anchor = keepUnder.value_or(canvasArea_->viewport()->rect().center());
+  // The strip point under the anchor, in pixels of the strip.
+  const double x = (h->value() + anchor.x()) / double(before);
+  const double y = (v->value() + anchor.y() - GlyphCanvas::kBand) / double(before);
+  canvas_->setZoom(zoom);
+  const int after = canvas_->zoom();
+  zoomLabel_->setText(editor::zoomText(after));
+  if (after == before) return;
+  h->setValue(int(x * after) - anchor.x());
+  v->setValue(int(y * after) + GlyphCanvas::kBand - anchor.y());
+}
+
+// The zoom at which the font's height fills the view.
+void GlyphEditor::fitZoom() {
+  const int rows = std::max(1, state_.strip.height());
+  const int room = canvasArea_->viewport()->height() - GlyphCanvas::kBand - canvasArea_->horizontalScrollBar()->sizeHint().height();
+  setZoom(std::max(1, room / rows));
+}
+
+// ---------------------------------------------------------------------------
+// Operations
+
+bool GlyphEditor::run(const std::function<void()>& operation) {
+  if (runner_) return runner_(operation);
+  operation();
+  return true;
+}
+
+void GlyphEditor::push(std::optional<lk::Edit> edit, const QString& text, std::optional<std::size_t> currentAfter,
+                       int stroke) {
+  if (!edit) return;
+  const lk::EditArea area = edit->area();
+  const std::size_t after = currentAfter.value_or(current_);
+  undo_.push(new EditCommand(*this, std::move(*edit), text, current_, after, stroke));
+  showEdit(area, after);
+}
+
+void GlyphEditor::glyphOperation(const QString& text,
+                                 const std::function<std::optional<lk::Edit>(std::size_t)>& operation,
+                                 std::optional<std::size_t> currentAfter) {
+  run([&] {
+    if (const auto k = currentGlyph()) push(operation(*k), stepName(text), currentAfter);
+  });
+}
+
+void GlyphEditor::insert(bool after) {
+  run([&] {
+    const auto k = currentGlyph();
+    const int initial = k ? state_.widths[*k] : std::max(1, state_.strip.height() / 2);
+    const auto width = askWidth(std::min(initial, lk::kMaxGlyphWidth));
+    if (!width) return;
+    const std::size_t at = k ? *k + (after ? 1 : 0) : 0;
+    push(lk::insertGlyph(state_, at, *width, secondary_, *this),
+         stepName(after ? editor::kInsertAfter : editor::kInsertBefore), at);
+  });
+}
+
+std::optional<int> GlyphEditor::askWidth(int initial) {
+  QDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("widthDialog"));
+  dialog.setWindowTitle(editor::kNewWidthCaption);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* row = new QHBoxLayout;
+  row->addWidget(new QLabel(editor::kNewWidth));
+  auto* box = new QSpinBox;
+  box->setObjectName(QStringLiteral("widthBox"));
+  box->setRange(0, lk::kMaxGlyphWidth);
+  box->setValue(initial);
+  box->selectAll();
+  row->addWidget(box);
+  layout->addLayout(row);
+  auto* buttons = new QDialogButtonBox;
+  buttons->addButton(editor::kOk, QDialogButtonBox::AcceptRole);
+  buttons->addButton(editor::kCancel, QDialogButtonBox::RejectRole);
+  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return box->value();
+}
+
+void GlyphEditor::message(const std::string& text) { dialogs().message(this, QString::fromStdString(text)); }
+
+// ---------------------------------------------------------------------------
+// The mouse on the canvas
+
+void GlyphEditor::canvasPressed(lk::Point p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  run([&] {
+    const auto glyph = lk::glyphAt(state_, p.x);
+    if (glyph) setCurrentGlyph(*glyph);
+    const bool eyedropper = tool_ == Tool::Eyedropper || (modifiers & Qt::AltModifier);
+    if (eyedropper) {
+      pick(p, button);
+      drag_ = Drag{button, glyph.value_or(0), p, p, true, 0};
+      return;
+    }
+    // A press on the numbers above the strip only picks the glyph.
+    if (!glyph || p.y < 0) return;
+    drag_ = Drag{button, *glyph, p, p, false, 0};
+    switch (tool_) {
+      case Tool::Pencil:
+        drag_->stroke = ++strokes_;
+        push(lk::drawLine(state_, *glyph, p, p, entryFor(button)), editor::kStroke, std::nullopt, drag_->stroke);
+        break;
+      case Tool::FloodFill:
+        push(lk::floodFill(state_, *glyph, p, entryFor(button)), editor::kFloodFill);
+        drag_.reset();
+        break;
+      case Tool::Rectangle:
+        canvas_->setPreview(QRect(QPoint(p.x, p.y), QPoint(p.x, p.y)));
+        break;
+      case Tool::Eyedropper:
+        break;
+    }
+  });
+}
+
+void GlyphEditor::canvasDragged(lk::Point p) {
+  if (!drag_) return;
+  run([&] {
+    if (drag_->eyedropper) {
+      pick(p, drag_->button);
+    } else if (tool_ == Tool::Pencil && drag_->stroke != 0) {
+      push(lk::drawLine(state_, drag_->glyph, drag_->last, p, entryFor(drag_->button)), editor::kStroke, std::nullopt,
+           drag_->stroke);
+    } else if (tool_ == Tool::Rectangle) {
+      canvas_->setPreview(QRect(QPoint(drag_->start.x, drag_->start.y), QPoint(p.x, p.y)).normalized());
+    }
+    drag_->last = p;
+  });
+}
+
+void GlyphEditor::canvasReleased(lk::Point p, Qt::MouseButton button) {
+  if (!drag_ || button != drag_->button) return;
+  run([&] {
+    if (!drag_->eyedropper && tool_ == Tool::Rectangle) {
+      canvas_->setPreview(std::nullopt);
+      push(lk::fillRectangle(state_, drag_->glyph, drag_->start, p, entryFor(button)), editor::kRectangle);
+    }
+  });
+  drag_.reset();
+}
+
+void GlyphEditor::canvasHovered(lk::Point p) {
+  const auto glyph = lk::glyphAt(state_, p.x);
+  const auto entry = lk::entryAt(state_, p);
+  if (!glyph || !entry) {
+    pointLabel_->clear();
+    return;
+  }
+  const int x = p.x - lk::glyphStarts(state_)[*glyph];
+  pointLabel_->setText(editor::pointText(int(*glyph), kFirstCode + int(*glyph), x, p.y, *entry,
+                                         rgbOf(state_.strip.palette(), *entry)));
+}
+
+void GlyphEditor::pick(lk::Point p, Qt::MouseButton button) {
+  const auto entry = lk::entryAt(state_, p);
+  if (!entry) return;
+  if (button == Qt::RightButton)
+    setEntries(primary_, *entry);
+  else
+    setEntries(*entry, secondary_);
+}

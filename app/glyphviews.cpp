@@ -1,0 +1,317 @@
+#include "app/glyphviews.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+#include "controls/texts.h"
+#include "core/conversion.h"
+
+namespace {
+
+const QColor kBackground(96, 96, 96);
+const QColor kBandColours[2] = {QColor(224, 224, 224), QColor(200, 200, 200)};
+const QColor kBandSeparator(120, 120, 120);
+const QColor kGrid(128, 128, 128, 110);
+const QColor kEdge(0, 90, 255);
+const QColor kCurrent(255, 150, 0);
+const QColor kHatch(255, 255, 255, 150);
+
+int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+QColor qcolour(lk::Rgb c) { return QColor(c.r, c.g, c.b); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// GlyphCanvas
+
+GlyphCanvas::GlyphCanvas(const lk::ConversionState& state, QWidget* parent) : QWidget(parent), state_(state) {
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setCursor(Qt::CrossCursor);
+  reset();
+}
+
+int GlyphCanvas::maxZoom() const {
+  const int w = std::max(1, state_.strip.width()), h = std::max(1, state_.strip.height());
+  return std::clamp(std::min(QWIDGETSIZE_MAX / w, (QWIDGETSIZE_MAX - kBand) / h), kMinZoom, kMaxZoom);
+}
+
+QSize GlyphCanvas::sizeFor(int zoom) const {
+  return QSize(std::max(1, state_.strip.width() * zoom), kBand + state_.strip.height() * zoom);
+}
+
+void GlyphCanvas::setZoom(int zoom) {
+  zoom = std::clamp(zoom, kMinZoom, maxZoom());
+  if (zoom == zoom_) return;
+  zoom_ = zoom;
+  resize(sizeFor(zoom_));
+  update();
+}
+
+void GlyphCanvas::setCurrent(std::optional<std::size_t> glyph) {
+  if (glyph == current_) return;
+  // The frame reaches a pixel beyond the glyph on each side.
+  if (current_) update(glyphRect(*current_).adjusted(-2, 0, 2, 2));
+  current_ = glyph;
+  if (current_) update(glyphRect(*current_).adjusted(-2, 0, 2, 2));
+}
+
+void GlyphCanvas::setPreview(std::optional<QRect> stripRect) {
+  if (preview_) update(widgetRect(*preview_).adjusted(-1, -1, 1, 1));
+  preview_ = stripRect;
+  if (preview_) update(widgetRect(*preview_).adjusted(-1, -1, 1, 1));
+}
+
+void GlyphCanvas::takeLayout() {
+  starts_ = lk::glyphStarts(state_);
+  const QSize size = sizeFor(zoom_);
+  if (size != this->size()) resize(size);
+}
+
+void GlyphCanvas::reset() {
+  colourTable_.clear();
+  for (const lk::Rgb& c : state_.strip.palette()) colourTable_.append(qRgb(c.r, c.g, c.b));
+  zoom_ = std::min(zoom_, maxZoom());
+  takeLayout();
+  update();
+}
+
+void GlyphCanvas::changed(const lk::EditArea& area) {
+  if (area.layout) {
+    takeLayout();
+    // The numbers above the glyphs move too, and the frames at the edges.
+    update(QRect(area.x * zoom_ - 2, 0, area.width * zoom_ + 4, height()));
+  } else {
+    update(widgetRect(QRect(area.x, area.y, area.width, area.height)));
+  }
+}
+
+lk::Point GlyphCanvas::pixelAt(QPoint p) const { return {floorDiv(p.x(), zoom_), floorDiv(p.y() - kBand, zoom_)}; }
+
+QRect GlyphCanvas::widgetRect(const QRect& r) const {
+  return QRect(r.x() * zoom_, kBand + r.y() * zoom_, r.width() * zoom_, r.height() * zoom_);
+}
+
+QRect GlyphCanvas::glyphRect(std::size_t glyph) const {
+  if (glyph + 1 >= starts_.size()) return {};
+  const int x = starts_[glyph], w = starts_[glyph + 1] - 1 - x;
+  return QRect(x * zoom_, 0, w * zoom_, kBand + state_.strip.height() * zoom_);
+}
+
+void GlyphCanvas::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  for (const QRect& part : event->region()) paintPart(painter, part);
+}
+
+void GlyphCanvas::paintPart(QPainter& painter, const QRect& part) {
+  painter.setClipRect(part);
+  painter.fillRect(part, kBackground);
+  const lk::GlyphStrip& strip = state_.strip;
+  const int z = zoom_, w = strip.width(), h = strip.height();
+  const int c0 = std::max(0, floorDiv(part.left(), z)), c1 = std::min(w, floorDiv(part.right(), z) + 1);
+  const int r0 = std::max(0, floorDiv(part.top() - kBand, z)), r1 = std::min(h, floorDiv(part.bottom() - kBand, z) + 1);
+  if (c0 < c1 && r0 < r1) {
+    // An image over the strip's own rows, scaled without smoothing.
+    QImage image(strip.row(r0) + c0, c1 - c0, r1 - r0, qsizetype(w), QImage::Format_Indexed8);
+    image.setColorTable(colourTable_);
+    painter.drawImage(QRect(c0 * z, kBand + r0 * z, (c1 - c0) * z, (r1 - r0) * z), image);
+    for (int x = c0; x < c1; ++x)
+      if (strip.isFillColumn(x)) painter.fillRect(QRect(x * z, kBand + r0 * z, z, (r1 - r0) * z), qcolour(lk::kFuchsia));
+    if (z >= kGridZoom) {
+      painter.setPen(kGrid);
+      for (int x = c0; x <= c1; ++x) painter.drawLine(x * z, kBand + r0 * z, x * z, kBand + r1 * z - 1);
+      for (int y = r0; y <= r1; ++y) painter.drawLine(c0 * z, kBand + y * z, c1 * z - 1, kBand + y * z);
+    }
+  }
+  // The glyphs that meet the part: their numbers, edges and separators.
+  const auto first = std::upper_bound(starts_.begin(), starts_.end(), c0);
+  const std::size_t from = first == starts_.begin() ? 0 : std::size_t(first - starts_.begin() - 1);
+  QFont small = font();
+  small.setPixelSize(10);
+  painter.setFont(small);
+  const QFontMetrics metrics(small);
+  for (std::size_t k = from; k + 1 < starts_.size() && starts_[k] <= c1; ++k) {
+    const int left = starts_[k] * z, separator = (starts_[k + 1] - 1) * z;
+    const QRect band(left, 0, separator - left, kBand);
+    const bool current = current_ == k;
+    painter.fillRect(band, current ? kCurrent : kBandColours[k % 2]);
+    painter.fillRect(QRect(separator, 0, z, kBand), kBandSeparator);
+    const QString number = QString::number(k);
+    if (metrics.horizontalAdvance(number) + 2 <= band.width()) {
+      painter.setPen(Qt::black);
+      painter.drawText(band, Qt::AlignCenter, number);
+    }
+    if (h == 0) continue;
+    const QRect column(separator, kBand, z, h * z);
+    if (z >= kGridZoom) painter.fillRect(column, QBrush(kHatch, Qt::BDiagPattern));
+    painter.setPen(kEdge);
+    painter.drawLine(left, kBand, left, kBand + h * z - 1);
+    painter.drawLine(separator, kBand, separator, kBand + h * z - 1);
+  }
+  if (current_ && *current_ + 1 < starts_.size() && h > 0) {
+    const int left = starts_[*current_] * z, right = (starts_[*current_ + 1] - 1) * z;
+    painter.setPen(QPen(kCurrent, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(left - 1, kBand, right - left + 2, h * z + 1));
+  }
+  if (preview_) {
+    painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(widgetRect(*preview_).adjusted(0, 0, -1, -1));
+  }
+  painter.setClipping(false);
+}
+
+void GlyphCanvas::mousePressEvent(QMouseEvent* event) {
+  if (dragButton_ == Qt::NoButton && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton)) {
+    dragButton_ = event->button();
+    emit pressed(pixelAt(event->position().toPoint()), event->button(), event->modifiers());
+  }
+  event->accept();
+}
+
+void GlyphCanvas::mouseMoveEvent(QMouseEvent* event) {
+  const lk::Point p = pixelAt(event->position().toPoint());
+  if (dragButton_ != Qt::NoButton) emit dragged(p);
+  emit hovered(p);
+}
+
+void GlyphCanvas::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != dragButton_) return;
+  dragButton_ = Qt::NoButton;
+  emit released(pixelAt(event->position().toPoint()), event->button());
+}
+
+void GlyphCanvas::wheelEvent(QWheelEvent* event) {
+  if (!(event->modifiers() & Qt::ControlModifier)) {
+    event->ignore();  // the scroll area scrolls
+    return;
+  }
+  wheelAngle_ += event->angleDelta().y();
+  const int steps = wheelAngle_ / QWheelEvent::DefaultDeltasPerStep;
+  wheelAngle_ -= steps * QWheelEvent::DefaultDeltasPerStep;
+  if (steps != 0) emit zoomWheel(steps, event->position().toPoint());
+  event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// PaletteGrid
+
+PaletteGrid::PaletteGrid(QWidget* parent) : QWidget(parent) {
+  setFixedSize(sizeHint());
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QSize PaletteGrid::sizeHint() const { return QSize(16 * kCell + 1, 16 * kCell + 1); }
+
+void PaletteGrid::setPalette256(const lk::Palette& palette) {
+  palette_ = palette;
+  update();
+}
+
+void PaletteGrid::setEntries(std::uint8_t primary, std::uint8_t secondary) {
+  for (int e : {int(primary_), int(secondary_), int(primary), int(secondary)}) update(cellRect(e).adjusted(-1, -1, 1, 1));
+  primary_ = primary;
+  secondary_ = secondary;
+}
+
+QRect PaletteGrid::cellRect(int entry) const { return QRect((entry % 16) * kCell, (entry / 16) * kCell, kCell + 1, kCell + 1); }
+
+int PaletteGrid::entryAt(QPoint p) const {
+  if (p.x() < 0 || p.y() < 0 || p.x() >= 16 * kCell || p.y() >= 16 * kCell) return -1;
+  return (p.y() / kCell) * 16 + p.x() / kCell;
+}
+
+void PaletteGrid::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.fillRect(event->rect(), Qt::black);
+  QFont small = font();
+  small.setPixelSize(10);
+  small.setBold(true);
+  painter.setFont(small);
+  for (int e = 0; e < 256; ++e) {
+    const QRect cell = cellRect(e);
+    if (!cell.intersects(event->rect())) continue;
+    const QColor c = qcolour(palette_[e]);
+    painter.fillRect(cell.adjusted(1, 1, -1, -1), c);
+    if (e != primary_ && e != secondary_) continue;
+    // A mark that shows on any colour: white and black frames, the number in
+    // the contrasting one.
+    const bool light = c.lightness() > 127;
+    painter.setPen(QPen(Qt::black, 1));
+    painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(cell.adjusted(1, 1, -2, -2));
+    painter.setPen(light ? Qt::black : Qt::white);
+    painter.drawText(cell, Qt::AlignCenter, e == primary_ ? QStringLiteral("1") : QStringLiteral("2"));
+  }
+}
+
+void PaletteGrid::mousePressEvent(QMouseEvent* event) {
+  const int e = entryAt(event->position().toPoint());
+  if (e >= 0 && (event->button() == Qt::LeftButton || event->button() == Qt::RightButton))
+    emit picked(std::uint8_t(e), event->button());
+}
+
+bool PaletteGrid::event(QEvent* event) {
+  if (event->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(event);
+    const int e = entryAt(help->pos());
+    if (e >= 0)
+      QToolTip::showText(help->globalPos(), texts::editor::entryText(e, QString::fromStdString(lk::rgbText(palette_[e]))),
+                         this, cellRect(e));
+    else
+      QToolTip::hideText();
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+// ---------------------------------------------------------------------------
+// GlyphListModel
+
+GlyphListModel::GlyphListModel(const lk::ConversionState& state, QObject* parent)
+    : QAbstractTableModel(parent), state_(state), rows_(int(state.widths.size())) {}
+
+int GlyphListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int GlyphListModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(texts::editor::kListColumns.size());
+}
+
+QVariant GlyphListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= rows_ || std::size_t(index.row()) >= state_.widths.size()) return {};
+  if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
+  if (role != Qt::DisplayRole) return {};
+  switch (index.column()) {
+    case 0: return index.row();
+    case 1: return kFirstCode + index.row();
+    case 2: return state_.widths[std::size_t(index.row())];
+    default: return {};
+  }
+}
+
+QVariant GlyphListModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+      section >= texts::editor::kListColumns.size())
+    return {};
+  return texts::editor::kListColumns[section];
+}
+
+void GlyphListModel::refresh() {
+  const int rows = int(state_.widths.size());
+  if (rows != rows_) {
+    beginResetModel();
+    rows_ = rows;
+    endResetModel();
+  } else if (rows > 0) {
+    emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+  }
+}
