@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -101,7 +102,7 @@ GlyphEditor::GlyphEditor(lk::ConversionState& state, QWidget* parent) : QMainWin
   statusBar()->addWidget(pointLabel_, 1);
   statusBar()->addPermanentWidget(zoomLabel_);
   connect(&undo_, &QUndoStack::indexChanged, this, [this] { updateActions(); });
-  resize(1000, 640);
+  resize(1100, 640);
   refreshAll();
 }
 
@@ -139,9 +140,9 @@ void GlyphEditor::buildActions() {
   glyphActions_.append(action("paste", editor::kPaste, {K(QStringLiteral("Ctrl+V"))}, [this] {
     if (copied_) glyphOperation(editor::kPaste, [this](std::size_t k) { return lk::pasteGlyph(state_, k, *copied_, *this); });
   }));
-  action("zoomIn", editor::kZoomIn, {K::ZoomIn, K(QStringLiteral("Ctrl++")), K(QStringLiteral("Ctrl+="))},
+  action("zoomIn", editor::kZoomIn, {K(QStringLiteral("Ctrl++")), K(QStringLiteral("Ctrl+="))},
          [this] { setZoom(zoom() + 1); });
-  action("zoomOut", editor::kZoomOut, {K::ZoomOut, K(QStringLiteral("Ctrl+-"))}, [this] { setZoom(zoom() - 1); });
+  action("zoomOut", editor::kZoomOut, {K(QStringLiteral("Ctrl+-"))}, [this] { setZoom(zoom() - 1); });
 
   tools_ = new QActionGroup(this);
   const struct {
@@ -265,7 +266,9 @@ void GlyphEditor::buildToolbars() {
   add("fontBar", {"addTop", "removeTop", "addBottom", "removeBottom"});
   addToolBarBreak();
   add("glyphBar", {"narrowerLeft", "widerLeft", "widerRight", "narrowerRight", "", "insertBefore", "insertAfter",
-                   "duplicate", "delete", "", "moveLeft", "moveRight", "", "copy", "paste", "clear"});
+                   "duplicate", "delete", "", "moveLeft", "moveRight"});
+  addToolBarBreak();
+  add("pixelsBar", {"copy", "paste", "clear", "", "shiftLeft", "shiftRight", "shiftUp", "shiftDown"});
 }
 
 void GlyphEditor::buildDocks() {
@@ -278,8 +281,8 @@ void GlyphEditor::buildDocks() {
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->verticalHeader()->hide();
   list_->verticalHeader()->setDefaultSectionSize(18);
-  list_->horizontalHeader()->setDefaultSectionSize(52);
-  list_->setMinimumWidth(3 * 52 + 24);
+  list_->horizontalHeader()->setDefaultSectionSize(60);
+  list_->setMinimumWidth(3 * 60 + 24);
   connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& index) {
             if (index.isValid() && std::size_t(index.row()) != current_) setCurrentGlyph(std::size_t(index.row()));
@@ -321,6 +324,14 @@ void GlyphEditor::buildDocks() {
 
 void GlyphEditor::openAt(std::size_t glyph) {
   const bool opening = !isVisible();
+  if (opening && !placed_ && parentWidget()) {
+    // Below the converter window, where the screen has room for it.
+    placed_ = true;
+    const QRect screen = parentWidget()->screen()->availableGeometry();
+    const QRect converter = parentWidget()->frameGeometry();
+    move(std::clamp(converter.left(), screen.left(), std::max(screen.left(), screen.right() - width())),
+         std::clamp(converter.bottom() + 8, screen.top(), std::max(screen.top(), screen.bottom() - height())));
+  }
   show();
   raise();
   activateWindow();

@@ -112,6 +112,7 @@ class GlyphEditor : public QMainWindow, private lk::Ui {
   std::size_t current_ = 0;
   std::uint8_t primary_ = 0, secondary_ = 0;
   bool entriesChosen_ = false;
+  bool placed_ = false;
   lk::Palette shownPalette_{};
   Tool tool_ = Tool::Pencil;
   std::optional<lk::GlyphCopy> copied_;

@@ -34,6 +34,8 @@ QColor qcolour(lk::Rgb c) { return QColor(c.r, c.g, c.b); }
 GlyphCanvas::GlyphCanvas(const lk::ConversionState& state, QWidget* parent) : QWidget(parent), state_(state) {
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // A resize repaints only what it uncovers: edits say what they changed.
+  setAttribute(Qt::WA_StaticContents);
   setCursor(Qt::CrossCursor);
   reset();
 }

@@ -10,6 +10,8 @@
 
 StripView::StripView(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
+  // A resize repaints only what it uncovers; whoever changes the strip says what changed.
+  setAttribute(Qt::WA_StaticContents);
   resize(kEmptySize);
 }
 
