@@ -379,7 +379,8 @@ void Tfon_wnd::showLoaded() {
 }
 
 void Tfon_wnd::followEdit(const lk::EditArea& area) {
-  font->changed(QRect(area.x, area.y, area.width, area.height));
+  // Columns that moved along are painted again, from the first new one on.
+  font->changed(QRect(area.x, area.y, area.shift != 0 ? QWIDGETSIZE_MAX : area.width, area.height));
   if (area.layout) followWidths();
   Label1->setText(QString::fromStdString(state_.caption));
 }

@@ -48,7 +48,7 @@ class GlyphEditor::EditCommand : public QUndoCommand {
 
   void undo() override {
     edit_.undo(editor_.state_);
-    editor_.showEdit(edit_.area(), before_);
+    editor_.showEdit(edit_.undoneArea(), before_);
   }
   void redo() override {
     if (made_) {
@@ -410,8 +410,13 @@ void GlyphEditor::updateActions() {
   QAction* redo = findChild<QAction*>(QStringLiteral("redo"));
   undo->setEnabled(undo_.canUndo());
   redo->setEnabled(undo_.canRedo());
-  undo->setText(undo_.canUndo() ? editor::kUndo + QStringLiteral(" ") + undo_.undoText() : editor::kUndo);
-  redo->setText(undo_.canRedo() ? editor::kRedo + QStringLiteral(" ") + undo_.redoText() : editor::kRedo);
+  // The step's name in the buttons' tool tips. Not in the actions: a change of
+  // an action lays its tool bar out again, and the window with it.
+  auto* bar = findChild<QToolBar*>(QStringLiteral("toolsBar"));
+  bar->widgetForAction(undo)->setToolTip(undo_.canUndo() ? editor::kUndo + QStringLiteral(" ") + undo_.undoText()
+                                                         : editor::kUndo);
+  bar->widgetForAction(redo)->setToolTip(undo_.canRedo() ? editor::kRedo + QStringLiteral(" ") + undo_.redoText()
+                                                         : editor::kRedo);
 }
 
 void GlyphEditor::setEntries(std::uint8_t primary, std::uint8_t secondary) {

@@ -59,10 +59,20 @@ void GlyphCanvas::setZoom(int zoom) {
 
 void GlyphCanvas::setCurrent(std::optional<std::size_t> glyph) {
   if (glyph == current_) return;
-  // The frame reaches a pixel beyond the glyph on each side.
-  if (current_) update(glyphRect(*current_).adjusted(-2, 0, 2, 2));
+  if (current_) updateFrame(*current_);
   current_ = glyph;
-  if (current_) update(glyphRect(*current_).adjusted(-2, 0, 2, 2));
+  if (current_) updateFrame(*current_);
+}
+
+void GlyphCanvas::updateFrame(std::size_t glyph) {
+  const QRect r = glyphRect(glyph);
+  if (r.isNull()) return;
+  // The frame's pen reaches two pixels beyond the glyph on each side.
+  update(QRect(r.left(), 0, r.width(), kBand));
+  update(QRect(r.left() - 2, kBand, 4, r.height() - kBand + 2));
+  update(QRect(r.left() + r.width() - 2, kBand, 4, r.height() - kBand + 2));
+  update(QRect(r.left() - 2, kBand - 2, r.width() + 4, 4));
+  update(QRect(r.left() - 2, r.bottom() - 1, r.width() + 4, 4));
 }
 
 void GlyphCanvas::setPreview(std::optional<QRect> stripRect) {
@@ -86,13 +96,35 @@ void GlyphCanvas::reset() {
 }
 
 void GlyphCanvas::changed(const lk::EditArea& area) {
-  if (area.layout) {
-    takeLayout();
-    // The numbers above the glyphs move too, and the frames at the edges.
-    update(QRect(area.x * zoom_ - 2, 0, area.width * zoom_ + 4, height()));
-  } else {
+  if (!area.layout) {
     update(widgetRect(QRect(area.x, area.y, area.width, area.height)));
+    return;
   }
+  const int z = zoom_, oldWidth = width();
+  const std::size_t oldCount = starts_.size();
+  // The current glyph's marks where they were: a part due for painting moves
+  // along with what the scroll below moves.
+  if (current_) updateFrame(*current_);
+  takeLayout();
+  if (area.shift != 0) {
+    // The columns after the new ones are the old ones moved along: moved on
+    // the screen too, not painted again. Qt moves what lies inside the
+    // rectangle only, so it spans where they were and where they go.
+    const int dx = area.shift * z, from = (area.x + area.width - area.shift) * z;
+    const int left = std::min(from, from + dx), right = std::max(oldWidth, width());
+    if (from < oldWidth) scroll(dx, 0, QRect(left, 0, right - left, height()));
+  }
+  // The new columns with the edges beside them, and the number of the glyph
+  // they belong to, which sits in the middle of its cell.
+  update(QRect(area.x * z - 2, 0, area.width * z + 4, kBand + area.height * z));
+  const auto at = std::upper_bound(starts_.begin(), starts_.end(), area.x);
+  if (at != starts_.begin() && at != starts_.end()) {
+    const int left = *(at - 1) * z;
+    // A glyph more or less renumbers every later one.
+    const int right = starts_.size() != oldCount ? width() : (area.x + area.width) * z + 2;
+    update(QRect(left, 0, right - left, kBand));
+  }
+  if (current_) updateFrame(*current_);
 }
 
 lk::Point GlyphCanvas::pixelAt(QPoint p) const { return {floorDiv(p.x(), zoom_), floorDiv(p.y() - kBand, zoom_)}; }
@@ -152,7 +184,11 @@ void GlyphCanvas::paintPart(QPainter& painter, const QRect& part) {
     }
     if (h == 0) continue;
     const QRect column(separator, kBand, z, h * z);
-    if (z >= kGridZoom) painter.fillRect(column, QBrush(kHatch, Qt::BDiagPattern));
+    if (z >= kGridZoom) {
+      // The hatch starts at its column, so that it moves with it.
+      painter.setBrushOrigin(column.topLeft());
+      painter.fillRect(column, QBrush(kHatch, Qt::BDiagPattern));
+    }
     painter.setPen(kEdge);
     painter.drawLine(left, kBand, left, kBand + h * z - 1);
     painter.drawLine(separator, kBand, separator, kBand + h * z - 1);
@@ -280,22 +316,22 @@ bool PaletteGrid::event(QEvent* event) {
 // GlyphListModel
 
 GlyphListModel::GlyphListModel(const lk::ConversionState& state, QObject* parent)
-    : QAbstractTableModel(parent), state_(state), rows_(int(state.widths.size())) {}
+    : QAbstractTableModel(parent), state_(state), shown_(state.widths) {}
 
-int GlyphListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+int GlyphListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(shown_.size()); }
 
 int GlyphListModel::columnCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : int(texts::editor::kListColumns.size());
 }
 
 QVariant GlyphListModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= rows_ || std::size_t(index.row()) >= state_.widths.size()) return {};
+  if (!index.isValid() || std::size_t(index.row()) >= shown_.size()) return {};
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole) return {};
   switch (index.column()) {
     case 0: return index.row();
     case 1: return kFirstCode + index.row();
-    case 2: return state_.widths[std::size_t(index.row())];
+    case 2: return shown_[std::size_t(index.row())];
     default: return {};
   }
 }
@@ -308,12 +344,18 @@ QVariant GlyphListModel::headerData(int section, Qt::Orientation orientation, in
 }
 
 void GlyphListModel::refresh() {
-  const int rows = int(state_.widths.size());
-  if (rows != rows_) {
+  const std::vector<int>& widths = state_.widths;
+  if (widths.size() != shown_.size()) {
     beginResetModel();
-    rows_ = rows;
+    shown_ = widths;
     endResetModel();
-  } else if (rows > 0) {
-    emit dataChanged(index(0, 0), index(rows - 1, columnCount() - 1));
+    return;
   }
+  // Only the widths that changed: a width change repaints one cell.
+  std::size_t first = 0, last = widths.size();
+  while (first < last && widths[first] == shown_[first]) ++first;
+  while (last > first && widths[last - 1] == shown_[last - 1]) --last;
+  if (first == last) return;
+  shown_ = widths;
+  emit dataChanged(index(int(first), 2), index(int(last - 1), 2));
 }

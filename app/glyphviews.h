@@ -60,6 +60,8 @@ class GlyphCanvas : public QWidget {
  private:
   void paintPart(QPainter& painter, const QRect& part);
   void takeLayout();
+  // The current glyph's marks: its frame and its number's cell.
+  void updateFrame(std::size_t glyph);
   QSize sizeFor(int zoom) const;
 
   const lk::ConversionState& state_;
@@ -114,7 +116,7 @@ class GlyphListModel : public QAbstractTableModel {
 
  private:
   const lk::ConversionState& state_;
-  int rows_ = 0;
+  std::vector<int> shown_;  // the widths the view shows
 };
 
 // The first code of a font: glyph k is character 33 + k.

@@ -108,15 +108,14 @@ struct EditMaker {
     state.caption = statusCaption(state.header);
     e.headerAfter_ = state.header;
     e.captionAfter_ = state.caption;
-    const int width = std::max(widthBefore, state.strip.width()), height = std::max(heightBefore, state.strip.height());
+    const int height = std::max(heightBefore, state.strip.height());
     if (const auto* pixels = std::get_if<std::vector<Edit::Pixel>>(&e.change_)) {
       e.area_ = boundsOf(*pixels);
     } else if (const auto* columns = std::get_if<Edit::ColumnChange>(&e.change_)) {
-      // Equal blocks (a move) change their own columns only.
-      const bool moves = columns->removed.count != columns->inserted.count;
-      e.area_ = {columns->x, 0, moves ? width - columns->x : columns->removed.count, height, true};
+      const int inserted = columns->inserted.count;
+      e.area_ = {columns->x, 0, inserted, height, true, inserted - columns->removed.count};
     } else {
-      e.area_ = {0, 0, width, height, true};
+      e.area_ = {0, 0, std::max(widthBefore, state.strip.width()), height, true};
     }
     return e;
   }
@@ -192,6 +191,15 @@ void Edit::redo(ConversionState& state) const {
   apply(state, change_, true);
   state.header = headerAfter_;
   state.caption = captionAfter_;
+}
+
+EditArea Edit::undoneArea() const {
+  EditArea undone = area_;
+  if (const auto* columns = std::get_if<ColumnChange>(&change_)) {
+    undone.width = columns->removed.count;
+    undone.shift = -area_.shift;
+  }
+  return undone;
 }
 
 bool Edit::absorb(const Edit& later) {

@@ -37,7 +37,10 @@ struct Point {
 };
 
 // What an edit changed, in strip pixels: columns x .. x + width - 1 of rows
-// y .. y + height - 1, as large as the larger of the strip before and after.
+// y .. y + height - 1 hold new pixels (rows as many as the higher of the strip
+// before and after). When `shift` is not 0, every column after them is a
+// column of before, moved that many columns along (to the left when
+// negative): a view may move what it shows instead of painting it again.
 // `layout` is set when glyphs moved or changed size, or the strip did.
 struct EditArea {
   int x = 0;
@@ -45,6 +48,7 @@ struct EditArea {
   int width = 0;
   int height = 0;
   bool layout = false;
+  int shift = 0;
 };
 
 class Edit {
@@ -52,7 +56,10 @@ class Edit {
   // Each expects the state as the edit left it (undo) or found it (redo).
   void undo(ConversionState& state) const;
   void redo(ConversionState& state) const;
+  // What redo changes, and what undo changes: the same place, with the
+  // columns as they were.
   const EditArea& area() const { return area_; }
+  EditArea undoneArea() const;
   // Takes in a later pixel edit as part of this one: the segments of one
   // stroke become one step. False, and nothing taken, unless both are pixel edits.
   bool absorb(const Edit& later);

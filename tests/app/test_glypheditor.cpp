@@ -9,6 +9,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -175,8 +178,12 @@ class TestGlyphEditor : public QObject {
     const QKeySequence k = QKeySequence::fromString(QLatin1String(sequence));
     QTest::keyClick(w, k[0].key(), k[0].keyboardModifiers());
   }
-  // What the converter's strip view shows at a pixel.
-  static QRgb shown(Tfon_wnd& w, int x, int y) { return w.font->grab(QRect(x, y, 1, 1)).toImage().pixel(0, 0); }
+  // What the converter's window shows on the screen at a pixel of its strip.
+  static QRgb shown(Tfon_wnd& w, int x, int y) {
+    QCoreApplication::processEvents();
+    const QPoint at = w.font->mapTo(&w, QPoint(x, y));
+    return w.windowHandle()->screen()->grabWindow(w.winId(), at.x(), at.y(), 1, 1).toImage().pixel(0, 0);
+  }
   static QRgb grey(int v) { return qRgb(v, v, v); }
 
  private slots:
@@ -467,6 +474,45 @@ class TestGlyphEditor : public QObject {
     QVERIFY(strip.painted.boundingRect().left() >= left);
     QVERIFY(!strip.painted.isEmpty());
     QVERIFY(canvas.painted.boundingRect().left() >= left * e->zoom() - 2);
+  }
+
+  // After edits that move glyphs, which the canvas moves on the screen instead
+  // of painting them again, it shows what painting it afresh shows.
+  void movedColumnsShowWhatAFreshPaintShows() {
+    ScriptedDialogs d;
+    auto w = window(d, kSample);
+    GlyphEditor* e = open(*w, 40);
+    e->setZoom(6);
+    QWidget* viewport = e->canvasArea()->viewport();
+    auto onScreen = [&] {
+      QCoreApplication::processEvents();
+      const QPoint at = viewport->mapTo(e, QPoint(0, 0));
+      return e->windowHandle()->screen()->grabWindow(e->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+          .toImage()
+          .convertToFormat(QImage::Format_RGB32);
+    };
+    auto afresh = [&] {
+      const QRect visible = QRect(-e->canvas()->pos(), viewport->size()) & e->canvas()->rect();
+      QImage image(viewport->size(), QImage::Format_RGB32);
+      image.fill(viewport->palette().color(viewport->backgroundRole()));
+      QPainter painter(&image);
+      painter.drawImage(visible.topLeft() + e->canvas()->pos(), e->canvas()->grab(visible).toImage());
+      return image;
+    };
+    for (const char* step : {"narrowerLeft", "widerRight", "widerLeft", "copy", "duplicate", "delete", "moveLeft",
+                             "moveRight", "insertBefore", "undo", "undo", "redo", "narrowerRight", "paste", "undo",
+                             "addTop", "undo"}) {
+      if (QByteArray(step) == "insertBefore")
+        answerWidth(4, [&] { act(e, step)->trigger(); });
+      else
+        act(e, step)->trigger();
+      const QImage shown = onScreen();
+      if (shown != afresh()) {
+        saveArtifact(shown, QStringLiteral("editor-moved-shown.png"));
+        saveArtifact(afresh(), QStringLiteral("editor-moved-afresh.png"));
+        QFAIL(step);
+      }
+    }
   }
 
   // With edits not yet saved, every road that would lose them asks first: save

@@ -541,20 +541,27 @@ TEST(Layout, GlyphsStartsAndEntries) {
   EXPECT_EQ(entryAt(state, {0, 3}), std::nullopt);
 }
 
-// What an edit tells the views to repaint.
+// What an edit tells the views to repaint, and what they may move instead.
 TEST(Area, PixelsTheirBoundsLayoutFromTheColumnOn) {
   struct AreaCase {
     const char* name;
     std::function<std::optional<Edit>(ConversionState&, Ui&)> operation;
     EditArea area;
+    std::optional<EditArea> undone = std::nullopt;  // when it differs
   };
   const std::vector<AreaCase> areas = {
       {"line", [](auto& s, Ui&) { return drawLine(s, 2, {7, 0}, {5, 2}, kInk); }, {5, 0, 3, 3, false}},
       {"pixel", [](auto& s, Ui&) { return drawLine(s, 0, {1, 1}, {1, 1}, kInk); }, {1, 1, 1, 1, false}},
-      {"wider", [](auto& s, Ui& ui) { return widenGlyph(s, 1, Side::Right, kFill, ui); }, {4, 0, 6, 3, true}},
-      {"narrower", [](auto& s, Ui& ui) { return narrowGlyph(s, 0, Side::Left, ui); }, {0, 0, 9, 3, true}},
-      {"move", [](auto& s, Ui&) { return moveGlyph(s, 2, Side::Left); }, {3, 0, 6, 3, true}},
-      {"row", [](auto& s, Ui& ui) { return addRows(s, Edge::Top, 1, 0, ui); }, {0, 0, 9, 4, true}},
+      {"wider", [](auto& s, Ui& ui) { return widenGlyph(s, 1, Side::Right, kFill, ui); }, {4, 0, 1, 3, true, 1},
+       EditArea{4, 0, 0, 3, true, -1}},
+      {"narrower", [](auto& s, Ui& ui) { return narrowGlyph(s, 0, Side::Left, ui); }, {0, 0, 0, 3, true, -1},
+       EditArea{0, 0, 1, 3, true, 1}},
+      {"inserted", [](auto& s, Ui& ui) { return insertGlyph(s, 1, 2, kFill, ui); }, {3, 0, 3, 3, true, 3},
+       EditArea{3, 0, 0, 3, true, -3}},
+      {"pasted wider", [](auto& s, Ui& ui) { return pasteGlyph(s, 1, copyGlyph(s, 2), ui); }, {3, 0, 3, 3, true, 2},
+       EditArea{3, 0, 1, 3, true, -2}},
+      {"move", [](auto& s, Ui&) { return moveGlyph(s, 2, Side::Left); }, {3, 0, 6, 3, true, 0}},
+      {"row", [](auto& s, Ui& ui) { return addRows(s, Edge::Top, 1, 0, ui); }, {0, 0, 9, 4, true, 0}},
   };
   for (const AreaCase& c : areas) {
     SCOPED_TRACE(c.name);
@@ -567,6 +574,11 @@ TEST(Area, PixelsTheirBoundsLayoutFromTheColumnOn) {
     EXPECT_EQ(e->area().width, c.area.width);
     EXPECT_EQ(e->area().height, c.area.height);
     EXPECT_EQ(e->area().layout, c.area.layout);
+    EXPECT_EQ(e->area().shift, c.area.shift);
+    const EditArea undone = c.undone.value_or(c.area);
+    EXPECT_EQ(e->undoneArea().x, undone.x);
+    EXPECT_EQ(e->undoneArea().width, undone.width);
+    EXPECT_EQ(e->undoneArea().shift, undone.shift);
   }
 }
 

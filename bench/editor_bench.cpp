@@ -1,0 +1,116 @@
+// The glyph editor window on the maximal font (255 glyphs of 255 x 255), on the
+// offscreen platform: an edit as the user makes it, through the window's own
+// controls, together with the repaint of the editor's view and the
+// converter's strip that follows it.
+
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "app/Unit1.h"
+#include "app/glypheditor.h"
+#include "controls/vcl.h"
+#include "core/fon.h"
+#include "tests/support/qt_support.h"
+
+namespace {
+
+QString maximalFont(const QTemporaryDir& dir) {
+  const QString path = dir.filePath(QStringLiteral("max.fon"));
+  lk::FonWriter out(lk::FontHeader{255, 255}, std::size_t(255) * 255 * 255);
+  for (int k = 0; k < 255; ++k) {
+    std::uint8_t* pixels = out.addGlyph(255);
+    for (int i = 0; i < 255 * 255; ++i) pixels[i] = std::uint8_t((i * 7 + k) % 200);
+  }
+  lk::Palette palette{};
+  for (int i = 0; i < 256; ++i) palette[i] = {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2)};
+  const std::vector<std::uint8_t> bytes = std::move(out).finish(palette);
+  QFile f(path);
+  if (f.open(QIODevice::WriteOnly)) f.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+  return path;
+}
+
+struct Editor {
+  QTemporaryDir dir;
+  lk::testing::ScriptedDialogs dialogs;
+  std::unique_ptr<Tfon_wnd> w = std::make_unique<Tfon_wnd>();
+  GlyphEditor* e = nullptr;
+  Editor() {
+    w->setArguments({maximalFont(dir)});
+    w->show();
+    w->openEditor(0);
+    e = w->editor();
+    e->setZoom(8);
+    QCoreApplication::processEvents();
+  }
+  void trigger(const char* action) { e->findChild<QAction*>(QLatin1String(action))->trigger(); }
+  void mouse(QEvent::Type type, lk::Point p, Qt::MouseButtons buttons) {
+    const QPoint at = e->canvas()->widgetRect(QRect(p.x, p.y, 1, 1)).center();
+    QMouseEvent event(type, QPointF(at), QPointF(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                      buttons, Qt::NoModifier);
+    QApplication::sendEvent(e->canvas(), &event);
+  }
+};
+
+// A drag of 16 mouse moves across the first glyph, and what it repaints.
+void BM_EditorStroke(benchmark::State& s) {
+  Editor ed;
+  ed.e->setEntries(201, 0);
+  for (auto _ : s) {
+    ed.mouse(QEvent::MouseButtonPress, {2, 2}, Qt::LeftButton);
+    for (int i = 1; i <= 16; ++i) ed.mouse(QEvent::MouseMove, {2 + i * 3, 2 + i * 2}, Qt::LeftButton);
+    ed.mouse(QEvent::MouseButtonRelease, {50, 34}, Qt::NoButton);
+    QCoreApplication::processEvents();
+    s.PauseTiming();
+    ed.trigger("undo");
+    QCoreApplication::processEvents();
+    s.ResumeTiming();
+  }
+}
+
+// The first glyph one column narrower, which moves every later glyph, and
+// the repaint of both views.
+void BM_EditorWidthChange(benchmark::State& s) {
+  Editor ed;
+  for (auto _ : s) {
+    ed.trigger("narrowerLeft");
+    QCoreApplication::processEvents();
+    s.PauseTiming();
+    ed.trigger("undo");
+    QCoreApplication::processEvents();
+    s.ResumeTiming();
+  }
+}
+
+void BM_EditorUndoWidthChange(benchmark::State& s) {
+  Editor ed;
+  for (auto _ : s) {
+    s.PauseTiming();
+    ed.trigger("narrowerLeft");
+    QCoreApplication::processEvents();
+    s.ResumeTiming();
+    ed.trigger("undo");
+    QCoreApplication::processEvents();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(BM_EditorStroke)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorWidthChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorUndoWidthChange)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  vcl::Application app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
