@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
@@ -15,26 +14,10 @@
 
 #include "app/Unit1.h"
 #include "app/glypheditor.h"
-#include "controls/vcl.h"
-#include "core/fon.h"
+#include "bench/qt_bench.h"
 #include "tests/support/qt_support.h"
 
 namespace {
-
-QString maximalFont(const QTemporaryDir& dir) {
-  const QString path = dir.filePath(QStringLiteral("max.fon"));
-  lk::FonWriter out(lk::FontHeader{255, 255}, std::size_t(255) * 255 * 255);
-  for (int k = 0; k < 255; ++k) {
-    std::uint8_t* pixels = out.addGlyph(255);
-    for (int i = 0; i < 255 * 255; ++i) pixels[i] = std::uint8_t((i * 7 + k) % 200);
-  }
-  lk::Palette palette{};
-  for (int i = 0; i < 256; ++i) palette[i] = {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2)};
-  const std::vector<std::uint8_t> bytes = std::move(out).finish(palette);
-  QFile f(path);
-  if (f.open(QIODevice::WriteOnly)) f.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-  return path;
-}
 
 struct Editor {
   QTemporaryDir dir;
@@ -42,7 +25,7 @@ struct Editor {
   std::unique_ptr<Tfon_wnd> w = std::make_unique<Tfon_wnd>();
   GlyphEditor* e = nullptr;
   Editor() {
-    w->setArguments({maximalFont(dir)});
+    w->setArguments({bench::maximalFont(dir)});
     w->show();
     w->openEditor(0);
     e = w->editor();
@@ -106,11 +89,4 @@ BENCHMARK(BM_EditorStroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorWidthChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorUndoWidthChange)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  vcl::Application app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runOffscreen(argc, argv); }

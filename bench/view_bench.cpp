@@ -16,29 +16,14 @@
 
 #include "app/Unit1.h"
 #include "app/stripview.h"
+#include "bench/qt_bench.h"
 #include "controls/vcl.h"
 #include "core/fon.h"
 #include "tests/support/qt_support.h"
 
 namespace {
 
-// The largest font: every glyph 255 x 255, with a pattern in every pixel.
-QString maximalFont(const QTemporaryDir& dir) {
-  const QString path = dir.filePath(QStringLiteral("max.fon"));
-  if (QFile::exists(path)) return path;
-  lk::FonWriter out(lk::FontHeader{255, 255}, std::size_t(255) * 255 * 255);
-  for (int k = 0; k < 255; ++k) {
-    std::uint8_t* pixels = out.addGlyph(255);
-    for (int i = 0; i < 255 * 255; ++i) pixels[i] = std::uint8_t((i * 7 + k) & 0xFF);
-  }
-  lk::Palette palette{};
-  for (int i = 0; i < 256; ++i) palette[i] = {std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2)};
-  const std::vector<std::uint8_t> bytes = std::move(out).finish(palette);
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly)) return {};
-  f.write(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-  return path;
-}
+using bench::maximalFont;
 
 QTemporaryDir& folder() {
   static QTemporaryDir dir;
@@ -100,11 +85,4 @@ BENCHMARK(BM_ScrollIndexedStrip)->Arg(8)->Arg(500)->Unit(benchmark::kMicrosecond
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  vcl::Application app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runOffscreen(argc, argv); }
