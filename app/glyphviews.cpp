@@ -88,8 +88,7 @@ void GlyphCanvas::takeLayout() {
 }
 
 void GlyphCanvas::reset() {
-  colourTable_.clear();
-  for (const lk::Rgb& c : state_.strip.palette()) colourTable_.append(qRgb(c.r, c.g, c.b));
+  colours_.take(state_.strip.palette());
   zoom_ = std::min(zoom_, maxZoom());
   takeLayout();
   update();
@@ -152,10 +151,9 @@ void GlyphCanvas::paintPart(QPainter& painter, const QRect& part) {
   const int c0 = std::max(0, floorDiv(part.left(), z)), c1 = std::min(w, floorDiv(part.right(), z) + 1);
   const int r0 = std::max(0, floorDiv(part.top() - kBand, z)), r1 = std::min(h, floorDiv(part.bottom() - kBand, z) + 1);
   if (c0 < c1 && r0 < r1) {
-    // An image over the strip's own rows, scaled without smoothing.
-    QImage image(strip.row(r0) + c0, c1 - c0, r1 - r0, qsizetype(w), QImage::Format_Indexed8);
-    image.setColorTable(colourTable_);
-    painter.drawImage(QRect(c0 * z, kBand + r0 * z, (c1 - c0) * z, (r1 - r0) * z), image);
+    // The exposed pixels, scaled without smoothing.
+    painter.drawImage(QRect(c0 * z, kBand + r0 * z, (c1 - c0) * z, (r1 - r0) * z),
+                      colours_.image(strip, QRect(c0, r0, c1 - c0, r1 - r0)));
     for (int x = c0; x < c1; ++x)
       if (strip.isFillColumn(x)) painter.fillRect(QRect(x * z, kBand + r0 * z, z, (r1 - r0) * z), qcolour(lk::kFuchsia));
     if (z >= kGridZoom) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/stripview.h"
 #include "core/edit.h"
 
 // The strip at 1x to 32x, under a band that numbers the glyphs. From 4x up a
@@ -69,7 +70,7 @@ class GlyphCanvas : public QWidget {
   std::vector<int> starts_;  // glyphStarts of the state
   std::optional<std::size_t> current_;
   std::optional<QRect> preview_;
-  QList<QRgb> colourTable_;
+  StripColours colours_;
   Qt::MouseButton dragButton_ = Qt::NoButton;
   int wheelAngle_ = 0;  // the part of a wheel step not yet turned into a zoom step
 };

@@ -20,12 +20,22 @@ void StripView::setStrip(const lk::GlyphStrip* strip) {
   changed();
 }
 
-void StripView::changed() {
-  colourTable_.clear();
-  if (strip_) {
-    colourTable_.reserve(256);
-    for (const lk::Rgb& c : strip_->palette()) colourTable_.append(qRgb(c.r, c.g, c.b));
+void StripColours::take(const lk::Palette& palette) {
+  for (int i = 0; i < 256; ++i) table_[std::size_t(i)] = qRgb(palette[i].r, palette[i].g, palette[i].b);
+}
+
+QImage StripColours::image(const lk::GlyphStrip& strip, const QRect& part) const {
+  QImage image(part.size(), QImage::Format_RGB32);
+  for (int y = 0; y < part.height(); ++y) {
+    const std::uint8_t* in = strip.row(part.top() + y) + part.left();
+    auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < part.width(); ++x) out[x] = table_[in[x]];
   }
+  return image;
+}
+
+void StripView::changed() {
+  if (strip_) colours_.take(strip_->palette());
   if (stripSize() != size()) resize(stripSize());
   update();
 }
@@ -46,13 +56,8 @@ void StripView::paintEvent(QPaintEvent* event) {
   for (const QRect& exposed : event->region()) {
     const QRect r = exposed & bounds;
     if (r.isEmpty()) continue;
-    // An image over the strip's own rows from the first exposed pixel on: no
-    // pixel is copied to make it, and whatever Qt converts to draw it is this
-    // exposed part only.
-    QImage part(strip.row(r.top()) + r.left(), r.width(), r.height(), qsizetype(strip.width()),
-                QImage::Format_Indexed8);
-    part.setColorTable(colourTable_);
-    painter.drawImage(r.topLeft(), part);
+    // The exposed part only, in colours.
+    painter.drawImage(r.topLeft(), colours_.image(strip, r));
     // In colour form the columns a widening filled are fuchsia, whatever
     // index they hold.
     for (int x = r.left(); x <= r.right(); ++x) {

@@ -3,14 +3,27 @@
 // the strip's own pixels, only the part that is exposed, so a strip of any
 // width the format allows scrolls without being converted or copied whole.
 
-#include <QList>
+#include <QImage>
 #include <QScrollArea>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 #include "controls/vcl.h"
 #include "core/strip.h"
+
+// The strip's palette as Qt colours, and parts of the strip as true-colour
+// images made through it: one table lookup a pixel, and nothing for Qt to
+// convert (which it would spread over threads, costing more than the work).
+class StripColours {
+ public:
+  void take(const lk::Palette& palette);
+  QImage image(const lk::GlyphStrip& strip, const QRect& part) const;
+
+ private:
+  std::array<QRgb, 256> table_{};
+};
 
 class StripView : public QWidget {
   Q_OBJECT
@@ -50,7 +63,7 @@ class StripView : public QWidget {
   QSize stripSize() const;
 
   const lk::GlyphStrip* strip_ = nullptr;
-  QList<QRgb> colourTable_;  // the strip's palette
+  StripColours colours_;
 };
 
 // The strip area: it scrolls sideways only. The mouse wheel scrolls it
