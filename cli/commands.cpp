@@ -10,7 +10,9 @@
 #include <iostream>
 #include <vector>
 
+#include "core/codepage.h"
 #include "core/conversion.h"
+#include "core/coverage.h"
 #include "core/files.h"
 #include "core/fon.h"
 #include "core/messages.h"
@@ -87,6 +89,21 @@ int importStrip(const std::string& bitmap, const std::string& out, std::optional
   lk::savefon(state, target, ui);
   std::cout << target << '\n';
   return 0;
+}
+
+int coverage(const std::string& font, const std::string& textFile, int codePage) {
+  lk::ConversionState state;
+  lk::openfon(state, font);
+  const std::vector<std::uint8_t> bytes = lk::readWholeFile(textFile);
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::vector<lk::MissingCharacter> missing;
+  try {
+    missing = lk::checkCoverage(text, lk::CodePage::get(codePage), lk::glyphWidths(state));
+  } catch (const lk::InvalidUtf8& e) {
+    return refuse(textFile + ": " + e.what());
+  }
+  for (const lk::MissingCharacter& m : missing) std::cout << lk::coverageLine(m) << '\n';
+  return missing.empty() ? 0 : 1;
 }
 
 // The render command runs in letterkiln-render: it needs Qt, whose libraries

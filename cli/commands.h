@@ -15,6 +15,9 @@ namespace cli {
 int info(const std::string& font, bool json);
 int exportStrip(const std::string& font, const std::string& out);
 int importStrip(const std::string& bitmap, const std::string& out, std::optional<lk::Rgb> separator);
+// One line for each distinct character of the UTF-8 text file that the font
+// cannot show; 1 when there is one, 0 when the font shows them all.
+int coverage(const std::string& font, const std::string& textFile, int codePage);
 // Hands over to letterkiln-render beside this program; returns only on failure.
 int render(const RenderOptions& options, const std::string& out);
 

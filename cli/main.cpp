@@ -9,7 +9,9 @@
 #include <string>
 
 #include "cli/commands.h"
+#include "cli/options.h"
 #include "cli/render_options.h"
+#include "core/codepage.h"
 #include "core/errors.h"
 #include "core/messages.h"
 
@@ -68,6 +70,15 @@ int main(int argc, char** argv) {
   cli::addRenderOptions(*renderCmd, render);
   renderCmd->add_option("OUT", out, "The BMP to write (its extension becomes .bmp)")->required();
 
+  // coverage: the characters of a text that the font cannot show.
+  std::string coverageText;
+  int coverageCodePage = lk::kDefaultCodePage;
+  CLI::App* coverageCmd =
+      app.add_subcommand("coverage", "List each character of a UTF-8 text file that the font cannot show");
+  coverageCmd->add_option("FONT", font, "The .fon file")->required();
+  coverageCmd->add_option("TEXTFILE", coverageText, "The UTF-8 text, e.g. a translation's strings")->required();
+  cli::addCodePageOption(*coverageCmd, coverageCodePage);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -86,6 +97,7 @@ int main(int argc, char** argv) {
       return cli::importStrip(bitmap, out, chosen);
     }
     if (*renderCmd) return cli::render(render, out);
+    if (*coverageCmd) return cli::coverage(font, coverageText, coverageCodePage);
     return kUsage;
   });
   // What was printed must have reached its reader (not a full disk or a pipe

@@ -1,5 +1,7 @@
 #include "core/messages.h"
 
+#include <cstdio>
+
 namespace lk::messages {
 
 const char* const noFileOpened = "no file opened !";
@@ -65,5 +67,28 @@ std::string sizeLine(std::int64_t difference, bool atLeast) {
   return "file size : " + std::string(atLeast ? "at least " : "") + std::to_string(-difference) +
          " bytes short of what the images need";
 }
+
+std::string unsupportedCodePage(const std::string& number, const std::string& supported) {
+  return "code page " + number + " is not supported; the supported ones are " + supported;
+}
+std::string codePageUnavailable(int number) {
+  return "code page " + std::to_string(number) + " is not available: iconv cannot convert it";
+}
+std::string notUtf8(std::size_t offset, std::uint8_t byte) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%02X", unsigned(byte));
+  return "the text is not UTF-8: the byte at offset " + std::to_string(offset) + " (" + hex +
+         ") does not begin a whole UTF-8 character. save the text as UTF-8 and try again.";
+}
+
+const char* const shownByGlyph = "shown by its glyph";
+const char* const shownAsSpace = "a space";
+const char* const controlCharacter = "a control character, not drawn";
+const char* const notInCodePage = "not in the code page";
+const char* const pastLastGlyph = "past the font's last glyph";
+const char* const emptyGlyph = "empty glyph";
+
+const char* const previewTooLarge =
+    "the preview would be larger than 268435456 pixels ! use a shorter text, a narrower space or a smaller scale.";
 
 }  // namespace lk::messages

@@ -41,4 +41,17 @@ std::string separatorInTopRow(const std::string& rgb);
 // The command line's word on a font file's size (see checkSize in fon.h).
 std::string sizeLine(std::int64_t difference, bool atLeast);
 
+// Code pages and text (codepage.h, coverage.h, preview.h).
+std::string unsupportedCodePage(const std::string& number, const std::string& supported);
+std::string codePageUnavailable(int number);
+std::string notUtf8(std::size_t offset, std::uint8_t byte);
+// How a character is shown, the last three being why it is not.
+extern const char* const shownByGlyph;
+extern const char* const shownAsSpace;
+extern const char* const controlCharacter;
+extern const char* const notInCodePage;
+extern const char* const pastLastGlyph;
+extern const char* const emptyGlyph;
+extern const char* const previewTooLarge;
+
 }  // namespace lk::messages
