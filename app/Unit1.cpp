@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -180,6 +182,19 @@ void Tfon_wnd::buildToolbar() {
   Shape1->resize(3, 25);
   btn_import = button("btn_import", 58, converter::kImport, converter::kImportHint,
                       pictures::importGlyph(), &Tfon_wnd::btn_importClick);
+  // The import into the font's palette: on the import button's context menu
+  // and its own shortcut; the button's look and click stay as they are.
+  act_importIntoPalette = new QAction(converter::kImportIntoPalette, this);
+  act_importIntoPalette->setObjectName(QStringLiteral("act_importIntoPalette"));
+  act_importIntoPalette->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+  connect(act_importIntoPalette, &QAction::triggered, this, [this] { importIntoPaletteClick(nullptr); });
+  addAction(act_importIntoPalette);
+  btn_import->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(btn_import, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(this);
+    menu.addAction(act_importIntoPalette);
+    menu.exec(btn_import->mapToGlobal(at));
+  });
   btn_export = button("btn_export", 58, converter::kExport, converter::kExportHint,
                       pictures::exportGlyph(), &Tfon_wnd::btn_exportClick);
   Shape3 = gap(Panel1);
@@ -426,8 +441,20 @@ void Tfon_wnd::btn_importClick(QObject*) {
   if (!name.isEmpty()) importFile(name);
 }
 
+void Tfon_wnd::importIntoPaletteClick(QObject*) {
+  const Operation operation(*this);
+  if (!operation) return;
+  const QString name = execute(OpenDialog2);
+  if (name.isEmpty() || !lk::importIntoPaletteFile(state_, toPath(name), *this)) return;
+  showImported();
+}
+
 void Tfon_wnd::importFile(const QString& filename) {
   if (!lk::importBitmap(state_, toPath(filename), *this)) return;
+  showImported();
+}
+
+void Tfon_wnd::showImported() {
   showStrip();
   fontpal->setPalette256(state_.paletteStrip);
   showSeparator();

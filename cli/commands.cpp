@@ -77,10 +77,16 @@ int exportStrip(const std::string& font, const std::string& out) {
   return 0;
 }
 
-int importStrip(const std::string& bitmap, const std::string& out, std::optional<lk::Rgb> separator) {
+int importStrip(const std::string& bitmap, const std::string& out, std::optional<lk::Rgb> separator,
+                const std::optional<std::string>& intoPaletteOf) {
   ConsoleUi ui;
   lk::ConversionState state;
-  if (!lk::importBitmap(state, bitmap, ui)) return 1;
+  if (intoPaletteOf) {
+    lk::openfon(state, *intoPaletteOf);
+    if (!lk::importIntoPaletteFile(state, bitmap, ui)) return 1;
+  } else if (!lk::importBitmap(state, bitmap, ui)) {
+    return 1;
+  }
   if (separator) state.separator = *separator;
   lk::scan(state, ui);
   if (!lk::saveAllowed(state, ui)) return 1;

@@ -14,7 +14,10 @@ namespace cli {
 
 int info(const std::string& font, bool json);
 int exportStrip(const std::string& font, const std::string& out);
-int importStrip(const std::string& bitmap, const std::string& out, std::optional<lk::Rgb> separator);
+// With intoPaletteOf, the image (of any depth) is taken into that font's palette
+// by exact colours.
+int importStrip(const std::string& bitmap, const std::string& out, std::optional<lk::Rgb> separator,
+                const std::optional<std::string>& intoPaletteOf);
 // One line for each distinct character of the UTF-8 text file that the font
 // cannot show; 1 when there is one, 0 when the font shows them all.
 int coverage(const std::string& font, const std::string& textFile, int codePage);

@@ -63,6 +63,10 @@ int main(int argc, char** argv) {
   importCmd->add_option("OUT", out, "The .fon file to write (its extension becomes .fon)")->required();
   importCmd->add_option("--separator", separator,
                         "Separator colour as R,G,B (default: the colour of the top-right pixel)");
+  std::optional<std::string> intoPalette;
+  importCmd->add_option("--into-palette", intoPalette,
+                        "Take an image of any depth into this font's palette, every pixel by its exact colour "
+                        "(a colour the palette lacks stops the import)");
 
   cli::RenderOptions render;
   CLI::App* renderCmd = app.add_subcommand(
@@ -94,7 +98,7 @@ int main(int argc, char** argv) {
     if (*importCmd) {
       std::optional<lk::Rgb> chosen;
       if (!separator.empty()) chosen = cli::parseColour("--separator", separator);
-      return cli::importStrip(bitmap, out, chosen);
+      return cli::importStrip(bitmap, out, chosen, intoPalette);
     }
     if (*renderCmd) return cli::render(render, out);
     if (*coverageCmd) return cli::coverage(font, coverageText, coverageCodePage);

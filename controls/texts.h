@@ -32,6 +32,7 @@ inline const QString kWidthData = QStringLiteral("width data");
 inline const QString kScanColour = QStringLiteral("scan color : ");
 inline const QString kStartColour = QStringLiteral("255,255,255");
 inline const QString kSaving = QStringLiteral("saving, pease wait ...");
+inline const QString kImportIntoPalette = QStringLiteral("import into font palette...");
 // The last line of a width list that a scan could not keep whole.
 inline QString moreWidths(std::size_t count) { return QStringLiteral("... %1 more").arg(count); }
 }  // namespace converter

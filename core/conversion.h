@@ -102,6 +102,17 @@ SeparatorEntry separatorEntry(const Palette& palette, const std::array<bool, 256
 bool importBitmap(ConversionState& state, const std::string& path, Ui& ui);
 bool importImage(ConversionState& state, const DecodedBmp& bmp, Ui& ui);
 
+// The import into a font's palette, beside the one above: an image of any kind
+// (indexed or true colour, of any palette) is taken in as the strip in indexed
+// form with `palette` as its palette, every pixel as the lowest entry of exactly
+// its colour. A pixel whose colour the palette lacks stops it: nothing changes,
+// and the message counts such pixels and names the first few. The palette strip
+// and the separator colour then are as after an import, and the caller scans.
+bool importIntoPalette(ConversionState& state, const Bitmap& image, const Palette& palette, Ui& ui);
+// The same for a file (a BMP of any depth), into the palette of the font loaded
+// last; without one it tells the user so.
+bool importIntoPaletteFile(ConversionState& state, const std::string& path, Ui& ui);
+
 // Copies the raw indices of source into target with the source's top-left pixel
 // at (x, y); the part that falls outside the target is left out.
 void rawpixelcopy(const Bitmap& source, Bitmap& target, int x, int y, Ui& ui);

@@ -24,6 +24,16 @@ std::string outputIsInput(const std::string& output) {
   return output + " is the file that is read, it would be overwritten ! nothing was written.";
 }
 
+std::string offPalette(std::size_t count, const std::vector<Pixel>& first) {
+  std::string text = std::to_string(count) + (count == 1 ? " pixel has a color" : " pixels have colors") +
+                     " that the font's palette does not have, ";
+  for (std::size_t i = 0; i < first.size(); ++i)
+    text += (i ? ", " : count > first.size() ? "first at " : "at ") + std::to_string(first[i].x) + "," +
+            std::to_string(first[i].y) + " rgb(" + first[i].rgb + ")";
+  return text + " ! nothing was imported.";
+}
+const char* const noFontPalette = "there is no font palette yet to import into, open a font first !";
+
 const char* const noWidthData =
     "there is no width data for this font ! \r"
     "when you import image click on color you used to split different characters (usualy pink) \r"

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace lk::messages {
 
@@ -24,6 +25,15 @@ extern const char* const outOfMemory;
 // The command line's own.
 extern const char* const cannotWriteOutput;
 std::string outputIsInput(const std::string& output);
+
+// An import into a font's palette that found colours the palette lacks.
+struct Pixel {
+  int x, y;
+  std::string rgb;
+};
+inline constexpr std::size_t kPixelsNamed = 5;
+std::string offPalette(std::size_t count, const std::vector<Pixel>& first);
+extern const char* const noFontPalette;
 
 // Conditions told to the user.
 extern const char* const noWidthData;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -491,6 +492,40 @@ Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
     d.answers = {file(QStringLiteral("tall255.bmp"))};
     click(w->btn_import);
     QVERIFY(w->state().strip.isIndexed());
+  }
+
+  // The import into the font's palette: from the import button's context menu;
+  // a bitmap of the sample's palette reversed comes back as the sample.
+  void importIntoTheFontsPalette() {
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    const QString strip = file(QStringLiteral("palette-strip.bmp")), reversed = file(QStringLiteral("reversed.bmp"));
+    d.answers = {strip};
+    click(w->btn_export);
+    QVERIFY(python(QStringLiteral(R"(
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+p = im.quantize(colors=256, method=Image.Quantize.MAXCOVERAGE, dither=Image.Dither.NONE)
+p.save(sys.argv[2])
+)"),
+                   {strip, reversed}));
+    QMenu* menu = nullptr;
+    QTimer::singleShot(0, [&] {
+      menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu) menu->actions().first()->trigger(), menu->close();
+    });
+    d.answers = {reversed};
+    emit w->btn_import->customContextMenuRequested(QPoint(5, 5));
+    QVERIFY(menu);
+    QCOMPARE(d.asked.last(), QStringLiteral("open *.bmp|*.bmp"));
+    QVERIFY(d.messages.isEmpty());
+    QVERIFY(w->state().strip.isIndexed());
+    QCOMPARE(w->state().strip.palette(), sample_.palette);
+    QCOMPARE(items(w->ListBox1), widthsOf(sample_));
+    d.answers = {file(QStringLiteral("palette-saved.fon"))};
+    click(w->btn_save);
+    QCOMPARE(readAll(file(QStringLiteral("palette-saved.fon"))), sampleBytes_);
   }
 
   // The strip area scrolls sideways only, by the wheel too, whatever the strip's height.

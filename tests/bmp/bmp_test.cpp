@@ -452,6 +452,16 @@ TEST_P(OtherDepths, RecognisedWithTheirDepth) {
   const DecodedBmp decoded = decodeBmp(file);
   EXPECT_EQ(decoded.bitsPerPixel, c.bits);
   EXPECT_TRUE(decoded.image.empty());
+
+  // Decoded at any depth, for the import into a font's palette: the colours
+  // ImageMagick reads, indexed up to 8 bits and true colour above.
+  const DecodedBmp any = decodeBmp(file, BmpPixels::AnyDepth);
+  EXPECT_EQ(any.bitsPerPixel, c.bits);
+  EXPECT_EQ(any.image.isIndexed(), c.bits <= 8);
+  const MagickView magick = magickRead(path);
+  EXPECT_EQ(any.image.width(), magick.width);
+  EXPECT_EQ(any.image.height(), magick.height);
+  EXPECT_EQ(coloursOf(any.image), magick.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -548,7 +558,7 @@ struct Crafted {
   const char* name;
   Bytes file;
   int bits;
-  int width, height;      // 8-bit only
+  int width, height;      // of the pixels decoded: 8-bit, or indexed at any depth
   Bytes indices;          // top row first
   int entries = 256;      // of the colour table; the rest is black
 };
@@ -563,6 +573,11 @@ TEST_P(CraftedFiles, Decoded) {
   ASSERT_EQ(decoded.bitsPerPixel, c.bits);
   if (c.bits != 8) {
     EXPECT_TRUE(decoded.image.empty());
+    if (c.indices.empty()) return;
+    const DecodedBmp any = decodeBmp(c.file, BmpPixels::AnyDepth);
+    EXPECT_EQ(any.image.width(), c.width);
+    EXPECT_EQ(any.image.height(), c.height);
+    EXPECT_EQ(indicesOf(any.image), c.indices);
     return;
   }
   EXPECT_EQ(decoded.image.width(), c.width);
@@ -622,10 +637,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {1, 2, 3, 6, 6, 6}},
         Crafted{"RleNoEndAfterLastEndOfLine", rle(2, 1, {2, 3, 0, 0}), 8, 2, 1, {3, 3}},
         Crafted{"RleNoEndAfterLastRun", rle(2, 2, {2, 3, 0, 0, 1, 4, 1, 5}), 8, 2, 2, {4, 5, 3, 3}},
-        // Five pixels of an absolute run take three bytes and a pad byte.
+        // Five pixels of an absolute run take three bytes and a pad byte; the
+        // fifth lies past the width. A run repeats its two nibbles in turn.
         Crafted{"Rle4", build({.width = 4, .height = 2, .bits = 4, .compression = 2, .entries = 16,
-                               .pixels = {0, 5, 0x12, 0x34, 0x50, 0, 0, 0, 8, 0x22, 0, 1}}),
-                4, 0, 0, {}},
+                               .pixels = {0, 5, 0x12, 0x34, 0x50, 0, 0, 0, 8, 0x2A, 0, 1}}),
+                4, 4, 2, {2, 10, 2, 10, 1, 2, 3, 4}},
         Crafted{"TrueColourTopDown", build({.height = -2, .bits = 24, .entries = 0, .pixels = Bytes(24)}), 24, 0, 0,
                 {}},
         Crafted{"SixteenBitFieldsAfterInfo40",

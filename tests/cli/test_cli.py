@@ -181,6 +181,40 @@ class Cli(unittest.TestCase):
                 self.assertEqual(result.returncode, 1)
                 self.assertIn("Cannot write to standard output", result.stderr)
 
+    def test_import_into_the_fonts_palette_survives_a_paint_program(self):
+        self.assert_ok(run("export", SAMPLE, self.path("strip.bmp")))
+        script = """
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1])
+im.load()
+p = im.convert("P") if im.mode == "L" else im
+pal = p.getpalette()[:768]
+order = list(range(255, -1, -1))  # the table reversed, as a paint program might keep it
+flipped = Image.new("P", p.size)
+flipped.putpalette([c for i in order for c in pal[3 * i:3 * i + 3]])
+flipped.putdata([255 - v for v in p.getdata()])
+flipped.save(sys.argv[2])
+p.convert("RGB").save(sys.argv[3])
+"""
+        subprocess.run(["/usr/bin/python3", "-c", script, self.path("strip.bmp"), self.path("reordered.bmp"),
+                        self.path("rgb.bmp")], check=True)
+        for name in ("reordered.bmp", "rgb.bmp"):
+            with self.subTest(image=name):
+                result = run("import", self.path(name), self.path("back.fon"), "--into-palette", SAMPLE)
+                self.assert_ok(result)
+                with open(self.path("back.fon"), "rb") as f:
+                    self.assertEqual(f.read(), self.sample_bytes())
+        # A pixel of a colour the grey palette lacks: refused, with its place.
+        with Image.open(self.path("rgb.bmp")) as im:
+            im.putpixel((7, 3), (10, 200, 30))
+            im.save(self.path("off.bmp"))
+        result = run("import", self.path("off.bmp"), self.path("off.fon"), "--into-palette", SAMPLE)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("1 pixel has a color that the font's palette does not have, at 7,3 rgb(10,200,30)",
+                      result.stderr)
+        self.assertFalse(os.path.exists(self.path("off.fon")))
+
     def test_wrong_usage_exits_2_and_help_exits_0(self):
         for args in ([], ["frobnicate"], ["info"], ["export", SAMPLE],
                      ["import", "a.bmp", "b.fon", "--separator", "1,2"],
