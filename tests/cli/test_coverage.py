@@ -4,6 +4,7 @@
 Usage: test_coverage.py CLI SAMPLE_FON
 """
 import os
+import random
 import subprocess
 import sys
 import tempfile
@@ -114,6 +115,26 @@ class Coverage(unittest.TestCase):
         self.assertEqual(result.stdout, "")
         self.assertEqual(result.stderr, path + ": the text is not UTF-8: the byte at offset 1 (0xF8) does not "
                          "begin a whole UTF-8 character. save the text as UTF-8 and try again.\n")
+
+    def test_utf8_is_checked_as_pythons_strict_decoder_checks_it(self):
+        # Whole, cut and malformed sequences strung together, and random bytes.
+        pieces = [b"a", b"\xc5\x99", b"\xe2\x82\xac", b"\xf0\x9f\x98\x80", b"\xed\x9f\xbf", b"\xf4\x8f\xbf\xbf",
+                  b"\x80", b"\xc0", b"\xc3", b"\xe0\x80", b"\xe2\x82", b"\xed\xa0\x80", b"\xf0\x9f\x98", b"\xf4\x90",
+                  b"\xff"]
+        rng = random.Random(3)
+        for _ in range(200):
+            if rng.random() < 0.3:
+                data = bytes(rng.randrange(256) for _ in range(rng.randint(1, 6)))
+            else:
+                data = b"".join(rng.choice(pieces) for _ in range(rng.randint(0, 6)))
+            with self.subTest(data=data):
+                result = run("coverage", SAMPLE, self.write("t.txt", data))
+                try:
+                    data.decode("utf-8")
+                    self.assertNotIn("not UTF-8", result.stderr)
+                except UnicodeDecodeError as e:
+                    self.assertEqual(result.returncode, 1)
+                    self.assertIn("the byte at offset %d (0x%02X)" % (e.start, data[e.start]), result.stderr)
 
     def test_files_that_cannot_be_read(self):
         text = self.write("t.txt", b"abc")
