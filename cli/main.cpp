@@ -7,11 +7,14 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/render_options.h"
 #include "core/errors.h"
 #include "core/messages.h"
+#include "letterkiln/version.h"
 
 namespace {
 
@@ -36,6 +39,35 @@ int run(Command command) {
     std::cerr << e.what() << '\n';
     return kStopped;
   }
+}
+
+std::vector<const CLI::App*> commands(const CLI::App& app) {
+  return app.get_subcommands([](const CLI::App*) { return true; });
+}
+
+// The first word that is not an option: where the command belongs.
+std::optional<std::string> commandWord(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] != '-') return argv[i];  // the program's own options take no value
+  return std::nullopt;
+}
+
+// A parse that failed before reaching a command, told in words that name the
+// commands (CLI11 says only that a subcommand is required).
+void tellCommandMissing(const CLI::App& app, int argc, char** argv) {
+  const auto word = commandWord(argc, argv);
+  if (word) {
+    std::cerr << "unknown command " << *word << '\n';
+  } else {
+    std::cerr << "a command is needed\n";
+  }
+  std::cerr << "commands:";
+  const char* separator = " ";
+  for (const CLI::App* command : commands(app)) {
+    std::cerr << separator << command->get_name();
+    separator = ", ";
+  }
+  std::cerr << "\nRun with --help for more information.\n";
 }
 
 }  // namespace
@@ -68,12 +100,23 @@ int main(int argc, char** argv) {
   cli::addRenderOptions(*renderCmd, render);
   renderCmd->add_option("OUT", out, "The BMP to write (its extension becomes .bmp)")->required();
 
+  // Every command answers --version as the program does.
+  const std::string version = "letterkiln-cli " LETTERKILN_VERSION;
+  const std::string versionHelp = "Print the version and exit";
+  app.set_version_flag("--version", version, versionHelp);
+  for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
+    command->set_version_flag("--version", version, versionHelp);
+
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
+  } catch (const CLI::Success& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    app.exit(e);
+    if (app.get_subcommands().empty()) {
+      tellCommandMissing(app, argc, argv);
+    } else {
+      app.exit(e);
+    }
     return kUsage;
   }
 
