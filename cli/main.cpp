@@ -3,11 +3,11 @@
 // is a function of commands.cpp.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <new>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "cli/commands.h"
@@ -53,21 +53,26 @@ std::optional<std::string> commandWord(int argc, char** argv) {
 }
 
 // A parse that failed before reaching a command, told in words that name the
-// commands (CLI11 says only that a subcommand is required).
-void tellCommandMissing(const CLI::App& app, int argc, char** argv) {
+// commands (CLI11 says only that a subcommand is required). Returns false
+// when the command is there and CLI11's own message says what is wrong.
+bool tellCommandMissing(const CLI::App& app, int argc, char** argv) {
+  const std::vector<const CLI::App*> all = commands(app);
   const auto word = commandWord(argc, argv);
-  if (word) {
+  if (!word) {
+    std::cerr << "a command is needed\n";
+  } else if (std::none_of(all.begin(), all.end(), [&](const CLI::App* c) { return c->check_name(*word); })) {
     std::cerr << "unknown command " << *word << '\n';
   } else {
-    std::cerr << "a command is needed\n";
+    return false;
   }
   std::cerr << "commands:";
   const char* separator = " ";
-  for (const CLI::App* command : commands(app)) {
+  for (const CLI::App* command : all) {
     std::cerr << separator << command->get_name();
     separator = ", ";
   }
   std::cerr << "\nRun with --help for more information.\n";
+  return true;
 }
 
 }  // namespace
@@ -112,11 +117,7 @@ int main(int argc, char** argv) {
   } catch (const CLI::Success& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    if (app.get_subcommands().empty()) {
-      tellCommandMissing(app, argc, argv);
-    } else {
-      app.exit(e);
-    }
+    if (!app.get_subcommands().empty() || !tellCommandMissing(app, argc, argv)) app.exit(e);
     return kUsage;
   }
 

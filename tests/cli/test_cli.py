@@ -207,6 +207,10 @@ class Cli(unittest.TestCase):
                 self.assertEqual(result.returncode, 2)
                 self.assertEqual(result.stderr.splitlines()[:2], [first, "commands: " + ", ".join(commands)])
                 self.assertEqual(result.stdout, "")
+        # A command where CLI11 takes it for no command: its own message, not "unknown command info".
+        result = run("--", "info")
+        self.assertEqual(result.returncode, 2)
+        self.assertNotIn("unknown command", result.stderr)
 
     def test_the_program_and_every_command_tell_the_version(self):
         for args in [["--version"]] + [[command, "--version"] for command in self.commands()]:
