@@ -125,6 +125,17 @@ class Deb(unittest.TestCase):
             _, errors = window.communicate()
         self.assertTrue(running, errors)
 
+    def test_man_and_bash_completion_find_their_files_by_name(self):
+        share = os.path.join(self.root, "usr/share")
+        pages = run("man", "-M", os.path.join(share, "man"), "-w", "letterkiln", "letterkiln-cli")
+        self.assertEqual(pages.stdout.split(), [os.path.join(share, "man/man1", page + ".1.gz")
+                                                for page in ("letterkiln", "letterkiln-cli")])
+        # bash-completion loads a command's completion on its first Tab, looking below XDG_DATA_DIRS.
+        loaded = run("bash", "-c", "source /usr/share/bash-completion/bash_completion; "
+                     "__load_completion letterkiln-cli && complete -p letterkiln-cli",
+                     env=dict(ENV, XDG_DATA_DIRS=share))
+        self.assertEqual(loaded.stdout, "complete -F _letterkiln_cli letterkiln-cli\n", loaded.stderr)
+
     def test_appstream_finds_the_desktop_entry_of_the_installed_tree(self):
         result = run("appstreamcli", "validate-tree", "--no-net", self.root)
         self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
