@@ -3,10 +3,12 @@
 // is a function of commands.cpp.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/options.h"
@@ -14,6 +16,7 @@
 #include "core/codepage.h"
 #include "core/errors.h"
 #include "core/messages.h"
+#include "letterkiln/version.h"
 
 namespace {
 
@@ -38,6 +41,40 @@ int run(Command command) {
     std::cerr << e.what() << '\n';
     return kStopped;
   }
+}
+
+std::vector<const CLI::App*> commands(const CLI::App& app) {
+  return app.get_subcommands([](const CLI::App*) { return true; });
+}
+
+// The first word that is not an option: where the command belongs.
+std::optional<std::string> commandWord(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] != '-') return argv[i];  // the program's own options take no value
+  return std::nullopt;
+}
+
+// A parse that failed before reaching a command, told in words that name the
+// commands (CLI11 says only that a subcommand is required). Returns false
+// when the command is there and CLI11's own message says what is wrong.
+bool tellCommandMissing(const CLI::App& app, int argc, char** argv) {
+  const std::vector<const CLI::App*> all = commands(app);
+  const auto word = commandWord(argc, argv);
+  if (!word) {
+    std::cerr << "a command is needed\n";
+  } else if (std::none_of(all.begin(), all.end(), [&](const CLI::App* c) { return c->check_name(*word); })) {
+    std::cerr << "unknown command " << *word << '\n';
+  } else {
+    return false;
+  }
+  std::cerr << "commands:";
+  const char* separator = " ";
+  for (const CLI::App* command : all) {
+    std::cerr << separator << command->get_name();
+    separator = ", ";
+  }
+  std::cerr << "\nRun with --help for more information.\n";
+  return true;
 }
 
 }  // namespace
@@ -83,12 +120,19 @@ int main(int argc, char** argv) {
   coverageCmd->add_option("TEXTFILE", coverageText, "The UTF-8 text, e.g. a translation's strings")->required();
   cli::addCodePageOption(*coverageCmd, coverageCodePage);
 
+  // Every command answers --version as the program does.
+  const std::string version = "letterkiln-cli " LETTERKILN_VERSION;
+  const std::string versionHelp = "Print the version and exit";
+  app.set_version_flag("--version", version, versionHelp);
+  for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
+    command->set_version_flag("--version", version, versionHelp);
+
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
+  } catch (const CLI::Success& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    app.exit(e);
+    if (!app.get_subcommands().empty() || !tellCommandMissing(app, argc, argv)) app.exit(e);
     return kUsage;
   }
 

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "letterkiln/version.h"
+
 namespace texts {
 
 inline const QString kTitle = QStringLiteral("Letterkiln");
@@ -43,7 +45,8 @@ inline const QString kCaption = QStringLiteral("about");
 inline const QString kOk = QStringLiteral("OK");
 inline const QStringList kLines = {
     QStringLiteral("Letterkiln"),
-    QStringLiteral("Letterkiln 2026 "),
+    // The program's version, beside the year: line 1 stays the program's name.
+    QStringLiteral("Letterkiln " LETTERKILN_VERSION ", 2026 "),
     QStringLiteral("made by the Letterkiln developers "),
     QStringLiteral(" "),
     QStringLiteral("thanks to those who first worked out and described "),

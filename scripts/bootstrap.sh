@@ -14,6 +14,7 @@ packages=(
   fonts-dejavu-core fonts-wine
   python3-xlib
   llvm
+  pandoc dpkg-dev desktop-file-utils appstream bash-completion man-db
 )
 
 missing=()

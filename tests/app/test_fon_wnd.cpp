@@ -33,6 +33,7 @@
 #include "controls/vcl.h"
 #include "core/conversion.h"
 #include "core/fon.h"
+#include "letterkiln/version.h"
 #include "tests/support/qt_support.h"
 #include "tests/support/test_support.h"
 
@@ -900,6 +901,7 @@ im.save(sys.argv[1])
     const QStringList lines = Tabout::text().split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 15);
     QCOMPARE(lines[0], QStringLiteral("Letterkiln"));
+    QVERIFY2(lines[1].contains(QStringLiteral(" " LETTERKILN_VERSION ",")), qPrintable(lines[1]));
     for (int i = 1; i < 15; ++i) QVERIFY2(lines[i].endsWith(QLatin1Char(' ')), qPrintable(lines[i]));
     for (int i : {3, 6, 10}) QCOMPARE(lines[i], QStringLiteral(" "));
     QVERIFY(!Tabout::text().contains(QLatin1Char('@')));

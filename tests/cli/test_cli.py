@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """letterkiln-cli on real files, with Pillow and ImageMagick on the other side.
 
-Usage: test_cli.py CLI SAMPLE_FON
+Usage: test_cli.py CLI SAMPLE_FON VERSION
 """
 import json
 import os
@@ -12,7 +12,7 @@ import unittest
 
 from PIL import Image
 
-CLI = SAMPLE = None
+CLI = SAMPLE = VERSION = None
 
 
 def run(*args):
@@ -227,7 +227,32 @@ p.convert("RGB").save(sys.argv[3])
                 self.assertEqual(result.returncode, 0)
                 self.assertIn("Usage", result.stdout)
 
+    def commands(self):
+        listed = run("--help").stdout.split("Subcommands:\n")[1].splitlines()
+        return [line.split()[0] for line in listed if line.startswith("  ")]
+
+    def test_an_unknown_or_missing_command_is_told_with_the_commands(self):
+        commands = self.commands()
+        self.assertLessEqual({"info", "export", "import", "render"}, set(commands))
+        for args, first in ((["frob"], "unknown command frob"), (["frob", SAMPLE], "unknown command frob"),
+                            (["--help-me", "frob"], "unknown command frob"), ([], "a command is needed")):
+            with self.subTest(args=args):
+                result = run(*args)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr.splitlines()[:2], [first, "commands: " + ", ".join(commands)])
+                self.assertEqual(result.stdout, "")
+        # A command where CLI11 takes it for no command: its own message, not "unknown command info".
+        result = run("--", "info")
+        self.assertEqual(result.returncode, 2)
+        self.assertNotIn("unknown command", result.stderr)
+
+    def test_the_program_and_every_command_tell_the_version(self):
+        for args in [["--version"]] + [[command, "--version"] for command in self.commands()]:
+            with self.subTest(args=args):
+                result = run(*args)
+                self.assertEqual((result.returncode, result.stdout), (0, f"letterkiln-cli {VERSION}\n"))
+
 
 if __name__ == "__main__":
-    CLI, SAMPLE = sys.argv[1], sys.argv[2]
+    CLI, SAMPLE, VERSION = sys.argv[1], sys.argv[2], sys.argv[3]
     unittest.main(argv=sys.argv[:1], verbosity=2)
