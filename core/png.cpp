@@ -54,9 +54,12 @@ std::uint32_t be32(const std::uint8_t* p) {
   return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
 }
 
+bool isLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
 // Walks the chunks for what libspng lets pass: a file cut inside the CRC of
-// its IEND, and a second PLTE. Returns the bytes of all IDAT chunks, the most
-// that the image data can be inflated from.
+// its IEND, a second PLTE, and chunk types that are not four letters. Returns
+// the bytes of all IDAT chunks, the most that the image data can be inflated
+// from.
 std::uint64_t walkChunks(std::span<const std::uint8_t> file) {
   constexpr std::uint8_t kIend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
   std::uint64_t idat = 0;
@@ -65,6 +68,7 @@ std::uint64_t walkChunks(std::span<const std::uint8_t> file) {
     const std::uint8_t* chunk = file.data() + at;
     const std::uint32_t length = be32(chunk);
     if (length > file.size() - at - 12) break;
+    if (!std::all_of(chunk + 4, chunk + 8, isLetter)) break;
     if (std::memcmp(chunk + 4, "IEND", 4) == 0) {
       if (std::memcmp(chunk, kIend, sizeof kIend) != 0) break;
       return idat;
