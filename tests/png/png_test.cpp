@@ -407,12 +407,12 @@ std::function<void(Chunks&)> imageData(const Bytes& raw) {
 const Bytes kSmallRows = scanlines(kSmall);
 const Bytes kSmallFile = file(chunksOf(kSmall));
 
-// An IHDR of rows, one pixel wide, that take more than 1032 times the image data.
-Bytes rowsPastImageData(int depth, PngColour colour) {
-  Chunks c = chunksOf(picture(5, 3, depth, colour));
-  const std::size_t rowBytes = 1 + (std::size_t(samplesPerPixel(colour)) * std::size_t(depth) + 7) / 8;
-  const std::size_t height = 1032 * find(c, "IDAT").data.size() / rowBytes + 1;
-  find(c, "IHDR").data = ihdr(1, std::uint32_t(height), depth, colour);
+// A small file of that colour type and depth whose IHDR claims a large
+// picture: far more rows than 1032 times its image data, and far more memory
+// than the room the refusals run in.
+Bytes claiming(std::uint32_t width, std::uint32_t height, int depth, PngColour colour) {
+  Chunks c = chunksOf(picture(5, 3, depth, colour, 0, colour == PngColour::Palette ? std::min(16, 1 << depth) : 16));
+  find(c, "IHDR").data = ihdr(width, height, depth, colour);
   return file(c);
 }
 
@@ -432,13 +432,18 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"WidthPastTwoToThe31", small(header(0x80000000u, 1, 8, PngColour::Palette))},
         Malformed{"HeightPastTwoToThe31", small(header(1, 0x80000000u, 8, PngColour::Palette))},
         Malformed{"HugeBothWays", small(header(0x7FFFFFFF, 0x7FFFFFFF, 8, PngColour::Palette))},
-        Malformed{"AreaOverTwoToThe31", small(header(0x10000, 0x8000, 1, PngColour::Palette))},
-        Malformed{"LargeForItsImageData", small(header(30000, 30000, 8, PngColour::Palette))},
-        Malformed{"LargeOneBitForItsImageData", small(header(60000, 30000, 1, PngColour::Palette))},
-        Malformed{"LargeRgbForItsImageData", small(header(4000, 4000, 16, PngColour::Rgba))},
-        Malformed{"RowsPastImageDataPalette", rowsPastImageData(8, PngColour::Palette)},
-        Malformed{"RowsPastImageDataGrey", rowsPastImageData(1, PngColour::Grey)},
-        Malformed{"RowsPastImageDataRgba", rowsPastImageData(16, PngColour::Rgba)},
+        Malformed{"AreaOverTwoToThe31", claiming(0x10000, 0x8000, 1, PngColour::Palette)},
+        Malformed{"LargePalette", claiming(30000, 30000, 8, PngColour::Palette)},
+        Malformed{"LargePaletteOneBit", claiming(60000, 30000, 1, PngColour::Palette)},
+        Malformed{"LargePaletteFourBitsInterlaced", [] {
+                    Bytes f = claiming(20000, 20000, 4, PngColour::Palette);
+                    f[28] = 1;  // the IHDR's interlace method
+                    return withCrcsRecomputed(f);
+                  }()},
+        Malformed{"LargeGreyOneBit", claiming(30000, 30000, 1, PngColour::Grey)},
+        Malformed{"LargeGreyAlpha", claiming(10000, 10000, 8, PngColour::GreyAlpha)},
+        Malformed{"LargeRgb", claiming(10000, 10000, 8, PngColour::Rgb)},
+        Malformed{"LargeRgbaSixteenBits", claiming(10000, 10000, 16, PngColour::Rgba)},
         Malformed{"ColourTypeOne", small(headerByte(9, 1))},
         Malformed{"ColourTypeFive", small(headerByte(9, 5))},
         Malformed{"ColourTypeSeven", small(headerByte(9, 7))},
