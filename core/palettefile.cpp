@@ -2,18 +2,16 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 
 namespace lk {
 
 std::optional<PaletteFormat> paletteFormatFor(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  const std::size_t dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::nullopt;
-  std::string extension = path.substr(dot + 1);
+  std::string extension = std::filesystem::path(path).extension().string();
   for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
-  if (extension == "gpl") return PaletteFormat::Gimp;
-  if (extension == "pal") return PaletteFormat::Jasc;
-  if (extension == "act") return PaletteFormat::Adobe;
+  if (extension == ".gpl") return PaletteFormat::Gimp;
+  if (extension == ".pal") return PaletteFormat::Jasc;
+  if (extension == ".act") return PaletteFormat::Adobe;
   return std::nullopt;
 }
 
