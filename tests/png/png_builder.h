@@ -119,6 +119,20 @@ inline Palette paletteOf(int entries) {
   return p;
 }
 
+// An indexed bitmap of the given number of colours, every index used.
+inline Bitmap indexedPicture(int width, int height, int colours = 256) {
+  Bitmap b = Bitmap::indexed(width, height, paletteOf(colours));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) b.indexRow(y)[x] = std::uint8_t((x * 7 + y * 13) % colours);
+  return b;
+}
+
+inline Bytes indicesOf(const Bitmap& b) {
+  Bytes out;
+  for (int y = 0; y < b.height(); ++y) out.insert(out.end(), b.indexRow(y), b.indexRow(y) + b.width());
+  return out;
+}
+
 inline int samplesPerPixel(PngColour colour) {
   switch (colour) {
     case PngColour::Rgb: return 3;
