@@ -1,6 +1,7 @@
 #include "core/png.h"
 
 #include <spng.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
@@ -57,12 +58,11 @@ std::uint32_t be32(const std::uint8_t* p) {
 bool isLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // Walks the chunks for what libspng lets pass: a file cut inside the CRC of
-// its IEND, a second PLTE, and chunk types that are not four letters. Returns
-// the bytes of all IDAT chunks, the most that the image data can be inflated
-// from.
-std::uint64_t walkChunks(std::span<const std::uint8_t> file) {
+// its IEND, a second PLTE, and chunk types that are not four letters. Hands
+// the data of each IDAT chunk, in order, to imageData.
+template <typename ImageData>
+void walkChunks(std::span<const std::uint8_t> file, ImageData&& imageData) {
   constexpr std::uint8_t kIend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
-  std::uint64_t idat = 0;
   int palettes = 0;
   for (std::size_t at = sizeof kSignature; file.size() - at >= 12;) {
     const std::uint8_t* chunk = file.data() + at;
@@ -71,9 +71,9 @@ std::uint64_t walkChunks(std::span<const std::uint8_t> file) {
     if (!std::all_of(chunk + 4, chunk + 8, isLetter)) break;
     if (std::memcmp(chunk + 4, "IEND", 4) == 0) {
       if (std::memcmp(chunk, kIend, sizeof kIend) != 0) break;
-      return idat;
+      return;
     }
-    if (std::memcmp(chunk + 4, "IDAT", 4) == 0) idat += length;
+    if (std::memcmp(chunk + 4, "IDAT", 4) == 0) imageData(chunk + 8, std::size_t(length));
     if (std::memcmp(chunk + 4, "PLTE", 4) == 0 && ++palettes > 1) break;
     at += 12 + std::size_t(length);
   }
@@ -87,6 +87,52 @@ int samplesPerPixel(std::uint8_t colourType) {
     case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA: return 4;
     default: return 1;
   }
+}
+
+// What the image data inflates to: every row of the image, or of each of the
+// seven passes of Adam7, a filter byte and its pixels.
+std::uint64_t inflatedSize(const spng_ihdr& ihdr) {
+  const std::uint64_t bits = std::uint64_t(samplesPerPixel(ihdr.color_type)) * ihdr.bit_depth;
+  const auto rows = [&](std::uint64_t width, std::uint64_t height) { return width == 0 ? 0 : height * (1 + (width * bits + 7) / 8); };
+  if (ihdr.interlace_method == SPNG_INTERLACE_NONE) return rows(ihdr.width, ihdr.height);
+  constexpr std::uint32_t kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                           {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};  // x, y, dx, dy
+  std::uint64_t size = 0;
+  for (const auto& [x, y, dx, dy] : kPasses)
+    size += rows(ihdr.width > x ? (ihdr.width - x + dx - 1) / dx : 0, ihdr.height > y ? (ihdr.height - y + dy - 1) / dy : 0);
+  return size;
+}
+
+struct EndInflate {
+  void operator()(z_stream* stream) const { inflateEnd(stream); }
+};
+
+// Inflates the image data, without keeping it, until it has given `size`
+// bytes; refuses the file when it ends or breaks before. So only a file whose
+// data holds the whole image makes the decoder allocate for it.
+void checkInflates(std::span<const std::uint8_t> file, std::uint64_t size) {
+  z_stream stream{};
+  const int init = inflateInit(&stream);
+  if (init == Z_MEM_ERROR) throw std::bad_alloc();
+  if (init != Z_OK) throw std::logic_error("zlib cannot start inflating");
+  const std::unique_ptr<z_stream, EndInflate> end(&stream);
+  std::uint64_t given = 0;
+  bool ended = false;
+  walkChunks(file, [&](const std::uint8_t* data, std::size_t length) {
+    stream.next_in = const_cast<Bytef*>(data);  // zlib only reads it
+    stream.avail_in = uInt(length);             // a chunk holds less than 2^31 bytes
+    while (stream.avail_in > 0 && !ended && given < size) {
+      std::uint8_t scratch[16384];
+      stream.next_out = scratch;
+      stream.avail_out = sizeof scratch;
+      const int result = inflate(&stream, Z_NO_FLUSH);
+      given += sizeof scratch - stream.avail_out;
+      if (result == Z_STREAM_END) ended = true;
+      else if (result == Z_MEM_ERROR) throw std::bad_alloc();
+      else if (result != Z_OK) invalid();
+    }
+  });
+  if (given < size) invalid();
 }
 
 // One index a byte from rows of 1, 2 or 4 bits a pixel, leftmost pixel in the
@@ -142,9 +188,11 @@ DecodedPng decodePng(std::span<const std::uint8_t> file) {
   const std::uint64_t width = ihdr.width, height = ihdr.height;
   if (width * height > kMaxArea) invalid();
   const std::uint64_t stride = (width * std::uint64_t(samplesPerPixel(ihdr.color_type)) * ihdr.bit_depth + 7) / 8;
-  // Each row inflates to a filter byte and its pixels; interlacing only adds
-  // more filter bytes.
-  if (height * (1 + stride) > kInflateRatio * walkChunks(file)) invalid();
+  std::uint64_t imageData = 0;
+  walkChunks(file, [&](const std::uint8_t*, std::size_t length) { imageData += length; });
+  const std::uint64_t size = inflatedSize(ihdr);
+  if (size > kInflateRatio * imageData) invalid();
+  checkInflates(file, size);
 
   DecodedPng result{PngColour(ihdr.color_type), ihdr.bit_depth, Bitmap()};
   const int w = int(width), h = int(height);

@@ -30,7 +30,10 @@ bool looksLikePng(std::span<const std::uint8_t> file);
 
 // Reads a whole PNG file. Throws bitmapNotValid() for anything that is not a
 // complete, valid PNG (a bad CRC anywhere included) and std::bad_alloc when
-// memory runs out; never allocates much more than the file can back.
+// memory runs out. Pictures of more than 2^31 - 1 pixels are refused, and so
+// are rows of more than 1032 times the bytes of the image data (deflate's
+// best); the image is allocated only once its data has been inflated as far
+// as the rows reach. The other chunks may take 16 MiB together.
 DecodedPng decodePng(std::span<const std::uint8_t> file);
 
 // An 8-bit palette file with all 256 entries, rows unfiltered.

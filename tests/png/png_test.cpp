@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "core/bmp.h"
 #include "core/errors.h"
 #include "core/png.h"
@@ -402,6 +404,21 @@ Bytes claiming(std::uint32_t width, std::uint32_t height, int depth, PngColour c
   return file(c);
 }
 
+// A large picture whose IHDR the row bound lets pass, 1032 times its image
+// data being more than its rows, but whose data ends long before: junk, or a
+// real stream of a few rows.
+Bytes shortOfRows(std::uint32_t width, std::uint32_t height, int depth, PngColour colour, int interlace, bool junk) {
+  Picture p = picture(5, 3, depth, colour, interlace, colour == PngColour::Palette ? std::min(16, 1 << depth) : 16);
+  Chunks c = chunksOf(p);
+  find(c, "IHDR").data = ihdr(width, height, depth, colour, interlace);
+  const std::size_t rowBytes = 1 + (std::size_t(width) * std::size_t(samplesPerPixel(colour)) * std::size_t(depth) + 7) / 8;
+  const std::size_t enough = std::size_t(height) * rowBytes / 1000;
+  Bytes data(enough, 0x5A);
+  if (!junk) data = zlibStored(Bytes(enough, 0));
+  find(c, "IDAT").data = data;
+  return file(c);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, MalformedFiles,
     ::testing::Values(
@@ -430,6 +447,11 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"LargeGreyAlpha", claiming(10000, 10000, 8, PngColour::GreyAlpha)},
         Malformed{"LargeRgb", claiming(10000, 10000, 8, PngColour::Rgb)},
         Malformed{"LargeRgbaSixteenBits", claiming(10000, 10000, 16, PngColour::Rgba)},
+        Malformed{"LargePaletteOnJunk", shortOfRows(10000, 10000, 8, PngColour::Palette, 0, true)},
+        Malformed{"LargePaletteOnFewRows", shortOfRows(10000, 10000, 8, PngColour::Palette, 0, false)},
+        Malformed{"LargePaletteOneBitOnFewRows", shortOfRows(30000, 30000, 1, PngColour::Palette, 0, false)},
+        Malformed{"LargeGreyOneBitOnFewRows", shortOfRows(30000, 30000, 1, PngColour::Grey, 0, false)},
+        Malformed{"LargeRgbaInterlacedOnJunk", shortOfRows(6000, 6000, 16, PngColour::Rgba, 1, true)},
         Malformed{"ColourTypeOne", small(headerByte(9, 1))},
         Malformed{"ColourTypeFive", small(headerByte(9, 5))},
         Malformed{"ColourTypeSeven", small(headerByte(9, 7))},
@@ -526,43 +548,55 @@ INSTANTIATE_TEST_SUITE_P(
                       Truncated{"RgbSixteenBitsSplit", edited(chunksOf(picture(6, 4, 16, PngColour::Rgb)), idatsOf(9))}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The area bound is exact: a picture of 2^31 - 1 pixels passes it and runs out
-// of memory under the limit (std::bad_alloc, not "not valid"); one pixel more
-// is refused before anything is allocated. The same for the rows at 1032 times
-// the image data.
+// A zlib stream of n zero bytes, at deflate's best.
+Bytes zlibZeros(std::uint64_t n) {
+  static const Bytes zeros(std::size_t(1) << 20, 0);
+  z_stream stream{};
+  // Runs of one byte need only matches at distance 1, which Z_RLE finds fast.
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, Z_RLE) != Z_OK) throw std::runtime_error("deflateInit");
+  Bytes out;
+  std::uint8_t buffer[65536];
+  for (bool last = false; !last;) {
+    const std::size_t take = std::size_t(std::min<std::uint64_t>(n, zeros.size()));
+    n -= take;
+    last = n == 0;
+    stream.next_in = const_cast<Bytef*>(zeros.data());
+    stream.avail_in = uInt(take);
+    do {
+      stream.next_out = buffer;
+      stream.avail_out = sizeof buffer;
+      deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+      out.insert(out.end(), buffer, buffer + (sizeof buffer - stream.avail_out));
+    } while (stream.avail_out == 0);
+  }
+  deflateEnd(&stream);
+  return out;
+}
+
+// The area bound is exact: a picture of 2^31 - 1 pixels whose data holds them
+// all passes it and runs out of memory under the limit (std::bad_alloc, not
+// "not valid"); one of 2^31 is refused, its data as whole. The row bound takes
+// deflate at its best: zlib's stream of a large picture of zeros passes it.
 TEST(AreaBound, LargestPassesAndOneMoreIsRefused) {
   if (!testing::kAddressLimit) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
-  // Image data of any bytes: it is never inflated. Enough of them that the
-  // rows of the largest picture stay within 1032 times them.
-  const auto sized = [](std::uint32_t width, std::uint32_t height, std::size_t idat) {
-    return file({{"IHDR", ihdr(width, height, 1, PngColour::Palette)},
+  // One-bit palette pictures of zeros: the fewest bytes for the most pixels.
+  const auto zeros = [](std::uint32_t width, std::uint32_t height, int depth) {
+    const std::uint64_t rows = std::uint64_t(height) * (1 + (std::uint64_t(width) * std::uint64_t(depth) + 7) / 8);
+    return file({{"IHDR", ihdr(width, height, depth, PngColour::Palette)},
                  {"PLTE", plte(2)},
-                 {"IDAT", Bytes(idat, 0)},
+                 {"IDAT", zlibZeros(rows)},
                  {"IEND", {}}});
   };
-  const std::size_t enough = std::size_t(1) << 20;
   struct Case {
     const char* name;
     Bytes file;
     const char* outcome;
   };
   const std::vector<Case> cases{
-      {"area 2^31 - 1", sized(0x7FFFFFFF, 1, enough), "out of memory"},
-      {"area 2^31", sized(0x10000, 0x8000, enough), ""},
-      {"area 2^31 - 1, other way", sized(1, 0x7FFFFFFF, std::size_t(0x7FFFFFFF) * 2 / 1032 + 1),
-       "out of memory"},
-      // 8-bit rows of 1031 pixels and a filter byte: 1032 bytes a row, one row
-      // a byte of image data.
-      {"rows at the bound", file({{"IHDR", ihdr(1031, 131072, 8, PngColour::Palette)},
-                                  {"PLTE", plte(2)},
-                                  {"IDAT", Bytes(131072, 0)},
-                                  {"IEND", {}}}),
-       "out of memory"},
-      {"rows past the bound", file({{"IHDR", ihdr(1031, 131073, 8, PngColour::Palette)},
-                                    {"PLTE", plte(2)},
-                                    {"IDAT", Bytes(131072, 0)},
-                                    {"IEND", {}}}),
-       ""},
+      {"area 2^31 - 1", zeros(0x7FFFFFFF, 1, 1), "out of memory"},
+      {"area 2^31", zeros(0x10000, 0x8000, 1), ""},
+      // Rows of 1032 bytes: zlib gives a little more than a byte a row.
+      {"rows at deflate's best", zeros(1031, 131072, 8), "out of memory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
