@@ -122,11 +122,14 @@ void checkInflates(std::span<const std::uint8_t> file, std::uint64_t size) {
     stream.next_in = const_cast<Bytef*>(data);  // zlib only reads it
     stream.avail_in = uInt(length);             // a chunk holds less than 2^31 bytes
     while (stream.avail_in > 0 && !ended && given < size) {
+      // No further than the rows reach: what lies past them libspng never
+      // reads, so neither do we.
       std::uint8_t scratch[16384];
+      const uInt room = uInt(std::min<std::uint64_t>(sizeof scratch, size - given));
       stream.next_out = scratch;
-      stream.avail_out = sizeof scratch;
+      stream.avail_out = room;
       const int result = inflate(&stream, Z_NO_FLUSH);
-      given += sizeof scratch - stream.avail_out;
+      given += room - stream.avail_out;
       if (result == Z_STREAM_END) ended = true;
       else if (result == Z_MEM_ERROR) throw std::bad_alloc();
       else if (result != Z_OK) invalid();
