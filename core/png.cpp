@@ -190,7 +190,8 @@ DecodedPng decodePng(std::span<const std::uint8_t> file) {
   decoded(spng_get_ihdr(c, &ihdr));  // reads every chunk before the image data
   const std::uint64_t width = ihdr.width, height = ihdr.height;
   if (width * height > kMaxArea) invalid();
-  const std::uint64_t stride = (width * std::uint64_t(samplesPerPixel(ihdr.color_type)) * ihdr.bit_depth + 7) / 8;
+  // The rows must fit in what the image data can inflate to, and it must
+  // really inflate to them, before anything is allocated for them.
   std::uint64_t imageData = 0;
   walkChunks(file, [&](const std::uint8_t*, std::size_t length) { imageData += length; });
   const std::uint64_t size = inflatedSize(ihdr);
@@ -209,6 +210,7 @@ DecodedPng decodePng(std::span<const std::uint8_t> file) {
     if (ihdr.bit_depth == 8) {
       decoded(spng_decode_image(c, result.image.indexRow(0), std::size_t(width * height), SPNG_FMT_PNG, 0));
     } else {
+      const std::uint64_t stride = (width * ihdr.bit_depth + 7) / 8;
       std::vector<std::uint8_t> packed(std::size_t(stride * height));
       decoded(spng_decode_image(c, packed.data(), packed.size(), SPNG_FMT_PNG, 0));
       unpack(packed, std::size_t(stride), ihdr.bit_depth, result.image);
