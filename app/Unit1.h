@@ -82,6 +82,9 @@ class Tfon_wnd : public QWidget, private lk::Ui {
   // The import of an image of any kind into the loaded font's palette.
   void importIntoPaletteClick(QObject* Sender);
   QAction* act_importIntoPalette;
+  // The palette strip's colours as a palette file (.gpl, .pal, .act).
+  void savePaletteClick(QObject* Sender);
+  QAction* act_savePalette;
   void rawpixelcopy(const lk::Bitmap& source, lk::Bitmap& target, int x, int y);
   void readpalette(lk::ByteSource& source);
   void readglyph(lk::ByteSource& source, lk::Bitmap& glyph);

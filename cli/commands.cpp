@@ -16,6 +16,7 @@
 #include "core/files.h"
 #include "core/fon.h"
 #include "core/messages.h"
+#include "core/palettefile.h"
 
 namespace cli {
 
@@ -70,10 +71,26 @@ int exportStrip(const std::string& font, const std::string& out) {
   lk::ConversionState state;
   lk::openfon(state, font);
   if (!lk::exportAllowed(state, ui)) return 1;
-  const std::string target = lk::forceExtension(out, ".bmp");
+  // A name ending in .png asks for a PNG; any other becomes a .bmp.
+  const bool png = lk::hasExtension(out, ".png");
+  const std::string target = png ? out : lk::forceExtension(out, ".bmp");
   if (lk::sameFile(font, target)) return refuse(lk::messages::outputIsInput(target));
-  lk::exportBitmap(state, target, ui);
+  if (png)
+    lk::exportPng(state, target, ui);
+  else
+    lk::exportBitmap(state, target, ui);
   std::cout << target << '\n';
+  return 0;
+}
+
+int palette(const std::string& font, const std::string& out) {
+  const std::optional<lk::PaletteFormat> format = lk::paletteFormatFor(out);
+  if (!format) return refuse(lk::messages::unknownPaletteFormat(out));
+  lk::ConversionState state;
+  lk::openfon(state, font);
+  if (lk::sameFile(font, out)) return refuse(lk::messages::outputIsInput(out));
+  lk::savePalette(*state.fontPalette, *format, out);
+  std::cout << out << '\n';
   return 0;
 }
 

@@ -13,7 +13,10 @@
 namespace cli {
 
 int info(const std::string& font, bool json);
+// OUT ending in .png (any case) writes a palette PNG, any other name a BMP.
 int exportStrip(const std::string& font, const std::string& out);
+// The font's 256 colours as a palette file, the format by OUT's extension.
+int palette(const std::string& font, const std::string& out);
 // With intoPaletteOf, the image (of any depth) is taken into that font's palette
 // by exact colours.
 int importStrip(const std::string& bitmap, const std::string& out, std::optional<lk::Rgb> separator,

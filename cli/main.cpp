@@ -90,13 +90,20 @@ int main(int argc, char** argv) {
   info->add_flag("--json", json, "One JSON object: count, height, widths and the 256 palette colours");
   info->add_option("FONT", font, "The .fon file")->required();
 
-  CLI::App* exportCmd = app.add_subcommand("export", "Load a font and export its glyph strip as an 8-bit BMP");
+  CLI::App* exportCmd =
+      app.add_subcommand("export", "Load a font and export its glyph strip as an 8-bit BMP or palette PNG");
   exportCmd->add_option("FONT", font, "The .fon file")->required();
-  exportCmd->add_option("OUT", out, "The BMP to write (its extension becomes .bmp)")->required();
+  exportCmd->add_option("OUT", out, "The file to write: a PNG when its name ends in .png, else a BMP "
+                                    "(the extension becomes .bmp)")->required();
+
+  CLI::App* paletteCmd = app.add_subcommand(
+      "palette", "Write a font's 256 colours as a palette file for paint programs: .gpl, .pal or .act");
+  paletteCmd->add_option("FONT", font, "The .fon file")->required();
+  paletteCmd->add_option("OUT", out, "The palette file: .gpl (GIMP), .pal (JASC-PAL) or .act (Adobe)")->required();
 
   CLI::App* importCmd =
       app.add_subcommand("import", "Import an 8-bit BMP glyph strip, scan it for separators and save it as a font");
-  importCmd->add_option("BITMAP", bitmap, "The 8-bit BMP file")->required();
+  importCmd->add_option("BITMAP", bitmap, "The 8-bit BMP or palette PNG")->required();
   importCmd->add_option("OUT", out, "The .fon file to write (its extension becomes .fon)")->required();
   importCmd->add_option("--separator", separator,
                         "Separator colour as R,G,B (default: the colour of the top-right pixel)");
@@ -139,6 +146,7 @@ int main(int argc, char** argv) {
   const int status = run([&] {
     if (*info) return cli::info(font, json);
     if (*exportCmd) return cli::exportStrip(font, out);
+    if (*paletteCmd) return cli::palette(font, out);
     if (*importCmd) {
       std::optional<lk::Rgb> chosen;
       if (!separator.empty()) chosen = cli::parseColour("--separator", separator);

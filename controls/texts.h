@@ -15,6 +15,9 @@ inline const QString kTitle = QStringLiteral("Letterkiln");
 // File dialogs: one filter entry, described and matched by the same mask.
 inline const QString kFonFilter = QStringLiteral("*.fon|*.fon");
 inline const QString kBmpFilter = QStringLiteral("*.bmp|*.bmp");
+// The strip's pictures: the BMP first and the default, then the palette PNG.
+inline const QString kStripFilter = QStringLiteral("*.bmp|*.bmp|*.png|*.png");
+inline const QString kPaletteFilter = QStringLiteral("*.gpl|*.gpl|*.pal|*.pal|*.act|*.act");
 
 // The converter window.
 namespace converter {
@@ -35,6 +38,7 @@ inline const QString kScanColour = QStringLiteral("scan color : ");
 inline const QString kStartColour = QStringLiteral("255,255,255");
 inline const QString kSaving = QStringLiteral("saving, pease wait ...");
 inline const QString kImportIntoPalette = QStringLiteral("import into font palette...");
+inline const QString kSavePalette = QStringLiteral("save palette...");
 // The last line of a width list that a scan could not keep whole.
 inline QString moreWidths(std::size_t count) { return QStringLiteral("... %1 more").arg(count); }
 }  // namespace converter

@@ -9,6 +9,7 @@
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/messages.h"
+#include "core/png.h"
 
 namespace lk {
 
@@ -274,14 +275,42 @@ std::vector<std::uint8_t> exportFile(const ConversionState& state) {
   return encodeBmp8(rows.width(), rows.height(), rows.palette(), rows);
 }
 
-void exportBitmap(const ConversionState& state, const std::string& path, Ui& ui) {
-  writeWholeFile(path, exportFile(state));
+std::vector<std::uint8_t> exportPngFile(const ConversionState& state) {
+  const ExportRows rows(state);
+  return encodePng8(rows.width(), rows.height(), rows.palette(), rows);
+}
+
+namespace {
+
+void warnOfSeparatorColour(const ConversionState& state, Ui& ui) {
   if (const SeparatorEntry separator = exportSeparator(state); separator.collides)
     ui.message(messages::separatorInTopRow(rgbText(state.fontPalette.value_or(Palette{})[separator.entry])));
 }
 
+}  // namespace
+
+void exportBitmap(const ConversionState& state, const std::string& path, Ui& ui) {
+  writeWholeFile(path, exportFile(state));
+  warnOfSeparatorColour(state, ui);
+}
+
+void exportPng(const ConversionState& state, const std::string& path, Ui& ui) {
+  writeWholeFile(path, exportPngFile(state));
+  warnOfSeparatorColour(state, ui);
+}
+
+DecodedBmp decodeStripFile(std::span<const std::uint8_t> file, BmpPixels pixels) {
+  if (!looksLikePng(file)) return decodeBmp(file, pixels);
+  DecodedPng png = decodePng(file);
+  // Palette PNGs of every depth hold one index a pixel, as an 8-bit BMP does.
+  if (png.palette()) return {8, std::move(png.image)};
+  const int channels = png.colour == PngColour::Grey ? 1 : png.colour == PngColour::GreyAlpha ? 2
+                       : png.colour == PngColour::Rgb ? 3 : 4;
+  return {channels * png.bitDepth, pixels == BmpPixels::AnyDepth ? std::move(png.image) : Bitmap()};
+}
+
 bool importBitmap(ConversionState& state, const std::string& path, Ui& ui) {
-  return importImage(state, decodeBmp(readWholeFile(path)), ui);
+  return importImage(state, decodeStripFile(readWholeFile(path), BmpPixels::EightBit), ui);
 }
 
 bool importImage(ConversionState& state, const DecodedBmp& bmp, Ui& ui) {
@@ -373,7 +402,7 @@ bool importIntoPaletteFile(ConversionState& state, const std::string& path, Ui& 
     return false;
   }
   const Palette palette = *state.fontPalette;
-  return importIntoPalette(state, decodeBmp(readWholeFile(path), BmpPixels::AnyDepth).image, palette, ui);
+  return importIntoPalette(state, decodeStripFile(readWholeFile(path), BmpPixels::AnyDepth).image, palette, ui);
 }
 
 void rawpixelcopy(const Bitmap& source, Bitmap& target, int x, int y, Ui& ui) {

@@ -20,6 +20,9 @@ std::string savedBut(const std::string& path, const std::string& reason) {
 const char* const outOfMemory = "Out of memory";
 
 const char* const cannotWriteOutput = "Cannot write to standard output";
+std::string unknownPaletteFormat(const std::string& name) {
+  return name + " ends in no palette format, name it .gpl (GIMP), .pal (JASC-PAL) or .act (Adobe) ! nothing was written.";
+}
 std::string outputIsInput(const std::string& output) {
   return output + " is the file that is read, it would be overwritten ! nothing was written.";
 }

@@ -24,6 +24,7 @@ extern const char* const outOfMemory;
 
 // The command line's own.
 extern const char* const cannotWriteOutput;
+std::string unknownPaletteFormat(const std::string& name);
 std::string outputIsInput(const std::string& output);
 
 // An import into a font's palette that found colours the palette lacks.

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/files.h"
+
 namespace lk {
 
 std::optional<PaletteFormat> paletteFormatFor(const std::string& path) {
@@ -44,6 +46,10 @@ std::vector<std::uint8_t> paletteFile(const Palette& palette, PaletteFormat form
       break;
   }
   return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+void savePalette(const Palette& palette, PaletteFormat format, const std::string& path) {
+  writeWholeFile(path, paletteFile(palette, format, std::filesystem::path(path).stem().string()));
 }
 
 }  // namespace lk

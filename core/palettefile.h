@@ -25,4 +25,8 @@ std::optional<PaletteFormat> paletteFormatFor(const std::string& path);
 // spaces, as the format has one line for it.
 std::vector<std::uint8_t> paletteFile(const Palette& palette, PaletteFormat format, const std::string& name);
 
+// Writes the file at path (throws cannotCreate), the GIMP palette named after
+// the file.
+void savePalette(const Palette& palette, PaletteFormat format, const std::string& path);
+
 }  // namespace lk

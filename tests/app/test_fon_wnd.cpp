@@ -486,7 +486,7 @@ Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
     d.answers = {file(QStringLiteral("rgb24.bmp"))};
     click(w->btn_import);  // "what kind of joker are you ? ..."
     QCOMPARE(d.messages.size(), 1);
-    QCOMPARE(d.asked, QStringList{QStringLiteral("open *.bmp|*.bmp")});
+    QCOMPARE(d.asked, QStringList{QStringLiteral("open *.bmp|*.bmp|*.png|*.png")});
     QCOMPARE(w->Panel_scancolor->Caption(), QStringLiteral("255,255,255"));
     QVERIFY(!w->state().strip.isIndexed());
     // Afterwards the window works as before.
@@ -519,7 +519,7 @@ p.save(sys.argv[2])
     d.answers = {reversed};
     emit w->btn_import->customContextMenuRequested(QPoint(5, 5));
     QVERIFY(menu);
-    QCOMPARE(d.asked.last(), QStringLiteral("open *.bmp|*.bmp"));
+    QCOMPARE(d.asked.last(), QStringLiteral("open *.bmp|*.bmp|*.png|*.png"));
     QVERIFY(d.messages.isEmpty());
     QVERIFY(w->state().strip.isIndexed());
     QCOMPARE(w->state().strip.palette(), sample_.palette);
@@ -527,6 +527,52 @@ p.save(sys.argv[2])
     d.answers = {file(QStringLiteral("palette-saved.fon"))};
     click(w->btn_save);
     QCOMPARE(readAll(file(QStringLiteral("palette-saved.fon"))), sampleBytes_);
+  }
+
+  // The export's second type writes a palette PNG with the BMP's indices; a
+  // dropped PNG is imported; the palette strip saves its colours for paint
+  // programs.
+  void pngAndPaletteFiles() {
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    d.answers = {file(QStringLiteral("as-bmp")), file(QStringLiteral("as-png"))};
+    d.chosenEntries = {0, 1};
+    click(w->btn_export);
+    click(w->btn_export);
+    QCOMPARE(d.asked, (QStringList{"save *.bmp|*.bmp|*.png|*.png", "save *.bmp|*.bmp|*.png|*.png"}));
+    const QImage bmp(file(QStringLiteral("as-bmp.bmp"))), png(file(QStringLiteral("as-png.png")));
+    QCOMPARE(png.format(), QImage::Format_Indexed8);
+    QCOMPARE(png.colorTable(), bmp.colorTable());
+    QCOMPARE(png.size(), bmp.size());
+    for (int y = 0; y < png.height(); ++y)
+      QVERIFY(std::memcmp(png.constScanLine(y), bmp.constScanLine(y), std::size_t(png.width())) == 0);
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(file(QStringLiteral("as-png.png")))});
+    const QPoint at = w->ScrollBox1->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &drop);
+    QVERIFY(w->state().strip.isIndexed());
+    QCOMPARE(items(w->ListBox1), widthsOf(sample_));
+
+    QMenu* menu = nullptr;
+    QTimer::singleShot(0, [&] {
+      menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu) menu->actions().first()->trigger(), menu->close();
+    });
+    d.answers = {file(QStringLiteral("colours"))};
+    d.chosenEntries = {2};
+    emit w->fontpal->customContextMenuRequested(QPoint(5, 5));
+    QVERIFY(menu);
+    QCOMPARE(d.asked.last(), QStringLiteral("save *.gpl|*.gpl|*.pal|*.pal|*.act|*.act"));
+    const QByteArray act = readAll(file(QStringLiteral("colours.act")));
+    QCOMPARE(act.size(), 768);
+    for (int i = 0; i < 256; ++i)
+      QCOMPARE((lk::Rgb{std::uint8_t(act[3 * i]), std::uint8_t(act[3 * i + 1]), std::uint8_t(act[3 * i + 2])}),
+               sample_.palette[i]);
+    QVERIFY(d.messages.isEmpty());
   }
 
   // The strip area scrolls sideways only, by the wheel too, whatever the strip's height.
@@ -650,7 +696,7 @@ p.save(sys.argv[2])
     auto w = loaded(d);
     d.answers = {file(QStringLiteral("strip"))};
     click(w->btn_export);
-    QCOMPARE(d.asked, QStringList{QStringLiteral("save *.bmp|*.bmp")});
+    QCOMPARE(d.asked, QStringList{QStringLiteral("save *.bmp|*.bmp|*.png|*.png")});
     const QImage bmp(file(QStringLiteral("strip.bmp")));
     QCOMPARE(bmp.format(), QImage::Format_Indexed8);
     QCOMPARE(bmp.size(), w->font->size());
@@ -693,7 +739,7 @@ im.save(sys.argv[1])
 
     d.answers = {bmp};
     click(w->btn_import);
-    QCOMPARE(d.asked.last(), QStringLiteral("open *.bmp|*.bmp"));
+    QCOMPARE(d.asked.last(), QStringLiteral("open *.bmp|*.bmp|*.png|*.png"));
     QVERIFY(w->state().strip.isIndexed());
     const lk::Rgb separator = sample_.palette[lk::nearestEntry(sample_.palette, lk::kFuchsia)];
     QCOMPARE(w->state().separator, separator);

@@ -74,13 +74,79 @@ class Cli(unittest.TestCase):
         self.assertEqual(len(info["palette"]), 256)
 
     def test_export_import_gives_the_font_back_byte_for_byte(self):
-        out = run("export", SAMPLE, self.path("strip.png"))
-        self.assert_ok(out)
-        self.assertEqual(out.stdout.strip(), self.path("strip.bmp"))
-        back = run("import", self.path("strip.bmp"), self.path("back.bin"))
-        self.assert_ok(back)
-        with open(self.path("back.fon"), "rb") as f:
-            self.assertEqual(f.read(), self.sample_bytes())
+        # A name of no picture type becomes a .bmp; one ending in .png is a PNG.
+        for name, written in (("strip.gif", "strip.bmp"), ("strip.PNG", "strip.PNG"), ("strip.png", "strip.png")):
+            with self.subTest(name=name):
+                out = run("export", SAMPLE, self.path(name))
+                self.assert_ok(out)
+                self.assertEqual(out.stdout.strip(), self.path(written))
+                back = run("import", self.path(written), self.path("back.bin"))
+                self.assert_ok(back)
+                with open(self.path("back.fon"), "rb") as f:
+                    self.assertEqual(f.read(), self.sample_bytes())
+
+    def test_png_export_has_the_bmp_exports_indices_and_palette(self):
+        self.assert_ok(run("export", SAMPLE, self.path("strip.bmp")))
+        self.assert_ok(run("export", SAMPLE, self.path("strip.png")))
+        with Image.open(self.path("strip.bmp")) as bmp, Image.open(self.path("strip.png")) as png:
+            self.assertEqual(png.format, "PNG")
+            self.assertEqual(png.mode, "P")
+            self.assertEqual(png.size, bmp.size)
+            self.assertEqual(list(png.getdata()), list(bmp.getdata()))
+            self.assertEqual(png.getpalette()[:768], [v for i in range(256) for v in (i, i, i)])
+        # A palette PNG written by ImageMagick imports with its own indices.
+        subprocess.run(["convert", self.path("strip.png"), "PNG8:" + self.path("magick.png")], check=True)
+        self.assert_ok(run("import", self.path("magick.png"), self.path("magick.fon")))
+        self.assertEqual(json.loads(run("info", "--json", self.path("magick.fon")).stdout)["widths"],
+                         json.loads(run("info", "--json", SAMPLE).stdout)["widths"])
+        # A PNG that is not a palette one is refused as a BMP of another depth is.
+        with Image.open(self.path("strip.png")) as png:
+            png.convert("RGB").save(self.path("rgb.png"))
+        result = run("import", self.path("rgb.png"), self.path("rgb.fon"))
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("what kind of joker are you ?", result.stderr)
+
+    def test_a_gimp_edit_of_an_exported_png_comes_back_with_the_edit_alone(self):
+        self.assert_ok(run("export", SAMPLE, self.path("strip.png")))
+        # Pixel (3, 5) of glyph "!" becomes entry 77, with GIMP's pencil in batch mode.
+        script = """(let* ((image (car (file-png-load RUN-NONINTERACTIVE "{png}" "{png}")))
+                           (layer (car (gimp-image-get-active-layer image))))
+                      (gimp-drawable-set-pixel layer 3 5 1 #(77))
+                      (file-png-save RUN-NONINTERACTIVE image layer "{out}" "{out}" 0 9 0 0 0 0 0))"""
+        script = script.format(png=self.path("strip.png"), out=self.path("gimp.png"))
+        subprocess.run(["gimp", "-i", "-b", script, "-b", "(gimp-quit 0)"], check=True,
+                       capture_output=True, timeout=120, env=dict(os.environ, HOME=self.dir.name))
+        self.assert_ok(run("import", self.path("gimp.png"), self.path("gimp.fon")))
+        expected = bytearray(self.sample_bytes())
+        width = expected[2]
+        expected[3 + 5 * width + 3] = 77
+        with open(self.path("gimp.fon"), "rb") as f:
+            self.assertEqual(f.read(), bytes(expected))
+
+    def test_palette_files_hold_the_fonts_colours_in_order(self):
+        colours = json.loads(run("info", "--json", SAMPLE).stdout)["palette"]
+        for name in ("p.gpl", "p.PAL", "p.act"):
+            with self.subTest(name=name):
+                out = run("palette", SAMPLE, self.path(name))
+                self.assert_ok(out)
+                self.assertEqual(out.stdout.strip(), self.path(name))
+                data = open(self.path(name), "rb").read()
+                if name.endswith(".act"):
+                    read = [list(data[i:i + 3]) for i in range(0, 768, 3)]
+                    self.assertEqual(len(data), 768)
+                elif name.endswith(".gpl"):
+                    lines = data.decode().split("\n")
+                    self.assertEqual(lines[0], "GIMP Palette")
+                    read = [[int(v) for v in line.split("\t")[0].split()] for line in lines[4:260]]
+                else:
+                    lines = data.decode().split("\r\n")
+                    self.assertEqual(lines[:3], ["JASC-PAL", "0100", "256"])
+                    read = [[int(v) for v in line.split()] for line in lines[3:259]]
+                self.assertEqual(read, colours)
+        result = run("palette", SAMPLE, self.path("p.txt"))
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("ends in no palette format", result.stderr)
+        self.assertFalse(os.path.exists(self.path("p.txt")))
 
     def write(self, name, data):
         with open(self.path(name), "wb") as f:
@@ -196,10 +262,12 @@ flipped.putpalette([c for i in order for c in pal[3 * i:3 * i + 3]])
 flipped.putdata([255 - v for v in p.getdata()])
 flipped.save(sys.argv[2])
 p.convert("RGB").save(sys.argv[3])
+flipped.save(sys.argv[4])
+p.convert("RGB").save(sys.argv[5])
 """
         subprocess.run(["/usr/bin/python3", "-c", script, self.path("strip.bmp"), self.path("reordered.bmp"),
-                        self.path("rgb.bmp")], check=True)
-        for name in ("reordered.bmp", "rgb.bmp"):
+                        self.path("rgb.bmp"), self.path("reordered.png"), self.path("rgb.png")], check=True)
+        for name in ("reordered.bmp", "rgb.bmp", "reordered.png", "rgb.png"):
             with self.subTest(image=name):
                 result = run("import", self.path(name), self.path("back.fon"), "--into-palette", SAMPLE)
                 self.assert_ok(result)
