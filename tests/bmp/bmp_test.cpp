@@ -15,31 +15,23 @@
 #include "core/bmp.h"
 #include "core/errors.h"
 #include "tests/support/test_support.h"
+#include "tests/support/third_party.h"
 
 namespace lk {
 namespace {
 
 using testing::Bytes;
+using testing::fromHex;
+using testing::kPillow;
+using testing::pillowRead;
+using testing::PillowView;
 using testing::readBytes;
+using testing::replaceAll;
+using testing::run;
 using testing::TempDir;
 using testing::writeBytes;
 
 // ---- Helpers: commands ----
-
-std::string run(const std::string& command) { return testing::commandOutput(command); }
-
-const std::string kPillow = std::string("/usr/bin/python3 ") + LK_PILLOW_TOOL;
-
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
-  return text;
-}
-
-Bytes fromHex(const std::string& hex) {
-  Bytes out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(std::uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return out;
-}
 
 std::uint32_t get32(const Bytes& f, std::size_t at) {
   return std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 | std::uint32_t(f[at + 2]) << 16 | std::uint32_t(f[at + 3]) << 24;
@@ -103,23 +95,6 @@ Bytes paletteBytes(const Palette& p, int entries = 256) {
 }
 
 // ---- What the third-party programs see ----
-
-struct PillowView {
-  std::string mode;
-  int width = 0, height = 0;
-  Bytes palette;  // RGB triplets, as many as the file's table holds
-  Bytes pixels;   // indices or RGB triplets, top row first
-};
-
-PillowView pillowRead(const std::string& path) {
-  std::istringstream out(run(kPillow + " read " + path));
-  PillowView v;
-  std::string palette, pixels;
-  out >> v.mode >> v.width >> v.height >> palette >> pixels;
-  if (palette != "-") v.palette = fromHex(palette);
-  v.pixels = fromHex(pixels);
-  return v;
-}
 
 struct MagickView {
   int width = 0, height = 0;

@@ -14,15 +14,7 @@
 namespace lk::testing {
 
 // The command's standard output; throws when it fails.
-inline std::string run(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) throw std::runtime_error("cannot run " + command);
-  std::string out;
-  char buffer[65536];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  if (pclose(pipe) != 0) throw std::runtime_error("failed: " + command);
-  return out;
-}
+inline std::string run(const std::string& command) { return commandOutput(command); }
 
 // Debian's Python, which has Pillow.
 inline const std::string kPillow = std::string("/usr/bin/python3 ") + LK_PILLOW_TOOL;
