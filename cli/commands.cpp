@@ -17,6 +17,7 @@
 #include "core/fon.h"
 #include "core/messages.h"
 #include "core/palettefile.h"
+#include "core/preview.h"
 
 namespace cli {
 
@@ -127,6 +128,24 @@ int coverage(const std::string& font, const std::string& textFile, int codePage)
   }
   for (const lk::MissingCharacter& m : missing) std::cout << lk::coverageLine(m) << '\n';
   return missing.empty() ? 0 : 1;
+}
+
+int preview(const std::string& font, const std::string& text, const std::string& out, int codePage,
+            const lk::PreviewOptions& options) {
+  lk::ConversionState state;
+  lk::openfon(state, font);
+  const std::string target = lk::forceExtension(out, ".png");
+  if (lk::sameFile(font, target)) return refuse(lk::messages::outputIsInput(target));
+  lk::Preview drawn;
+  try {
+    drawn = lk::drawPreview(state, lk::CodePage::get(codePage), text, options);
+  } catch (const lk::InvalidUtf8& e) {
+    return refuse(e.what());
+  }
+  lk::savePreviewPng(drawn, target);
+  for (const std::string& line : lk::missingLines(drawn)) std::cerr << line << '\n';
+  std::cout << target << '\n';
+  return 0;
 }
 
 // The render command runs in letterkiln-render: it needs Qt, whose libraries

@@ -9,6 +9,7 @@
 
 #include "cli/render_options.h"
 #include "core/image.h"
+#include "core/preview.h"
 
 namespace cli {
 
@@ -24,6 +25,11 @@ int importStrip(const std::string& bitmap, const std::string& out, std::optional
 // One line for each distinct character of the UTF-8 text file that the font
 // cannot show; 1 when there is one, 0 when the font shows them all.
 int coverage(const std::string& font, const std::string& textFile, int codePage);
+// The text drawn with the font's glyphs as a palette PNG; the characters the
+// font cannot show are named on standard error (the exit status stays 0).
+int preview(const std::string& font, const std::string& text, const std::string& out, int codePage,
+            const lk::PreviewOptions& options);
+
 // Hands over to letterkiln-render beside this program; returns only on failure.
 int render(const RenderOptions& options, const std::string& out);
 

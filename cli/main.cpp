@@ -127,6 +127,24 @@ int main(int argc, char** argv) {
   coverageCmd->add_option("TEXTFILE", coverageText, "The UTF-8 text, e.g. a translation's strings")->required();
   cli::addCodePageOption(*coverageCmd, coverageCodePage);
 
+  // preview: a text drawn with the font's glyphs.
+  std::string previewText, background;
+  int previewCodePage = lk::kDefaultCodePage;
+  lk::PreviewOptions previewOptions;
+  CLI::App* previewCmd = app.add_subcommand(
+      "preview", "Draw a UTF-8 text with the font's glyphs, as the game shows it, into an 8-bit palette PNG");
+  previewCmd->add_option("FONT", font, "The .fon file")->required();
+  previewCmd->add_option("TEXT", previewText, "The text, UTF-8")->required();
+  previewCmd->add_option("OUT", out, "The PNG to write (its extension becomes .png)")->required();
+  cli::addCodePageOption(*previewCmd, previewCodePage);
+  previewCmd->add_option("--space", previewOptions.space, "Columns of a space (default: the width of the font's i)")
+      ->check(CLI::NonNegativeNumber);
+  previewCmd->add_option("--scale", previewOptions.scale, "Every pixel as N x N (default: 1)")
+      ->check(CLI::Range(1, 64));
+  previewCmd->add_option("--background", background,
+                         "The colour of the space and of what is no glyph, as R,G,B (its nearest entry; default: "
+                         "entry 0)");
+
   // Every command answers --version as the program does.
   const std::string version = "letterkiln-cli " LETTERKILN_VERSION;
   const std::string versionHelp = "Print the version and exit";
@@ -154,6 +172,10 @@ int main(int argc, char** argv) {
     }
     if (*renderCmd) return cli::render(render, out);
     if (*coverageCmd) return cli::coverage(font, coverageText, coverageCodePage);
+    if (*previewCmd) {
+      if (!background.empty()) previewOptions.background = cli::parseColour("--background", background);
+      return cli::preview(font, previewText, out, previewCodePage, previewOptions);
+    }
     return kUsage;
   });
   // What was printed must have reached its reader (not a full disk or a pipe

@@ -7,7 +7,9 @@
 #include <stdexcept>
 
 #include "core/errors.h"
+#include "core/files.h"
 #include "core/messages.h"
+#include "core/png.h"
 #include "core/strip.h"
 
 namespace lk {
@@ -80,6 +82,21 @@ Preview drawPreview(const ConversionState& state, const CodePage& codePage, std:
     if (c.showing != Showing::Glyph && c.showing != Showing::Space) preview.missing.push_back(c);
   }
   return preview;
+}
+
+void savePreviewPng(const Preview& preview, const std::string& path) {
+  writeWholeFile(path, encodePng8(preview.image));
+}
+
+std::vector<std::string> missingLines(const Preview& preview) {
+  std::vector<std::string> lines;
+  std::vector<char32_t> named;
+  for (const PreviewCharacter& c : preview.missing) {
+    if (std::find(named.begin(), named.end(), c.code) != named.end()) continue;
+    named.push_back(c.code);
+    lines.push_back(utf8(c.code) + "\t" + codePointText(c.code) + "\t" + showingText(c.showing));
+  }
+  return lines;
 }
 
 }  // namespace lk

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,5 +50,12 @@ int defaultSpaceWidth(const ConversionState& state, const CodePage& codePage);
 // std::invalid_argument for a scale below 1 or a negative space.
 Preview drawPreview(const ConversionState& state, const CodePage& codePage, std::string_view text,
                     const PreviewOptions& options = {});
+
+// The preview as an 8-bit palette PNG in the palette shown (throws cannotCreate).
+void savePreviewPng(const Preview& preview, const std::string& path);
+
+// The characters not drawn, each once in the order the text has them first,
+// as "ř<TAB>U+0159<TAB>past the font's last glyph".
+std::vector<std::string> missingLines(const Preview& preview);
 
 }  // namespace lk

@@ -283,6 +283,27 @@ p.convert("RGB").save(sys.argv[5])
                       result.stderr)
         self.assertFalse(os.path.exists(self.path("off.fon")))
 
+    def test_preview_draws_the_glyphs_side_by_side(self):
+        self.assert_ok(run("export", SAMPLE, self.path("strip.bmp")))
+        widths = json.loads(run("info", "--json", SAMPLE).stdout)["widths"]
+        starts = [sum(w + 1 for w in widths[:k]) for k in range(len(widths))]
+        result = run("preview", SAMPLE, "Ab ř!", self.path("line.gif"), "--scale", "2", "--space", "3",
+                     "--background", "250,250,251")
+        self.assert_ok(result)
+        self.assertEqual(result.stdout.strip(), self.path("line.png"))
+        self.assertEqual(result.stderr, "ř\tU+0159\tpast the font's last glyph\n")
+        a, b, bang = (ord(c) - 33 for c in "Ab!")
+        with Image.open(self.path("strip.bmp")) as strip, Image.open(self.path("line.png")) as line:
+            self.assertEqual(line.mode, "P")
+            self.assertEqual(line.size, (2 * (widths[a] + widths[b] + 3 + widths[bang]), 2 * 16))
+            x = 0
+            for glyph, width in ((a, widths[a]), (b, widths[b]), (None, 3), (bang, widths[bang])):
+                for dx in range(width):
+                    for y in range(16):
+                        want = 250 if glyph is None else strip.getpixel((starts[glyph] + dx, y))
+                        self.assertEqual(line.getpixel((2 * (x + dx) + 1, 2 * y + 1)), want)
+                x += width
+
     def test_wrong_usage_exits_2_and_help_exits_0(self):
         for args in ([], ["frobnicate"], ["info"], ["export", SAMPLE],
                      ["import", "a.bmp", "b.fon", "--separator", "1,2"],
