@@ -10,6 +10,7 @@
 #include "controls/vcl.h"
 #include "core/conversion.h"
 
+class QAction;
 class QDialog;
 class QLabel;
 class QListWidget;
@@ -82,6 +83,12 @@ class Tfon_wnd : public QWidget, private lk::Ui {
   void savefon(const QString& filename);
   // The import of a chosen or dropped file, as the import button does.
   void importFile(const QString& filename);
+  // The import of an image of any kind into the loaded font's palette.
+  void importIntoPaletteClick(QObject* Sender);
+  QAction* act_importIntoPalette;
+  // The palette strip's colours as a palette file (.gpl, .pal, .act).
+  void savePaletteClick(QObject* Sender);
+  QAction* act_savePalette;
   void rawpixelcopy(const lk::Bitmap& source, lk::Bitmap& target, int x, int y);
   void readpalette(lk::ByteSource& source);
   void readglyph(lk::ByteSource& source, lk::Bitmap& glyph);
@@ -143,6 +150,7 @@ class Tfon_wnd : public QWidget, private lk::Ui {
   void showWidths();
   void showSeparator();
   void showLoaded();
+  void showImported();
   // What an edit of the glyph editor changed.
   void followEdit(const lk::EditArea& area);
   void followWidths();

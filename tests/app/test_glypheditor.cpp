@@ -520,7 +520,7 @@ class TestGlyphEditor : public QObject {
   void nothingLost_data() {
     QTest::addColumn<QString>("road");
     QTest::addColumn<int>("reply");  // -1: no edit made
-    for (const char* road : {"open", "drop", "import", "close"}) {
+    for (const char* road : {"open", "drop", "import", "import into palette", "close"}) {
       QTest::newRow(qPrintable(QStringLiteral("%1, no edits").arg(road))) << road << -1;
       QTest::newRow(qPrintable(QStringLiteral("%1, save").arg(road))) << road << 0;
       QTest::newRow(qPrintable(QStringLiteral("%1, discard").arg(road))) << road << 1;
@@ -557,6 +557,9 @@ class TestGlyphEditor : public QObject {
     } else if (road == QLatin1String("import")) {
       d.answers.append(bitmap);
       click(w->btn_import);
+    } else if (road == QLatin1String("import into palette")) {
+      d.answers.append(bitmap);
+      w->importIntoPaletteClick(nullptr);
     } else if (road == QLatin1String("drop")) {
       w->QVR_dragdrop1filesdropped(1, {other});
     } else {
@@ -579,7 +582,7 @@ class TestGlyphEditor : public QObject {
       QCOMPARE(closed.count(), goesOn ? 1 : 0);
       QCOMPARE(w->isVisible(), !goesOn);
     } else {
-      if (goesOn && road != QLatin1String("import")) QCOMPARE(w->Label1->text(), QStringLiteral("images : 2 height : 2 pixels"));
+      if (goesOn && !road.startsWith(QLatin1String("import"))) QCOMPARE(w->Label1->text(), QStringLiteral("images : 2 height : 2 pixels"));
       QCOMPARE(w->state().strip.height() == 2, goesOn);
       // A load or an import clears the undo steps; staying keeps them.
       QCOMPARE(e->undoStack().count(), goesOn || reply < 0 ? 0 : 1);
