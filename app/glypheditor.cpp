@@ -304,11 +304,9 @@ void GlyphEditor::buildDocks() {
       setEntries(primary_, entry);
   });
   layout->addWidget(palette_);
-  for (auto [label, caption, name] : {std::tuple{&primaryLabel_, &editor::kPrimary, "primaryLabel"},
-                                      std::tuple{&secondaryLabel_, &editor::kSecondary, "secondaryLabel"}}) {
+  for (auto [label, name] : {std::pair{&primaryLabel_, "primaryLabel"}, std::pair{&secondaryLabel_, "secondaryLabel"}}) {
     *label = new QLabel;
     (*label)->setObjectName(QLatin1String(name));
-    (*label)->setProperty("caption", *caption);
     layout->addWidget(*label);
   }
   layout->addStretch(1);
@@ -429,11 +427,11 @@ void GlyphEditor::setEntries(std::uint8_t primary, std::uint8_t secondary) {
 void GlyphEditor::showEntries() {
   palette_->setEntries(primary_, secondary_);
   const lk::Palette& palette = state_.strip.palette();
-  for (auto [label, entry] : {std::pair{primaryLabel_, primary_}, std::pair{secondaryLabel_, secondary_}}) {
+  for (auto [label, caption, entry] : {std::tuple{primaryLabel_, &editor::kPrimary, primary_},
+                                       std::tuple{secondaryLabel_, &editor::kSecondary, secondary_}}) {
     const QColor c(palette[entry].r, palette[entry].g, palette[entry].b);
     label->setText(QStringLiteral("<span style='background:%1'>&nbsp;&nbsp;&nbsp;&nbsp;</span> %2%3")
-                       .arg(c.name(), label->property("caption").toString(),
-                            editor::entryText(entry, rgbOf(palette, entry))));
+                       .arg(c.name(), *caption, editor::entryText(entry, rgbOf(palette, entry))));
   }
 }
 

@@ -531,10 +531,10 @@ class TestGlyphEditor : public QObject {
   void nothingLost() {
     QFETCH(QString, road);
     QFETCH(int, reply);
-    const QString other = writeFile(QStringLiteral("other.fon"), smallFont({1, 1}, 2));
+    const QByteArray otherFont = smallFont({1, 1}, 2);
+    const QString other = writeFile(QStringLiteral("other.fon"), otherFont);
     lk::ConversionState exported;
-    lk::loadFont(exported, std::span(reinterpret_cast<const std::uint8_t*>(smallFont({1, 1}, 2).constData()),
-                                     std::size_t(smallFont({1, 1}, 2).size())));
+    lk::loadFont(exported, std::span(reinterpret_cast<const std::uint8_t*>(otherFont.constData()), std::size_t(otherFont.size())));
     const std::vector<std::uint8_t> bmp = lk::exportFile(exported);
     const QString bitmap = writeFile(QStringLiteral("other.bmp"), QByteArray(reinterpret_cast<const char*>(bmp.data()), qsizetype(bmp.size())));
     const QString saved = file(QStringLiteral("saved.fon"));
