@@ -273,7 +273,7 @@ void Twnd_fontmaker::box_boldClick() { box_fontChange(); }
 void Twnd_fontmaker::btn_createClick(QObject*) {
   strip_ = QImage();
   showStrip();
-  strip_ = lk::maker::renderStrip(lk::maker::toQFont(preview_), vcl::toQColor(vcl::clWindowText));
+  strip_ = lk::maker::renderStrip(lk::maker::toQFont(preview_));
   showStrip();
 }
 

@@ -2,12 +2,15 @@
 
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPen>
 #include <QRawFont>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "controls/fonts.h"
@@ -54,6 +57,14 @@ struct Glyphs {
   StripLayout layout;
 };
 
+// The font as the style draws it: without edge smoothing, only ink and paper.
+QFont drawingFont(const QFont& font, const Style& style) {
+  if (style.smooth) return font;
+  QFont crisp(font);
+  crisp.setStyleStrategy(QFont::NoAntialias);
+  return crisp;
+}
+
 Glyphs glyphsOf(const QFont& font) {
   // Metrics for the kind of image the strip is drawn into.
   const QImage probe(1, 1, QImage::Format_RGB32);
@@ -85,6 +96,92 @@ std::vector<int> underlineRows(const QFont& font, const StripLayout& layout) {
     if (probe.pixel(0, y) != QColor(Qt::white).rgb()) rows.push_back(y);
   return rows;
 }
+
+// The pixels a glyph's ink covers as drawn, relative to its origin on the
+// baseline; right and bottom exclusive, all 0 for a glyph of no ink. Found by
+// drawing it alone with room around its outline's bounds, since hinting may
+// move the ink a pixel from them.
+struct InkBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool empty() const { return right <= left; }
+};
+
+InkBox inkBox(const QRawFont& face, quint32 glyph) {
+  const QRectF bounds = face.boundingRect(glyph);
+  const int margin = 2 + int(face.pixelSize() / 8);
+  const int left = int(std::floor(bounds.left())) - margin, top = int(std::floor(bounds.top())) - margin;
+  const int width = int(std::ceil(bounds.right())) + margin - left, height = int(std::ceil(bounds.bottom())) + margin - top;
+  QImage probe(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  if (probe.isNull()) throw outOfResources();
+  const QRgb paper = qRgb(255, 255, 255);
+  probe.fill(paper);
+  QPainter painter(&probe);
+  painter.setPen(Qt::black);
+  QGlyphRun run;
+  run.setRawFont(face);
+  run.setGlyphIndexes({glyph});
+  run.setPositions({QPointF(0, 0)});
+  painter.drawGlyphRun(QPointF(-left, -top), run);
+  painter.end();
+  InkBox box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  for (int y = 0; y < probe.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
+    for (int x = 0; x < probe.width(); ++x)
+      if (row[x] != paper) {
+        box.left = std::min(box.left, x + left);
+        box.right = std::max(box.right, x + left + 1);
+        box.top = std::min(box.top, y + top);
+        box.bottom = std::max(box.bottom, y + top + 1);
+      }
+  }
+  return box.right == INT_MIN ? InkBox{} : box;
+}
+
+// How far outline and shadow reach beyond the ink on each side.
+struct Reach {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Reach reachOf(const Style& style) {
+  const int n = style.outline ? style.outline->width : 0;
+  Reach r{n, n, n, n};
+  if (style.shadow) {
+    r.left += std::max(0, -style.shadow->dx);
+    r.right += std::max(0, style.shadow->dx);
+    r.top += std::max(0, -style.shadow->dy);
+    r.bottom += std::max(0, style.shadow->dy);
+  }
+  return r;
+}
+
+// The layout with room for the outline and the shadow: each cell wider by
+// their reach on both sides, and by the ink that stands outside it; rows
+// added above and below only as far as the drawing would leave the cell.
+StripLayout widened(const Glyphs& glyphs, const std::vector<int>& underline, const Style& style) {
+  const StripLayout& plain = glyphs.layout;
+  const Reach reach = reachOf(style);
+  int inkTop = INT_MAX, inkBottom = INT_MIN;  // rows of the plain cell
+  for (int y : underline) {
+    inkTop = std::min(inkTop, y);
+    inkBottom = std::max(inkBottom, y + 1);
+  }
+  std::vector<int> advances(kCodeCount), left(kCodeCount);
+  for (int i = 0; i < kCodeCount; ++i) {
+    const InkBox box = inkBox(glyphs.face, glyphs.index[i]);
+    const int w = plain.advance[i];
+    left[i] = reach.left + std::max(0, -box.left);
+    advances[i] = left[i] + w + reach.right + std::max(0, box.right - w);
+    if (box.empty()) continue;
+    inkTop = std::min(inkTop, plain.ascent + box.top);
+    inkBottom = std::max(inkBottom, plain.ascent + box.bottom);
+  }
+  if (inkTop > inkBottom) inkTop = inkBottom = 0;  // no ink at all
+  const int above = std::max(0, reach.top - inkTop);
+  const int below = std::max(0, inkBottom + reach.bottom - plain.height);
+  return layoutStrip(above + plain.height + below, plain.ascent + above, std::move(advances), std::move(left));
+}
+
+QColor qcolour(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 }  // namespace
 
@@ -125,7 +222,7 @@ std::optional<int> parseSize(const QString& text) {
   return int(value);
 }
 
-StripLayout layoutStrip(int height, int ascent, std::vector<int> advances) {
+StripLayout layoutStrip(int height, int ascent, std::vector<int> advances, std::vector<int> left) {
   StripLayout layout;
   layout.height = height;
   layout.ascent = ascent;
@@ -138,50 +235,105 @@ StripLayout layoutStrip(int height, int ascent, std::vector<int> advances) {
     if (x > INT_MAX) throw outOfResources();
   }
   layout.width = int(x);
+  left.resize(advances.size(), 0);
+  layout.left = std::move(left);
   layout.advance = std::move(advances);
   return layout;
 }
 
-StripLayout measureStrip(const QFont& font) { return glyphsOf(font).layout; }
+namespace {
 
-QImage renderStrip(const QFont& font, const QColor& ink) {
-  const Glyphs glyphs = glyphsOf(font);
-  const StripLayout& layout = glyphs.layout;
+// The glyphs, their layout and the underline's rows of the strip as the style
+// draws it, with each glyph's own advance, which the underline spans.
+struct Plan {
+  Glyphs glyphs;
+  std::vector<int> underline;
+  std::vector<int> glyphWidth;
+};
+
+Plan planStrip(const QFont& font, const Style& style) {
+  const QFont drawn = drawingFont(font, style);
+  Plan plan{glyphsOf(drawn), {}, {}};
+  StripLayout& layout = plan.glyphs.layout;
+  plan.glyphWidth = layout.advance;
+  if (font.underline()) plan.underline = underlineRows(drawn, layout);
+  if (style.hasEffects()) {
+    const int plainAscent = layout.ascent;
+    layout = widened(plan.glyphs, plan.underline, style);
+    for (int& y : plan.underline) y += layout.ascent - plainAscent;
+  }
+  return plan;
+}
+
+}  // namespace
+
+StripLayout measureStrip(const QFont& font, const Style& style) { return planStrip(font, style).glyphs.layout; }
+
+RenderedStrip drawStrip(const QFont& font, const Style& style) {
+  Plan plan = planStrip(font, style);
+  const StripLayout& layout = plan.glyphs.layout;
   if (layout.height <= 0 || std::int64_t(layout.width) * layout.height > kMaxStripPixels) throw outOfResources();
   QImage strip(layout.width, layout.height, QImage::Format_RGB32);
   if (strip.isNull()) throw outOfResources();
-  strip.fill(Qt::white);
+  const QColor paper = qcolour(style.paper);
+  strip.fill(paper);
 
   QGlyphRun run;
-  run.setRawFont(glyphs.face);
+  run.setRawFont(plan.glyphs.face);
   run.setPositions({QPointF(0, 0)});
-  // The underline goes across each whole cell, as text of that width has it.
-  const std::vector<int> underline = font.underline() ? underlineRows(font, layout) : std::vector<int>();
+
+  QBrush ink(qcolour(style.ink));
+  if (style.gradient) {
+    QLinearGradient gradient(0, 0, 0, layout.height);
+    gradient.setColorAt(0, qcolour(style.gradient->top));
+    gradient.setColorAt(1, qcolour(style.gradient->bottom));
+    ink = QBrush(gradient);
+  }
+  const std::vector<std::pair<int, int>> around =
+      style.outline ? outlineOffsets(style.outline->width) : std::vector<std::pair<int, int>>();
 
   QPainter painter(&strip);
-  painter.setPen(ink);
   const QColor fuchsia(lk::kFuchsia.r, lk::kFuchsia.g, lk::kFuchsia.b);
   for (int i = 0; i < kCodeCount; ++i) {
     const int x = layout.x[i];
     const int w = layout.advance[i];
+    const int originX = x + layout.left[i];
+    const int glyphWidth = plan.glyphWidth[i];
     painter.setClipping(false);
     painter.fillRect(x + w, 0, 1, layout.height, fuchsia);
-    painter.fillRect(x, 0, w, layout.height, Qt::white);  // the opaque cell
+    painter.fillRect(x, 0, w, layout.height, paper);  // the opaque cell
     // When this glyph is drawn the strip ends at its separator, so its ink
     // reaches no further right than that; on the left the cell's edge keeps
-    // the previous separator whole.
-    painter.setClipRect(x, 0, w + 1, layout.height);
-    run.setGlyphIndexes({glyphs.index[i]});
-    painter.drawGlyphRun(QPointF(x, layout.ascent), run);
-    for (int y : underline) painter.fillRect(x, y, w, 1, ink);
+    // the previous separator whole. Outline and shadow stay in the cell,
+    // which was widened for them.
+    painter.setClipRect(x, 0, style.hasEffects() ? w : w + 1, layout.height);
+    run.setGlyphIndexes({plan.glyphs.index[i]});
+    // The glyph's shape, underline included, at an offset from its place.
+    auto shape = [&](int dx, int dy, const QBrush& brush) {
+      painter.setPen(QPen(brush, 1));
+      painter.drawGlyphRun(QPointF(originX + dx, layout.ascent + dy), run);
+      for (int y : plan.underline) painter.fillRect(originX + dx, y + dy, glyphWidth, 1, brush);
+    };
+    if (style.shadow) {
+      const QBrush shadow(qcolour(style.shadow->colour));
+      shape(style.shadow->dx, style.shadow->dy, shadow);
+      for (auto [dx, dy] : around) shape(dx + style.shadow->dx, dy + style.shadow->dy, shadow);
+    }
+    if (style.outline) {
+      const QBrush outline(qcolour(style.outline->colour));
+      for (auto [dx, dy] : around) shape(dx, dy, outline);
+    }
+    shape(0, 0, ink);
     // The converter finds separators in the top row only and takes the
     // top-right pixel as their colour: ink there would merge two glyphs.
     painter.setClipping(false);
     painter.fillRect(x + w, 0, 1, 1, fuchsia);
   }
   painter.end();
-  return strip;
+  return {std::move(strip), std::move(plan.glyphs.layout)};
 }
+
+QImage renderStrip(const QFont& font, const Style& style) { return drawStrip(font, style).image; }
 
 Bitmap toBitmap(const QImage& strip) {
   static_assert(sizeof(Rgb) == 3, "rows of Rgb are packed r, g, b bytes");
