@@ -68,6 +68,13 @@ int main(int argc, char** argv) {
   cli::addRenderOptions(*renderCmd, render);
   renderCmd->add_option("OUT", out, "The BMP to write (its extension becomes .bmp)")->required();
 
+  std::optional<std::string> paletteFrom;
+  CLI::App* makeCmd = app.add_subcommand(
+      "make", "Draw an installed font as render does, reduce it to a font's palette and save it as a .fon");
+  makeCmd->add_option("OUT", out, "The .fon file to write (its extension becomes .fon)")->required();
+  cli::addRenderOptions(*makeCmd, render);
+  cli::addMakeOptions(*makeCmd, paletteFrom);
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -86,6 +93,7 @@ int main(int argc, char** argv) {
       return cli::importStrip(bitmap, out, chosen);
     }
     if (*renderCmd) return cli::render(render, out);
+    if (*makeCmd) return cli::make(render, paletteFrom, out);
     return kUsage;
   });
   // What was printed must have reached its reader (not a full disk or a pipe
