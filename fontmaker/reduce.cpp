@@ -3,6 +3,7 @@
 #include <QColor>
 
 #include <array>
+#include <cstring>
 #include <stdexcept>
 
 namespace lk::maker {
@@ -16,9 +17,9 @@ class NearestTable {
  public:
   explicit NearestTable(const Palette& palette) : palette_(palette) { resize(1024); }
 
-  std::uint8_t operator()(std::uint32_t pixel) {
-    pixel |= 0xff000000u;
-    std::size_t slot = hash(pixel);
+  // Kept out of the pixel loop, which it would crowd out of registers.
+  [[gnu::noinline]] std::uint8_t operator()(std::uint32_t pixel) {
+    std::size_t slot = slotOf(pixel);
     for (; keys_[slot] != 0; slot = (slot + 1) & mask_)
       if (keys_[slot] == pixel) return entries_[slot];
     const std::uint8_t entry = nearestEntry(palette_, Rgb{std::uint8_t(qRed(pixel)), std::uint8_t(qGreen(pixel)),
@@ -29,9 +30,9 @@ class NearestTable {
     return entry;
   }
 
- private:
-  std::size_t hash(std::uint32_t pixel) const { return std::size_t((pixel * 0x9E3779B1u) >> 8) & mask_; }
+  static std::size_t hash(std::uint32_t pixel) { return std::size_t(pixel * 0x9E3779B1u) >> 12; }
 
+ private:
   void resize(std::size_t size) {
     std::vector<std::uint32_t> keys(size, 0);
     std::vector<std::uint8_t> entries(size, 0);
@@ -40,12 +41,13 @@ class NearestTable {
     mask_ = size - 1;
     for (std::size_t i = 0; i < keys.size(); ++i) {
       if (keys[i] == 0) continue;
-      std::size_t slot = hash(keys[i]);
+      std::size_t slot = hash(keys[i]) & mask_;
       while (keys_[slot] != 0) slot = (slot + 1) & mask_;
       keys_[slot] = keys[i];
       entries_[slot] = entries[i];
     }
   }
+  std::size_t slotOf(std::uint32_t pixel) const { return hash(pixel) & mask_; }
 
   const Palette& palette_;
   std::vector<std::uint32_t> keys_;
@@ -54,38 +56,47 @@ class NearestTable {
   std::size_t count_ = 0;
 };
 
+// In front of the table, the colours met lately: a small direct-mapped cache
+// held by the reduction itself, so that the compiler keeps it apart from the
+// image it writes.
+constexpr std::size_t kCacheSize = 4096;
+
 }  // namespace
 
 Bitmap reduceStrip(const QImage& image, const StripLayout& layout, const Palette& palette) {
   const QImage strip = image.format() == QImage::Format_RGB32 ? image : image.convertToFormat(QImage::Format_RGB32);
   if (strip.width() != layout.width || strip.height() != layout.height)
     throw std::logic_error("the layout is not the strip's");
-  Bitmap reduced = Bitmap::indexed(strip.width(), strip.height(), palette, 0);
-  NearestTable nearest(palette);
-  // Whole rows, separators too, which are set afterwards: text is mostly runs
-  // of one colour, so a pixel like the one before it costs one comparison.
-  for (int y = 0; y < strip.height() && strip.width() > 0; ++y) {
+  const int width = strip.width(), height = strip.height();
+  Bitmap reduced = Bitmap::indexed(width, height, palette, 0);
+  NearestTable table(palette);
+  std::array<std::uint32_t, kCacheSize> cached{};  // 0: nothing yet
+  std::array<std::uint8_t, kCacheSize> cachedEntry{};
+  // Whole rows, separators too, which are set afterwards.
+  for (int y = 0; y < height; ++y) {
     const auto* in = reinterpret_cast<const std::uint32_t*>(strip.constScanLine(y));
     std::uint8_t* out = reduced.indexRow(y);
-    std::uint32_t last = in[0];
-    std::uint8_t entry = nearest(last);
-    for (int x = 0; x < strip.width(); ++x) {
-      if (in[x] != last) {
-        last = in[x];
-        entry = nearest(last);
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t pixel = in[x] | 0xff000000u;
+      const std::size_t slot = NearestTable::hash(pixel) & (kCacheSize - 1);
+      if (cached[slot] != pixel) {
+        cached[slot] = pixel;
+        cachedEntry[slot] = table(pixel);
       }
-      out[x] = entry;
+      out[x] = cachedEntry[slot];
     }
   }
 
   const std::size_t cells = layout.x.size();
   std::array<bool, 256> topRow{};
-  if (strip.height() > 0)
+  if (height > 0)
     for (std::size_t i = 0; i < cells; ++i)
       for (int x = layout.x[i]; x < layout.x[i] + layout.advance[i]; ++x) topRow[reduced.indexRow(0)[x]] = true;
   const std::uint8_t separator = separatorEntry(palette, topRow).entry;
-  for (int y = 0; y < strip.height(); ++y)
-    for (std::size_t i = 0; i < cells; ++i) reduced.indexRow(y)[layout.x[i] + layout.advance[i]] = separator;
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* out = reduced.indexRow(y);
+    for (std::size_t i = 0; i < cells; ++i) out[layout.x[i] + layout.advance[i]] = separator;
+  }
   return reduced;
 }
 

@@ -97,24 +97,25 @@ std::vector<int> underlineRows(const QFont& font, const StripLayout& layout) {
   return rows;
 }
 
-// The pixels a glyph's ink covers as drawn, relative to its origin on the
-// baseline; right and bottom exclusive, all 0 for a glyph of no ink. Found by
-// drawing it alone with room around its outline's bounds, since hinting may
-// move the ink a pixel from them.
-struct InkBox {
-  int left = 0, top = 0, right = 0, bottom = 0;
-  bool empty() const { return right <= left; }
+// A glyph's ink as drawn: its coverage of the pixels from (left, top) on,
+// relative to its origin on the baseline; no image for a glyph of no ink.
+// Found by drawing it alone with room around its outline's bounds, since
+// hinting may move the ink a pixel from them.
+struct Ink {
+  int left = 0, top = 0;
+  QImage coverage;  // Alpha8
+  int right() const { return left + coverage.width(); }
+  int bottom() const { return top + coverage.height(); }
 };
 
-InkBox inkBox(const QRawFont& face, quint32 glyph) {
+Ink inkOf(const QRawFont& face, quint32 glyph) {
   const QRectF bounds = face.boundingRect(glyph);
   const int margin = 2 + int(face.pixelSize() / 8);
   const int left = int(std::floor(bounds.left())) - margin, top = int(std::floor(bounds.top())) - margin;
   const int width = int(std::ceil(bounds.right())) + margin - left, height = int(std::ceil(bounds.bottom())) + margin - top;
-  QImage probe(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+  QImage probe(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
   if (probe.isNull()) throw outOfResources();
-  const QRgb paper = qRgb(255, 255, 255);
-  probe.fill(paper);
+  probe.fill(Qt::transparent);
   QPainter painter(&probe);
   painter.setPen(Qt::black);
   QGlyphRun run;
@@ -123,18 +124,14 @@ InkBox inkBox(const QRawFont& face, quint32 glyph) {
   run.setPositions({QPointF(0, 0)});
   painter.drawGlyphRun(QPointF(-left, -top), run);
   painter.end();
-  InkBox box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+  QRect box;
   for (int y = 0; y < probe.height(); ++y) {
     const QRgb* row = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
     for (int x = 0; x < probe.width(); ++x)
-      if (row[x] != paper) {
-        box.left = std::min(box.left, x + left);
-        box.right = std::max(box.right, x + left + 1);
-        box.top = std::min(box.top, y + top);
-        box.bottom = std::max(box.bottom, y + top + 1);
-      }
+      if (qAlpha(row[x]) != 0) box |= QRect(x, y, 1, 1);
   }
-  return box.right == INT_MIN ? InkBox{} : box;
+  if (box.isEmpty()) return {};
+  return {box.left() + left, box.top() + top, probe.copy(box).convertToFormat(QImage::Format_Alpha8)};
 }
 
 // How far outline and shadow reach beyond the ink on each side.
@@ -157,7 +154,8 @@ Reach reachOf(const Style& style) {
 // The layout with room for the outline and the shadow: each cell wider by
 // their reach on both sides, and by the ink that stands outside it; rows
 // added above and below only as far as the drawing would leave the cell.
-StripLayout widened(const Glyphs& glyphs, const std::vector<int>& underline, const Style& style) {
+StripLayout widened(const Glyphs& glyphs, const std::vector<int>& underline, const Style& style,
+                    const std::vector<Ink>& inks) {
   const StripLayout& plain = glyphs.layout;
   const Reach reach = reachOf(style);
   int inkTop = INT_MAX, inkBottom = INT_MIN;  // rows of the plain cell
@@ -167,13 +165,13 @@ StripLayout widened(const Glyphs& glyphs, const std::vector<int>& underline, con
   }
   std::vector<int> advances(kCodeCount), left(kCodeCount);
   for (int i = 0; i < kCodeCount; ++i) {
-    const InkBox box = inkBox(glyphs.face, glyphs.index[i]);
+    const Ink& ink = inks[i];
     const int w = plain.advance[i];
-    left[i] = reach.left + std::max(0, -box.left);
-    advances[i] = left[i] + w + reach.right + std::max(0, box.right - w);
-    if (box.empty()) continue;
-    inkTop = std::min(inkTop, plain.ascent + box.top);
-    inkBottom = std::max(inkBottom, plain.ascent + box.bottom);
+    left[i] = reach.left + std::max(0, -ink.left);
+    advances[i] = left[i] + w + reach.right + std::max(0, ink.right() - w);
+    if (ink.coverage.isNull()) continue;
+    inkTop = std::min(inkTop, plain.ascent + ink.top);
+    inkBottom = std::max(inkBottom, plain.ascent + ink.bottom());
   }
   if (inkTop > inkBottom) inkTop = inkBottom = 0;  // no ink at all
   const int above = std::max(0, reach.top - inkTop);
@@ -249,20 +247,61 @@ struct Plan {
   Glyphs glyphs;
   std::vector<int> underline;
   std::vector<int> glyphWidth;
+  std::vector<Ink> ink;  // with outline or shadow only
 };
 
 Plan planStrip(const QFont& font, const Style& style) {
   const QFont drawn = drawingFont(font, style);
-  Plan plan{glyphsOf(drawn), {}, {}};
+  Plan plan{glyphsOf(drawn), {}, {}, {}};
   StripLayout& layout = plan.glyphs.layout;
   plan.glyphWidth = layout.advance;
   if (font.underline()) plan.underline = underlineRows(drawn, layout);
   if (style.hasEffects()) {
     const int plainAscent = layout.ascent;
-    layout = widened(plan.glyphs, plan.underline, style);
+    for (quint32 glyph : plan.glyphs.index) plan.ink.push_back(inkOf(plan.glyphs.face, glyph));
+    layout = widened(plan.glyphs, plan.underline, style, plan.ink);
     for (int& y : plan.underline) y += layout.ascent - plainAscent;
   }
   return plan;
+}
+
+// The coverage of glyph i's cell by its shape, underline included.
+QImage cellCoverage(const Plan& plan, int i, const StripLayout& layout) {
+  QImage cell(layout.advance[i], layout.height, QImage::Format_Alpha8);
+  if (cell.isNull()) throw outOfResources();
+  cell.fill(0);
+  const Ink& ink = plan.ink[i];
+  const int x0 = layout.left[i] + ink.left, y0 = layout.ascent + ink.top;  // inside: the cell was widened for it
+  for (int y = 0; y < ink.coverage.height(); ++y)
+    std::copy_n(ink.coverage.constScanLine(y), ink.coverage.width(), cell.scanLine(y0 + y) + x0);
+  for (int y : plan.underline) std::fill_n(cell.scanLine(y) + layout.left[i], plan.glyphWidth[i], std::uint8_t(255));
+  return cell;
+}
+
+// A coverage spread over offsets: each pixel covered as much as the most
+// covered of the pixels it is offset from, itself included.
+QImage spread(const QImage& coverage, const std::vector<std::pair<int, int>>& offsets) {
+  QImage out = coverage.copy();
+  const int width = coverage.width(), height = coverage.height();
+  for (auto [dx, dy] : offsets)
+    for (int y = std::max(0, dy); y < std::min(height, height + dy); ++y) {
+      const std::uint8_t* in = coverage.constScanLine(y - dy);
+      std::uint8_t* row = out.scanLine(y);
+      for (int x = std::max(0, dx); x < std::min(width, width + dx); ++x) row[x] = std::max(row[x], in[x - dx]);
+    }
+  return out;
+}
+
+// One colour with a coverage as its opacity.
+QImage tinted(const QImage& coverage, Rgb colour) {
+  QImage out(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+  if (out.isNull()) throw outOfResources();
+  for (int y = 0; y < coverage.height(); ++y) {
+    const std::uint8_t* alpha = coverage.constScanLine(y);
+    QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < coverage.width(); ++x) row[x] = qPremultiply(qRgba(colour.r, colour.g, colour.b, alpha[x]));
+  }
+  return out;
 }
 
 }  // namespace
@@ -298,7 +337,6 @@ RenderedStrip drawStrip(const QFont& font, const Style& style) {
     const int x = layout.x[i];
     const int w = layout.advance[i];
     const int originX = x + layout.left[i];
-    const int glyphWidth = plan.glyphWidth[i];
     painter.setClipping(false);
     painter.fillRect(x + w, 0, 1, layout.height, fuchsia);
     painter.fillRect(x, 0, w, layout.height, paper);  // the opaque cell
@@ -307,23 +345,19 @@ RenderedStrip drawStrip(const QFont& font, const Style& style) {
     // the previous separator whole. Outline and shadow stay in the cell,
     // which was widened for them.
     painter.setClipRect(x, 0, style.hasEffects() ? w : w + 1, layout.height);
+    if (style.hasEffects()) {
+      // Outline and shadow come from the coverage of the cell by the glyph
+      // and its underline: the outline is that coverage spread over the
+      // outline's offsets, the shadow the outlined coverage moved.
+      QImage coverage = cellCoverage(plan, i, layout);
+      if (style.outline) coverage = spread(coverage, around);
+      if (style.shadow) painter.drawImage(x + style.shadow->dx, style.shadow->dy, tinted(coverage, style.shadow->colour));
+      if (style.outline) painter.drawImage(x, 0, tinted(coverage, style.outline->colour));
+    }
+    painter.setPen(QPen(ink, 1));
     run.setGlyphIndexes({plan.glyphs.index[i]});
-    // The glyph's shape, underline included, at an offset from its place.
-    auto shape = [&](int dx, int dy, const QBrush& brush) {
-      painter.setPen(QPen(brush, 1));
-      painter.drawGlyphRun(QPointF(originX + dx, layout.ascent + dy), run);
-      for (int y : plan.underline) painter.fillRect(originX + dx, y + dy, glyphWidth, 1, brush);
-    };
-    if (style.shadow) {
-      const QBrush shadow(qcolour(style.shadow->colour));
-      shape(style.shadow->dx, style.shadow->dy, shadow);
-      for (auto [dx, dy] : around) shape(dx + style.shadow->dx, dy + style.shadow->dy, shadow);
-    }
-    if (style.outline) {
-      const QBrush outline(qcolour(style.outline->colour));
-      for (auto [dx, dy] : around) shape(dx, dy, outline);
-    }
-    shape(0, 0, ink);
+    painter.drawGlyphRun(QPointF(originX, layout.ascent), run);
+    for (int y : plan.underline) painter.fillRect(originX, y, plan.glyphWidth[i], 1, ink);
     // The converter finds separators in the top row only and takes the
     // top-right pixel as their colour: ink there would merge two glyphs.
     painter.setClipping(false);
