@@ -124,27 +124,31 @@ void paintSwatch(QLabel* swatch, lk::Rgb colour) {
   swatch->setPalette(pal);
 }
 
+// A control of the second panel, named and placed.
+template <class Control>
+Control* placed(QWidget* parent, const char* name, QRect geometry) {
+  auto* c = new Control(parent);
+  c->setObjectName(QLatin1String(name));
+  c->setGeometry(geometry);
+  return c;
+}
+
 QLabel* swatch(QWidget* parent, const char* name, QRect geometry) {
-  auto* s = new QLabel(parent);
-  s->setObjectName(QLatin1String(name));
+  auto* s = placed<QLabel>(parent, name, geometry);
   s->setFrameStyle(QFrame::Box | QFrame::Plain);
   s->setAutoFillBackground(true);
-  s->setGeometry(geometry);
   return s;
 }
 
 QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect geometry) {
-  auto* l = new QLabel(text, parent);
-  l->setObjectName(QLatin1String(name));
+  auto* l = placed<QLabel>(parent, name, geometry);
+  l->setText(text);
   l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  l->setGeometry(geometry);
   return l;
 }
 
 TQVR_edit* textBox(QWidget* parent, const char* name, const QString& text, const QString& hint, QRect geometry) {
-  auto* e = new TQVR_edit(parent);
-  e->setObjectName(QLatin1String(name));
-  e->setGeometry(geometry);
+  auto* e = placed<TQVR_edit>(parent, name, geometry);
   e->setText(text);
   e->setnumbersonly(false);
   e->setflat(false);
@@ -153,9 +157,7 @@ TQVR_edit* textBox(QWidget* parent, const char* name, const QString& text, const
 }
 
 Tcheckbox_32* toggle(QWidget* parent, const char* name, const QString& text, const QString& hint, QRect geometry) {
-  auto* box = new Tcheckbox_32(parent);
-  box->setObjectName(QLatin1String(name));
-  box->setGeometry(geometry);
+  auto* box = placed<Tcheckbox_32>(parent, name, geometry);
   setupStyleBox(box, text, tahoma11());
   box->setToolTip(hint);
   return box;
@@ -304,9 +306,7 @@ void Twnd_fontmaker::buildStylePanel() {
   box_gradient = toggle(Panel2, "box_gradient", t::kGradient, t::kGradientHint, {293, 2, 62, 21});
   edit_gradient = textBox(Panel2, "edit_gradient", t::kStartGradient, t::kColourHint, {357, 2, 68, 21});
   Shape_gradient = swatch(Panel2, "Shape_gradient", {427, 4, 17, 17});
-  btn_toconverter = new TBraskbtn(Panel2);
-  btn_toconverter->setObjectName(QStringLiteral("btn_toconverter"));
-  btn_toconverter->setGeometry(466, 2, 83, 21);
+  btn_toconverter = placed<TBraskbtn>(Panel2, "btn_toconverter", {466, 2, 83, 21});
   setupButton(btn_toconverter, t::kToConverter, toConverterGlyph());
   btn_toconverter->setToolTip(t::kToConverterHint);
 
@@ -314,10 +314,8 @@ void Twnd_fontmaker::buildStylePanel() {
   box_outline = toggle(Panel2, "box_outline", t::kOutline, t::kOutlineHint, {3, 25, 50, 21});
   edit_outline = textBox(Panel2, "edit_outline", t::kStartOutline, t::kColourHint, {77, 25, 68, 21});
   Shape_outline = swatch(Panel2, "Shape_outline", {147, 27, 17, 17});
-  box_outlinewidth = new QComboBox(Panel2);
-  box_outlinewidth->setObjectName(QStringLiteral("box_outlinewidth"));
+  box_outlinewidth = placed<QComboBox>(Panel2, "box_outlinewidth", {166, 25, 50, 21});
   box_outlinewidth->addItems(t::kOutlineWidths);
-  box_outlinewidth->setGeometry(166, 25, 50, 21);
   box_shadow = toggle(Panel2, "box_shadow", t::kShadow, t::kShadowHint, {222, 25, 50, 21});
   edit_shadow = textBox(Panel2, "edit_shadow", t::kStartShadow, t::kColourHint, {274, 25, 68, 21});
   Shape_shadow = swatch(Panel2, "Shape_shadow", {344, 27, 17, 17});

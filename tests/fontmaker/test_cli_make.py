@@ -8,13 +8,12 @@ Usage: test_cli_make.py LETTERKILN_CLI ARTIFACTS_DIR SAMPLE_FON
 import json
 import os
 import sys
-import tempfile
 import unittest
 
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from test_cli_render import cell_widths, cli, separators  # noqa: E402
+from test_cli_render import InTempDir, cell_widths, cli, separators  # noqa: E402
 
 SAMPLE = sys.argv[3] if len(sys.argv) > 3 else "examples/sample.fon"
 
@@ -44,17 +43,7 @@ def glyphs(data):
     return out
 
 
-class MakeTest(unittest.TestCase):
-    def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.dir = self.tmp.name
-
-    def tearDown(self):
-        self.tmp.cleanup()
-
-    def path(self, name):
-        return os.path.join(self.dir, name)
-
+class MakeTest(InTempDir):
     def run_ok(self, *args):
         r = cli(*args)
         self.assertEqual(r.returncode, 0, r.stderr)
