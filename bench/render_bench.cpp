@@ -74,6 +74,23 @@ void BM_ReduceTahoma(benchmark::State& state) { reduceAt(state, "Tahoma"); }
 void BM_ReduceDejaVuSans(benchmark::State& state) { reduceAt(state, "DejaVu Sans"); }
 void BM_ReduceDejaVuSansOutlined(benchmark::State& state) { reduceAt(state, "DejaVu Sans", outlined()); }
 
+// The floor of any reduction: each pixel of the strip read and one byte
+// written for it.
+void BM_StripPass(benchmark::State& state) {
+  const QImage strip = lk::maker::renderStrip(fontAt("Tahoma", int(state.range(0))));
+  const int width = strip.width(), height = strip.height();
+  std::vector<std::uint8_t> out(std::size_t(width) * height);
+  for (auto _ : state) {
+    for (int y = 0; y < height; ++y) {
+      const auto* in = reinterpret_cast<const QRgb*>(strip.constScanLine(y));
+      std::uint8_t* row = out.data() + std::size_t(y) * width;
+      for (int x = 0; x < width; ++x) row[x] = std::uint8_t(in[x]);
+    }
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+}
+
 void BM_ToBitmap(benchmark::State& state) {
   const QImage strip = lk::maker::renderStrip(fontAt("Tahoma", int(state.range(0))));
   for (auto _ : state) {
@@ -119,9 +136,10 @@ BENCHMARK(BM_RenderDejaVuSansOutlined)->Arg(12)->Arg(72)->Unit(benchmark::kMilli
 BENCHMARK(BM_ReduceTahoma)->Arg(12)->Arg(72)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReduceDejaVuSans)->Arg(12)->Arg(72)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReduceDejaVuSansOutlined)->Arg(72)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StripPass)->Arg(72)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToBitmap)->Arg(12)->Arg(72)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CliRender)->Arg(12)->Arg(72)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_CliMake)->Arg(12)->Arg(72)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_CliRender)->Arg(12)->Arg(72)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliMake)->Arg(12)->Arg(72)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
