@@ -2,7 +2,8 @@
 # every test. Both first install any missing Debian package (scripts/bootstrap.sh).
 # `make test` also runs the whole suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then each fuzz target briefly; `make fuzz` runs each
-# fuzz target for FUZZ_SECONDS with FUZZ_WORKERS processes.
+# fuzz target for FUZZ_SECONDS with FUZZ_WORKERS processes. `make deb` builds
+# the Debian package, $(BUILD)/letterkiln_<version>_amd64.deb.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
@@ -16,7 +17,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all bootstrap build run test fuzz bench clean
+.PHONY: all bootstrap build run test deb fuzz bench clean
 
 all: build
 
@@ -36,6 +37,9 @@ test: build
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	$(SANITIZE_ENV) ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 	@bash fuzz/run.sh $(FUZZ_BUILD) 20
+
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 fuzz: bootstrap
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_WORKERS)

@@ -1,5 +1,6 @@
 #include "app/Unit1.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDialog>
@@ -7,6 +8,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -23,6 +25,7 @@
 #include "controls/fonts.h"
 #include "controls/texts.h"
 #include "core/files.h"
+#include "core/palettefile.h"
 
 namespace {
 
@@ -37,11 +40,14 @@ const vcl::TColor kGrey = vcl::rgb(128, 128, 128);
 
 std::string toPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
 
-// A name ending in .bmp, in any case, of a file that starts as a BMP does.
+// A name ending in .bmp or .png, in any case, of a file that starts as such a
+// file does.
 bool isBitmapFile(const QString& name) {
-  if (!name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) return false;
   QFile file(name);
-  return file.open(QIODevice::ReadOnly) && file.read(2) == "BM";
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray start = file.read(8);
+  if (name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) return start.startsWith("BM");
+  return name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) && start == "\x89PNG\r\n\x1a\n";
 }
 
 vcl::TColor tcolour(lk::Rgb c) { return vcl::rgb(c.r, c.g, c.b); }
@@ -106,8 +112,8 @@ Tfon_wnd::Tfon_wnd(QWidget* parent)
                           Qt::WindowCloseButtonHint),
       OpenDialog1{TFileDialog::Open, texts::kFonFilter},
       SaveDialog2{TFileDialog::Save, texts::kFonFilter},
-      OpenDialog2{TFileDialog::Open, texts::kBmpFilter},
-      SaveDialog1{TFileDialog::Save, texts::kBmpFilter} {
+      OpenDialog2{TFileDialog::Open, texts::kStripFilter},
+      SaveDialog1{TFileDialog::Save, texts::kStripFilter} {
   // First, so that every error from here on reaches the reporter.
   QVR_friendlyexception1 = new TQVR_friendlyexception(this);
   QVR_friendlyexception1->setIgnoreExceptions(false);
@@ -180,6 +186,19 @@ void Tfon_wnd::buildToolbar() {
   Shape1->resize(3, 25);
   btn_import = button("btn_import", 58, converter::kImport, converter::kImportHint,
                       pictures::importGlyph(), &Tfon_wnd::btn_importClick);
+  // The import into the font's palette: on the import button's context menu
+  // and its own shortcut; the button's look and click stay as they are.
+  act_importIntoPalette = new QAction(converter::kImportIntoPalette, this);
+  act_importIntoPalette->setObjectName(QStringLiteral("act_importIntoPalette"));
+  act_importIntoPalette->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+  connect(act_importIntoPalette, &QAction::triggered, this, [this] { importIntoPaletteClick(nullptr); });
+  addAction(act_importIntoPalette);
+  btn_import->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(btn_import, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(this);
+    menu.addAction(act_importIntoPalette);
+    menu.exec(btn_import->mapToGlobal(at));
+  });
   btn_export = button("btn_export", 58, converter::kExport, converter::kExportHint,
                       pictures::exportGlyph(), &Tfon_wnd::btn_exportClick);
   Shape3 = gap(Panel1);
@@ -203,6 +222,16 @@ void Tfon_wnd::buildToolbar() {
   fontpal = new TPaletteImage(Panel1);
   fontpal->setObjectName(QStringLiteral("fontpal"));
   fontpal->setGeometry(323, 18, 256, 8);
+  // Its colours as a palette file for paint programs, from its context menu.
+  act_savePalette = new QAction(converter::kSavePalette, this);
+  act_savePalette->setObjectName(QStringLiteral("act_savePalette"));
+  connect(act_savePalette, &QAction::triggered, this, [this] { savePaletteClick(nullptr); });
+  fontpal->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(fontpal, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    QMenu menu(this);
+    menu.addAction(act_savePalette);
+    menu.exec(fontpal->mapToGlobal(at));
+  });
   // At the smallest widths the palette reaches under the about button, which
   // stays whole on top: raised, and with its own background.
   btn_about->setAutoFillBackground(true);
@@ -433,8 +462,20 @@ void Tfon_wnd::btn_importClick(QObject*) {
   if (!name.isEmpty()) importFile(name);
 }
 
+void Tfon_wnd::importIntoPaletteClick(QObject*) {
+  const Operation operation(*this);
+  if (!operation) return;
+  const QString name = execute(OpenDialog2);
+  if (name.isEmpty() || !lk::importIntoPaletteFile(state_, toPath(name), *this)) return;
+  showImported();
+}
+
 void Tfon_wnd::importFile(const QString& filename) {
   if (!lk::importBitmap(state_, toPath(filename), *this)) return;
+  showImported();
+}
+
+void Tfon_wnd::showImported() {
   showStrip();
   fontpal->setPalette256(state_.paletteStrip);
   showSeparator();
@@ -447,9 +488,27 @@ void Tfon_wnd::importFile(const QString& filename) {
 void Tfon_wnd::btn_exportClick(QObject*) {
   const Operation operation(*this);
   if (!operation || !lk::exportAllowed(state_, *this)) return;
-  const QString name = execute(SaveDialog1);
+  int entry = 0;
+  const QString name = dialogs().saveFileName(this, SaveDialog1.Filter, &entry);
   if (name.isEmpty()) return;
-  lk::exportBitmap(state_, lk::forceExtension(toPath(name), ".bmp"), *this);
+  // The second type writes a palette PNG; the first, the default, a BMP.
+  if (entry == 1)
+    lk::exportPng(state_, lk::forceExtension(toPath(name), ".png"), *this);
+  else
+    lk::exportBitmap(state_, lk::forceExtension(toPath(name), ".bmp"), *this);
+}
+
+void Tfon_wnd::savePaletteClick(QObject*) {
+  const Operation operation(*this);
+  if (!operation) return;
+  int entry = 0;
+  const QString name = dialogs().saveFileName(this, texts::kPaletteFilter, &entry);
+  if (name.isEmpty()) return;
+  // A name of a palette format keeps it; any other takes the chosen type's.
+  static const char* const extensions[] = {".gpl", ".pal", ".act"};
+  std::string path = toPath(name);
+  if (!lk::paletteFormatFor(path)) path = lk::forceExtension(path, extensions[std::clamp(entry, 0, 2)]);
+  lk::savePalette(state_.paletteStrip, *lk::paletteFormatFor(path), path);
 }
 
 void Tfon_wnd::scanbtnClick(QObject*) {

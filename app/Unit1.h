@@ -13,6 +13,7 @@
 #include "controls/vcl.h"
 #include "core/conversion.h"
 
+class QAction;
 class QDialog;
 class QLabel;
 class QListWidget;
@@ -83,6 +84,12 @@ class Tfon_wnd : public QWidget, private lk::Ui {
   void savefon(const QString& filename);
   // The import of a chosen or dropped file, as the import button does.
   void importFile(const QString& filename);
+  // The import of an image of any kind into the loaded font's palette.
+  void importIntoPaletteClick(QObject* Sender);
+  QAction* act_importIntoPalette;
+  // The palette strip's colours as a palette file (.gpl, .pal, .act).
+  void savePaletteClick(QObject* Sender);
+  QAction* act_savePalette;
   void rawpixelcopy(const lk::Bitmap& source, lk::Bitmap& target, int x, int y);
   void readpalette(lk::ByteSource& source);
   void readglyph(lk::ByteSource& source, lk::Bitmap& glyph);
@@ -139,6 +146,7 @@ class Tfon_wnd : public QWidget, private lk::Ui {
   void showWidths();
   void showSeparator();
   void showLoaded();
+  void showImported();
 
   // While one of the window's operations runs, no other starts inside it: the
   // save lets the window repaint, and message boxes run loops of their own.

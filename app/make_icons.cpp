@@ -1,5 +1,7 @@
-// Writes the application icon as PNG files: letterkiln-16.png and
-// letterkiln-32.png in the given folder, the fuchsia background transparent.
+// Writes the application icon as PNG files, letterkiln-SIZE.png in the given
+// folder for each size asked for, the fuchsia background transparent. A size
+// is drawn from the 32 x 32 art where it is a multiple of 32, else from the
+// 16 x 16 art, each pixel a square block, so that the pixel art stays sharp.
 // With --preview, every picture of the program as well, eight times enlarged.
 
 #include <QDir>
@@ -7,12 +9,25 @@
 #include <QString>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "app/pictures.h"
 
+namespace {
+
+// The icon at a multiple of 16 pixels, or a null image for any other size.
+QImage iconAt(int size) {
+  if (size <= 0 || size % 16 != 0) return {};
+  const QImage art = size % 32 == 0 ? pictures::appIcon32() : pictures::appIcon16();
+  return pictures::withoutBackground(art).scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "usage: make_icons FOLDER [--preview]\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: make_icons FOLDER SIZE... [--preview]\n");
     return 2;
   }
   const QDir dir(QString::fromLocal8Bit(argv[1]));
@@ -22,9 +37,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "make_icons: cannot write %s\n", qPrintable(dir.filePath(name)));
     return false;
   };
-  bool ok = save(pictures::withoutBackground(pictures::appIcon16()), QStringLiteral("letterkiln-16.png")) &&
-            save(pictures::withoutBackground(pictures::appIcon32()), QStringLiteral("letterkiln-32.png"));
-  if (ok && argc > 2 && QString::fromLatin1(argv[2]) == QLatin1String("--preview")) {
+  bool ok = true, preview = false;
+  for (int i = 2; i < argc && ok; ++i) {
+    if (std::strcmp(argv[i], "--preview") == 0) {
+      preview = true;
+      continue;
+    }
+    const QImage icon = iconAt(std::atoi(argv[i]));
+    if (icon.isNull()) {
+      std::fprintf(stderr, "make_icons: %s is no multiple of 16\n", argv[i]);
+      return 2;
+    }
+    ok = save(icon, QStringLiteral("letterkiln-%1.png").arg(icon.width()));
+  }
+  if (ok && preview) {
     const struct {
       const char* name;
       QImage image;

@@ -10,10 +10,14 @@
 #include <vector>
 
 #include "cli/console_ui.h"
+#include "core/codepage.h"
 #include "core/conversion.h"
+#include "core/coverage.h"
 #include "core/files.h"
 #include "core/fon.h"
 #include "core/messages.h"
+#include "core/palettefile.h"
+#include "core/preview.h"
 
 namespace cli {
 
@@ -58,23 +62,78 @@ int exportStrip(const std::string& font, const std::string& out) {
   lk::ConversionState state;
   lk::openfon(state, font);
   if (!lk::exportAllowed(state, ui)) return 1;
-  const std::string target = lk::forceExtension(out, ".bmp");
+  // A name ending in .png asks for a PNG; any other becomes a .bmp.
+  const bool png = lk::hasExtension(out, ".png");
+  const std::string target = png ? out : lk::forceExtension(out, ".bmp");
   if (lk::sameFile(font, target)) return refuse(lk::messages::outputIsInput(target));
-  lk::exportBitmap(state, target, ui);
+  if (png)
+    lk::exportPng(state, target, ui);
+  else
+    lk::exportBitmap(state, target, ui);
   std::cout << target << '\n';
   return 0;
 }
 
-int importStrip(const std::string& bitmap, const std::string& out, std::optional<lk::Rgb> separator) {
+int palette(const std::string& font, const std::string& out) {
+  const std::optional<lk::PaletteFormat> format = lk::paletteFormatFor(out);
+  if (!format) return refuse(lk::messages::unknownPaletteFormat(out));
+  lk::ConversionState state;
+  lk::openfon(state, font);
+  if (lk::sameFile(font, out)) return refuse(lk::messages::outputIsInput(out));
+  lk::savePalette(*state.fontPalette, *format, out);
+  std::cout << out << '\n';
+  return 0;
+}
+
+int importStrip(const std::string& bitmap, const std::string& out, std::optional<lk::Rgb> separator,
+                const std::optional<std::string>& intoPaletteOf) {
   ConsoleUi ui;
   lk::ConversionState state;
-  if (!lk::importBitmap(state, bitmap, ui)) return 1;
+  if (intoPaletteOf) {
+    lk::openfon(state, *intoPaletteOf);
+    if (!lk::importIntoPaletteFile(state, bitmap, ui)) return 1;
+  } else if (!lk::importBitmap(state, bitmap, ui)) {
+    return 1;
+  }
   if (separator) state.separator = *separator;
   lk::scan(state, ui);
   if (!lk::saveAllowed(state, ui)) return 1;
   const std::string target = lk::forceExtension(out, ".fon");
   if (lk::sameFile(bitmap, target)) return refuse(lk::messages::outputIsInput(target));
   lk::savefon(state, target, ui);
+  std::cout << target << '\n';
+  return 0;
+}
+
+int coverage(const std::string& font, const std::string& textFile, int codePage) {
+  lk::ConversionState state;
+  lk::openfon(state, font);
+  const std::vector<std::uint8_t> bytes = lk::readWholeFile(textFile);
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::vector<lk::MissingCharacter> missing;
+  try {
+    missing = lk::checkCoverage(text, lk::CodePage::get(codePage), lk::glyphWidths(state));
+  } catch (const lk::InvalidUtf8& e) {
+    return refuse(textFile + ": " + e.what());
+  }
+  for (const lk::MissingCharacter& m : missing) std::cout << lk::coverageLine(m) << '\n';
+  return missing.empty() ? 0 : 1;
+}
+
+int preview(const std::string& font, const std::string& text, const std::string& out, int codePage,
+            const lk::PreviewOptions& options) {
+  lk::ConversionState state;
+  lk::openfon(state, font);
+  const std::string target = lk::forceExtension(out, ".png");
+  if (lk::sameFile(font, target)) return refuse(lk::messages::outputIsInput(target));
+  lk::Preview drawn;
+  try {
+    drawn = lk::drawPreview(state, lk::CodePage::get(codePage), text, options);
+  } catch (const lk::InvalidUtf8& e) {
+    return refuse(e.what());
+  }
+  lk::savePreviewPng(drawn, target);
+  for (const std::string& line : lk::missingLines(drawn)) std::cerr << line << '\n';
   std::cout << target << '\n';
   return 0;
 }

@@ -9,12 +9,27 @@
 
 #include "cli/render_options.h"
 #include "core/image.h"
+#include "core/preview.h"
 
 namespace cli {
 
 int info(const std::string& font, bool json);
+// OUT ending in .png (any case) writes a palette PNG, any other name a BMP.
 int exportStrip(const std::string& font, const std::string& out);
-int importStrip(const std::string& bitmap, const std::string& out, std::optional<lk::Rgb> separator);
+// The font's 256 colours as a palette file, the format by OUT's extension.
+int palette(const std::string& font, const std::string& out);
+// With intoPaletteOf, the image (of any depth) is taken into that font's palette
+// by exact colours.
+int importStrip(const std::string& bitmap, const std::string& out, std::optional<lk::Rgb> separator,
+                const std::optional<std::string>& intoPaletteOf);
+// One line for each distinct character of the UTF-8 text file that the font
+// cannot show; 1 when there is one, 0 when the font shows them all.
+int coverage(const std::string& font, const std::string& textFile, int codePage);
+// The text drawn with the font's glyphs as a palette PNG; the characters the
+// font cannot show are named on standard error (the exit status stays 0).
+int preview(const std::string& font, const std::string& text, const std::string& out, int codePage,
+            const lk::PreviewOptions& options);
+
 // Both hand over to letterkiln-render beside this program; they return only
 // on failure.
 int render(const RenderOptions& options, const std::string& out);

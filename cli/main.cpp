@@ -3,15 +3,20 @@
 // is a function of commands.cpp.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
 #include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/commands.h"
+#include "cli/options.h"
 #include "cli/render_options.h"
+#include "core/codepage.h"
 #include "core/errors.h"
 #include "core/messages.h"
+#include "letterkiln/version.h"
 
 namespace {
 
@@ -38,6 +43,40 @@ int run(Command command) {
   }
 }
 
+std::vector<const CLI::App*> commands(const CLI::App& app) {
+  return app.get_subcommands([](const CLI::App*) { return true; });
+}
+
+// The first word that is not an option: where the command belongs.
+std::optional<std::string> commandWord(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] != '-') return argv[i];  // the program's own options take no value
+  return std::nullopt;
+}
+
+// A parse that failed before reaching a command, told in words that name the
+// commands (CLI11 says only that a subcommand is required). Returns false
+// when the command is there and CLI11's own message says what is wrong.
+bool tellCommandMissing(const CLI::App& app, int argc, char** argv) {
+  const std::vector<const CLI::App*> all = commands(app);
+  const auto word = commandWord(argc, argv);
+  if (!word) {
+    std::cerr << "a command is needed\n";
+  } else if (std::none_of(all.begin(), all.end(), [&](const CLI::App* c) { return c->check_name(*word); })) {
+    std::cerr << "unknown command " << *word << '\n';
+  } else {
+    return false;
+  }
+  std::cerr << "commands:";
+  const char* separator = " ";
+  for (const CLI::App* command : all) {
+    std::cerr << separator << command->get_name();
+    separator = ", ";
+  }
+  std::cerr << "\nRun with --help for more information.\n";
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -51,16 +90,27 @@ int main(int argc, char** argv) {
   info->add_flag("--json", json, "One JSON object: count, height, widths and the 256 palette colours");
   info->add_option("FONT", font, "The .fon file")->required();
 
-  CLI::App* exportCmd = app.add_subcommand("export", "Load a font and export its glyph strip as an 8-bit BMP");
+  CLI::App* exportCmd =
+      app.add_subcommand("export", "Load a font and export its glyph strip as an 8-bit BMP or palette PNG");
   exportCmd->add_option("FONT", font, "The .fon file")->required();
-  exportCmd->add_option("OUT", out, "The BMP to write (its extension becomes .bmp)")->required();
+  exportCmd->add_option("OUT", out, "The file to write: a PNG when its name ends in .png, else a BMP "
+                                    "(the extension becomes .bmp)")->required();
+
+  CLI::App* paletteCmd = app.add_subcommand(
+      "palette", "Write a font's 256 colours as a palette file for paint programs: .gpl, .pal or .act");
+  paletteCmd->add_option("FONT", font, "The .fon file")->required();
+  paletteCmd->add_option("OUT", out, "The palette file: .gpl (GIMP), .pal (JASC-PAL) or .act (Adobe)")->required();
 
   CLI::App* importCmd =
       app.add_subcommand("import", "Import an 8-bit BMP glyph strip, scan it for separators and save it as a font");
-  importCmd->add_option("BITMAP", bitmap, "The 8-bit BMP file")->required();
+  importCmd->add_option("BITMAP", bitmap, "The 8-bit BMP or palette PNG")->required();
   importCmd->add_option("OUT", out, "The .fon file to write (its extension becomes .fon)")->required();
   importCmd->add_option("--separator", separator,
                         "Separator colour as R,G,B (default: the colour of the top-right pixel)");
+  std::optional<std::string> intoPalette;
+  importCmd->add_option("--into-palette", intoPalette,
+                        "Take an image of any depth into this font's palette, every pixel by its exact colour "
+                        "(a colour the palette lacks stops the import)");
 
   cli::RenderOptions render;
   CLI::App* renderCmd = app.add_subcommand(
@@ -75,25 +125,65 @@ int main(int argc, char** argv) {
   cli::addRenderOptions(*makeCmd, render);
   cli::addMakeOptions(*makeCmd, paletteFrom);
 
+  // coverage: the characters of a text that the font cannot show.
+  std::string coverageText;
+  int coverageCodePage = lk::kDefaultCodePage;
+  CLI::App* coverageCmd =
+      app.add_subcommand("coverage", "List each character of a UTF-8 text file that the font cannot show");
+  coverageCmd->add_option("FONT", font, "The .fon file")->required();
+  coverageCmd->add_option("TEXTFILE", coverageText, "The UTF-8 text, e.g. a translation's strings")->required();
+  cli::addCodePageOption(*coverageCmd, coverageCodePage);
+
+  // preview: a text drawn with the font's glyphs.
+  std::string previewText, background;
+  int previewCodePage = lk::kDefaultCodePage;
+  lk::PreviewOptions previewOptions;
+  CLI::App* previewCmd = app.add_subcommand(
+      "preview", "Draw a UTF-8 text with the font's glyphs, as the game shows it, into an 8-bit palette PNG");
+  previewCmd->add_option("FONT", font, "The .fon file")->required();
+  previewCmd->add_option("TEXT", previewText, "The text, UTF-8")->required();
+  previewCmd->add_option("OUT", out, "The PNG to write (its extension becomes .png)")->required();
+  cli::addCodePageOption(*previewCmd, previewCodePage);
+  previewCmd->add_option("--space", previewOptions.space, "Columns of a space (default: the width of the font's i)")
+      ->check(CLI::NonNegativeNumber);
+  previewCmd->add_option("--scale", previewOptions.scale, "Every pixel as N x N (default: 1)")
+      ->check(CLI::Range(1, 64));
+  previewCmd->add_option("--background", background,
+                         "The colour of the space and of what is no glyph, as R,G,B (its nearest entry; default: "
+                         "entry 0)");
+
+  // Every command answers --version as the program does.
+  const std::string version = "letterkiln-cli " LETTERKILN_VERSION;
+  const std::string versionHelp = "Print the version and exit";
+  app.set_version_flag("--version", version, versionHelp);
+  for (CLI::App* command : app.get_subcommands([](CLI::App*) { return true; }))
+    command->set_version_flag("--version", version, versionHelp);
+
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
+  } catch (const CLI::Success& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    app.exit(e);
+    if (!app.get_subcommands().empty() || !tellCommandMissing(app, argc, argv)) app.exit(e);
     return kUsage;
   }
 
   const int status = run([&] {
     if (*info) return cli::info(font, json);
     if (*exportCmd) return cli::exportStrip(font, out);
+    if (*paletteCmd) return cli::palette(font, out);
     if (*importCmd) {
       std::optional<lk::Rgb> chosen;
       if (!separator.empty()) chosen = cli::parseColour("--separator", separator);
-      return cli::importStrip(bitmap, out, chosen);
+      return cli::importStrip(bitmap, out, chosen, intoPalette);
     }
     if (*renderCmd) return cli::render(render, out);
     if (*makeCmd) return cli::make(render, paletteFrom, out);
+    if (*coverageCmd) return cli::coverage(font, coverageText, coverageCodePage);
+    if (*previewCmd) {
+      if (!background.empty()) previewOptions.background = cli::parseColour("--background", background);
+      return cli::preview(font, previewText, out, previewCodePage, previewOptions);
+    }
     return kUsage;
   });
   // What was printed must have reached its reader (not a full disk or a pipe

@@ -8,6 +8,10 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <string>
@@ -21,6 +25,34 @@
 #include "core/messages.h"
 #include "fontmaker/reduce.h"
 #include "fontmaker/render.h"
+#include "letterkiln/version.h"
+
+namespace {
+
+// Qt wants a runtime folder; where XDG_RUNTIME_DIR is unset (cron, ssh without
+// a login session, containers) it warns on standard error and makes one in
+// /tmp that stays. This gives it a private one for the run, removed after.
+class RuntimeFolder {
+ public:
+  RuntimeFolder() {
+    if (std::getenv("XDG_RUNTIME_DIR")) return;
+    std::error_code ec;
+    std::string name = (std::filesystem::temp_directory_path(ec) / "letterkiln-render-XXXXXX").string();
+    if (ec || !mkdtemp(name.data())) return;  // Qt's own fallback then, warning and all
+    path_ = name;
+    setenv("XDG_RUNTIME_DIR", path_.c_str(), 1);
+  }
+  ~RuntimeFolder() {
+    if (!path_.empty()) rmdir(path_.c_str());
+  }
+  RuntimeFolder(const RuntimeFolder&) = delete;
+  RuntimeFolder& operator=(const RuntimeFolder&) = delete;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Draws characters 33 to 255 of an installed font into a 24-bit BMP strip, or a .fon font."};
@@ -32,9 +64,10 @@ int main(int argc, char** argv) {
   app.add_flag("--make", make, "Reduce the strip to a palette and save it as a .fon");
   cli::addMakeOptions(app, paletteFrom);
   app.add_option("OUT", out)->required();
+  app.set_version_flag("--version", "letterkiln-render " LETTERKILN_VERSION, "Print the version and exit");
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
+  } catch (const CLI::Success& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     app.exit(e);
@@ -61,6 +94,7 @@ int main(int argc, char** argv) {
       }
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    const RuntimeFolder runtime;
     int qtArgc = 1;
     QGuiApplication qt(qtArgc, argv);
     fonts::useTahoma();

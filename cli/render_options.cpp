@@ -63,24 +63,24 @@ void addRenderOptions(CLI::App& command, RenderOptions& options) {
                             "No edge smoothing: only the ink and paper colours");
   command.add_option_function<std::string>(
       "--ink", [&style](const std::string& t) { style.ink = parseColour("--ink", t); },
-      "The ink colour (default: 0,0,0)")
-      ->type_name("R,G,B");
+      "The ink colour as R,G,B (default: 0,0,0)")
+      ->type_name("COLOUR");
   command.add_option_function<std::string>(
       "--paper", [&style](const std::string& t) { style.paper = parseColour("--paper", t); },
-      "The paper colour (default: 255,255,255)")
-      ->type_name("R,G,B");
+      "The paper colour as R,G,B (default: 255,255,255)")
+      ->type_name("COLOUR");
   command.add_option_function<std::string>(
       "--outline", [&style](const std::string& t) { style.outline = parseOutline(t); },
-      "An outline around the ink in this colour, N pixels wide (1 or 2, default 1)")
-      ->type_name("R,G,B[:N]");
+      "R,G,B[:N]: an outline around the ink in this colour, N pixels wide (1 or 2, default 1)")
+      ->type_name("OUTLINE");
   command.add_option_function<std::string>(
       "--shadow", [&style](const std::string& t) { style.shadow = parseShadow(t); },
-      "A drop shadow in this colour at an offset (default 1,1), under the outline")
-      ->type_name("R,G,B[:DX,DY]");
+      "R,G,B[:DX,DY]: a drop shadow in this colour at an offset (default 1,1), under the outline")
+      ->type_name("SHADOW");
   command.add_option_function<std::string>(
       "--gradient", [&style](const std::string& t) { style.gradient = parseGradient(t); },
-      "The ink as a gradient from the cell's top to its bottom, in place of --ink")
-      ->type_name("R,G,B:R,G,B");
+      "R,G,B:R,G,B: the ink as a gradient from the cell's top to its bottom, in place of --ink")
+      ->type_name("GRADIENT");
 }
 
 void addMakeOptions(CLI::App& command, std::optional<std::string>& paletteFrom) {

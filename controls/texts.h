@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "letterkiln/version.h"
+
 namespace texts {
 
 inline const QString kTitle = QStringLiteral("Letterkiln");
@@ -13,6 +15,9 @@ inline const QString kTitle = QStringLiteral("Letterkiln");
 // File dialogs: one filter entry, described and matched by the same mask.
 inline const QString kFonFilter = QStringLiteral("*.fon|*.fon");
 inline const QString kBmpFilter = QStringLiteral("*.bmp|*.bmp");
+// The strip's pictures: the BMP first and the default, then the palette PNG.
+inline const QString kStripFilter = QStringLiteral("*.bmp|*.bmp|*.png|*.png");
+inline const QString kPaletteFilter = QStringLiteral("*.gpl|*.gpl|*.pal|*.pal|*.act|*.act");
 
 // The converter window.
 namespace converter {
@@ -32,6 +37,8 @@ inline const QString kWidthData = QStringLiteral("width data");
 inline const QString kScanColour = QStringLiteral("scan color : ");
 inline const QString kStartColour = QStringLiteral("255,255,255");
 inline const QString kSaving = QStringLiteral("saving, pease wait ...");
+inline const QString kImportIntoPalette = QStringLiteral("import into font palette...");
+inline const QString kSavePalette = QStringLiteral("save palette...");
 // The last line of a width list that a scan could not keep whole.
 inline QString moreWidths(std::size_t count) { return QStringLiteral("... %1 more").arg(count); }
 }  // namespace converter
@@ -42,7 +49,8 @@ inline const QString kCaption = QStringLiteral("about");
 inline const QString kOk = QStringLiteral("OK");
 inline const QStringList kLines = {
     QStringLiteral("Letterkiln"),
-    QStringLiteral("Letterkiln 2026 "),
+    // The program's version, beside the year: line 1 stays the program's name.
+    QStringLiteral("Letterkiln " LETTERKILN_VERSION ", 2026 "),
     QStringLiteral("made by the Letterkiln developers "),
     QStringLiteral(" "),
     QStringLiteral("thanks to those who first worked out and described "),

@@ -1,6 +1,7 @@
 #include "core/bmp.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -182,9 +183,11 @@ Palette readPalette(std::span<const std::uint8_t> file, const ColourTable& table
 }
 
 // Walks an RLE8 or RLE4 stream, throws on anything malformed and returns how
-// many of the image's pixels its runs set; with `image` it also stores the RLE8
-// pixels. Rows come bottom first. Runs may reach into the row's padding, as
-// ImageMagick encodes it; what lies past the width is dropped.
+// many of the image's pixels its runs set; with `image` it also stores them.
+// Rows come bottom first. Runs may reach into the row's padding, as ImageMagick
+// encodes it; what lies past the width is dropped. An RLE4 run repeats its two
+// nibbles in turn; an absolute run holds two pixels a byte, the high nibble
+// first.
 std::int64_t walkRle(std::span<const std::uint8_t> s, std::int64_t width, std::int64_t height, int bits,
                      Bitmap* image) {
   const std::int64_t limit = rowStride(width, bits) * 8 / bits;
@@ -204,7 +207,14 @@ std::int64_t walkRle(std::span<const std::uint8_t> s, std::int64_t width, std::i
     pos += 2;
     if (count > 0) {  // encoded run
       if (y >= height || x + count > limit) invalid();
-      if (image && x < width) std::memset(row() + x, value, inside(count));
+      if (image && x < width) {
+        std::uint8_t* out = row() + x;
+        const std::size_t n = inside(count);
+        if (bits == 8)
+          std::memset(out, value, n);
+        else
+          for (std::size_t i = 0; i < n; ++i) out[i] = i % 2 ? value & 0x0F : value >> 4;
+      }
       set += std::int64_t(inside(count));
       x += count;
     } else if (value == 0) {  // end of line
@@ -222,7 +232,14 @@ std::int64_t walkRle(std::span<const std::uint8_t> s, std::int64_t width, std::i
     } else {  // absolute run, padded to a whole 16-bit word
       const std::size_t bytes = bits == 8 ? value : (value + 1u) / 2;
       if (n - pos < bytes + (bytes & 1) || y >= height || x + value > limit) invalid();
-      if (image && x < width) std::memcpy(row() + x, s.data() + pos, inside(value));
+      if (image && x < width) {
+        std::uint8_t* out = row() + x;
+        const std::size_t n = inside(value);
+        if (bits == 8)
+          std::memcpy(out, s.data() + pos, n);
+        else
+          for (std::size_t i = 0; i < n; ++i) out[i] = i % 2 ? s[pos + i / 2] & 0x0F : s[pos + i / 2] >> 4;
+      }
       set += std::int64_t(inside(value));
       pos += bytes + (bytes & 1);
       x += value;
@@ -261,7 +278,76 @@ std::vector<std::uint8_t> startFile(int imageWidth, int imageHeight, int bits, s
 
 }  // namespace
 
-DecodedBmp decodeBmp(std::span<const std::uint8_t> file) {
+namespace {
+
+// One channel of a 16- or 32-bit pixel: its bits under the mask, widened to 8
+// by repeating them (5 bits abcde become abcdeabc), as ImageMagick and Windows
+// read them, or cut to their top 8. An empty mask gives 0.
+struct Channel {
+  std::uint32_t mask = 0;
+  int shift = 0, width = 0;
+  explicit Channel(std::uint32_t m) : mask(m) {
+    if (mask == 0) return;
+    while (!(mask >> shift & 1)) ++shift;
+    while (shift + width < 32 && (mask >> (shift + width) & 1)) ++width;
+  }
+  std::uint8_t operator()(std::uint32_t pixel) const {
+    if (width == 0) return 0;
+    const std::uint32_t v = (pixel & mask) >> shift;
+    if (width >= 8) return std::uint8_t(v >> (width - 8));
+    std::uint32_t repeated = v;
+    int bits = width;
+    for (; bits < 8; bits += width) repeated = repeated << width | v;
+    return std::uint8_t(repeated >> (bits - 8));
+  }
+};
+
+// The masks of a 16- or 32-bit image: in the header from version 2 on, after a
+// 40-byte header for bit fields, else 5-5-5 or 8-8-8.
+std::array<Channel, 3> channels(std::span<const std::uint8_t> file, const InfoHeader& info) {
+  if (info.compression == kBitfields) {
+    const std::uint8_t* m = file.data() + kFileHeader + kInfoHeader;
+    if (file.size() < kFileHeader + kInfoHeader + 12) invalid();
+    return {Channel(u32(m)), Channel(u32(m + 4)), Channel(u32(m + 8))};
+  }
+  if (info.bits == 16) return {Channel(0x7C00), Channel(0x03E0), Channel(0x001F)};
+  return {Channel(0xFF0000), Channel(0x00FF00), Channel(0x0000FF)};
+}
+
+// The uncompressed rows of an image of any depth, bottom row first unless
+// top-down, into an image of its size: indices up to 8 bits, colours above.
+void readRows(std::span<const std::uint8_t> file, std::span<const std::uint8_t> data, const InfoHeader& info,
+              std::int64_t stride, Bitmap& image) {
+  const int width = image.width(), height = image.height(), bits = info.bits;
+  std::array<Channel, 3> masks{Channel(0), Channel(0), Channel(0)};
+  if (bits > 8) masks = channels(file, info);
+  for (int r = 0; r < height; ++r) {
+    const std::uint8_t* in = data.data() + std::int64_t(r) * stride;
+    const int y = info.topDown ? r : height - 1 - r;
+    if (bits == 8) {
+      std::memcpy(image.indexRow(y), in, std::size_t(width));
+    } else if (bits < 8) {
+      std::uint8_t* out = image.indexRow(y);
+      const int perByte = 8 / bits, mask = (1 << bits) - 1;
+      for (int x = 0; x < width; ++x)
+        out[x] = std::uint8_t(in[x / perByte] >> (8 - bits * (x % perByte + 1)) & mask);
+    } else {
+      Rgb* out = image.rgbRow(y);
+      for (int x = 0; x < width; ++x) {
+        std::uint32_t pixel = 0;
+        if (bits == 16) pixel = u16(in + 2 * x);
+        else if (bits == 24) pixel = std::uint32_t(in[3 * x] | in[3 * x + 1] << 8 | in[3 * x + 2] << 16);
+        else pixel = u32(in + 4 * x);
+        out[x] = bits == 24 ? Rgb{in[3 * x + 2], in[3 * x + 1], in[3 * x]}
+                            : Rgb{masks[0](pixel), masks[1](pixel), masks[2](pixel)};
+      }
+    }
+  }
+}
+
+}  // namespace
+
+DecodedBmp decodeBmp(std::span<const std::uint8_t> file, BmpPixels wanted) {
   const FileHeader fileHeader = readFileHeader(file);
   const InfoHeader info = readInfoHeader(file);
   checkInfoHeader(info);
@@ -281,17 +367,14 @@ DecodedBmp decodeBmp(std::span<const std::uint8_t> file) {
     invalid();
   }
 
-  if (info.bits != 8) return {info.bits, Bitmap()};
+  if (info.bits != 8 && wanted == BmpPixels::EightBit) return {info.bits, Bitmap()};
 
-  DecodedBmp result{8, Bitmap::indexed(int(width), int(height), readPalette(file, layout.table))};
-  Bitmap& image = result.image;
-  if (info.rle()) {
-    walkRle(data, width, height, 8, &image);
-  } else {
-    for (std::int64_t r = 0; r < height; ++r)
-      std::memcpy(image.indexRow(int(info.topDown ? r : height - 1 - r)), data.data() + r * stride,
-                  std::size_t(width));
-  }
+  DecodedBmp result{info.bits, info.bits <= 8 ? Bitmap::indexed(int(width), int(height), readPalette(file, layout.table))
+                                              : Bitmap::rgb(int(width), int(height), Rgb{})};
+  if (info.rle())
+    walkRle(data, width, height, info.bits, &result.image);
+  else
+    readRows(file, data, info, stride, result.image);
   return result;
 }
 

@@ -12,8 +12,13 @@ namespace lk {
 
 struct DecodedBmp {
   int bitsPerPixel = 0;  // as the file declares it: 1, 4, 8, 16, 24 or 32
-  Bitmap image;          // the pixels, indexed; only for 8-bit files
+  Bitmap image;          // the pixels: indexed up to 8 bits, true colour above
 };
+
+// Which files' pixels a decode delivers: the strip's import takes 8-bit files
+// only and need not pay for decoding any other; the import into a font's
+// palette takes every depth.
+enum class BmpPixels { EightBit, AnyDepth };
 
 // Reads a whole BMP file: OS/2 1.x and 2.x headers (the 2.x one cut short after
 // any of its fields too) and the Windows ones of 40, 52, 56, 108 and 124 bytes.
@@ -26,7 +31,8 @@ struct DecodedBmp {
 // 2^20 pixels and past those at most 128 for each byte of its stream and 16 for
 // each pixel that its runs set; a larger one is not valid, and is refused before
 // anything of its size is allocated.
-DecodedBmp decodeBmp(std::span<const std::uint8_t> file);
+// With EightBit, an image of another depth comes back without pixels.
+DecodedBmp decodeBmp(std::span<const std::uint8_t> file, BmpPixels pixels = BmpPixels::EightBit);
 
 // An uncompressed 8-bit file: 40-byte info header, the 256 palette entries as
 // blue, green, red, 0, bottom row first, rows padded to 4 bytes.

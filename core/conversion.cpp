@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <new>
 #include <stdexcept>
 
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/messages.h"
+#include "core/png.h"
 
 namespace lk {
 
@@ -322,14 +324,42 @@ std::vector<std::uint8_t> exportFile(const ConversionState& state) {
   return encodeBmp8(rows.width(), rows.height(), rows.palette(), rows);
 }
 
-void exportBitmap(const ConversionState& state, const std::string& path, Ui& ui) {
-  writeWholeFile(path, exportFile(state));
+std::vector<std::uint8_t> exportPngFile(const ConversionState& state) {
+  const ExportRows rows(state);
+  return encodePng8(rows.width(), rows.height(), rows.palette(), rows);
+}
+
+namespace {
+
+void warnOfSeparatorColour(const ConversionState& state, Ui& ui) {
   if (const SeparatorEntry separator = exportSeparator(state); separator.collides)
     ui.message(messages::separatorInTopRow(rgbText(state.fontPalette.value_or(Palette{})[separator.entry])));
 }
 
+}  // namespace
+
+void exportBitmap(const ConversionState& state, const std::string& path, Ui& ui) {
+  writeWholeFile(path, exportFile(state));
+  warnOfSeparatorColour(state, ui);
+}
+
+void exportPng(const ConversionState& state, const std::string& path, Ui& ui) {
+  writeWholeFile(path, exportPngFile(state));
+  warnOfSeparatorColour(state, ui);
+}
+
+DecodedBmp decodeStripFile(std::span<const std::uint8_t> file, BmpPixels pixels) {
+  if (!looksLikePng(file)) return decodeBmp(file, pixels);
+  DecodedPng png = decodePng(file);
+  // Palette PNGs of every depth hold one index a pixel, as an 8-bit BMP does.
+  if (png.palette()) return {8, std::move(png.image)};
+  const int channels = png.colour == PngColour::Grey ? 1 : png.colour == PngColour::GreyAlpha ? 2
+                       : png.colour == PngColour::Rgb ? 3 : 4;
+  return {channels * png.bitDepth, pixels == BmpPixels::AnyDepth ? std::move(png.image) : Bitmap()};
+}
+
 bool importBitmap(ConversionState& state, const std::string& path, Ui& ui) {
-  return importImage(state, decodeBmp(readWholeFile(path)), ui);
+  return importImage(state, decodeStripFile(readWholeFile(path), BmpPixels::EightBit), ui);
 }
 
 bool importImage(ConversionState& state, const DecodedBmp& bmp, Ui& ui) {
@@ -347,6 +377,81 @@ bool importImage(ConversionState& state, const DecodedBmp& bmp, Ui& ui) {
   rawpixelcopy(image, state.strip.pixels(), 0, 0, ui);
   if (auto topRight = state.strip.colourAt(state.strip.width() - 1, 0)) state.separator = *topRight;
   return true;
+}
+
+namespace {
+
+// The lowest entry of each colour of a palette, looked up by colour.
+class ExactEntries {
+ public:
+  explicit ExactEntries(const Palette& palette) {
+    for (int i = 255; i >= 0; --i) byKey_[key(palette[i])] = std::uint8_t(i);  // lower entries win
+  }
+  std::optional<std::uint8_t> operator()(Rgb c) const {
+    const auto it = byKey_.find(key(c));
+    if (it == byKey_.end()) return std::nullopt;
+    return it->second;
+  }
+
+ private:
+  static std::uint32_t key(Rgb c) { return std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b; }
+  std::map<std::uint32_t, std::uint8_t> byKey_;
+};
+
+}  // namespace
+
+bool importIntoPalette(ConversionState& state, const Bitmap& image, const Palette& palette, Ui& ui) {
+  if (image.height() > 255) {
+    ui.message(messages::tooHigh(image.height()));
+    return false;
+  }
+  const ExactEntries exact(palette);
+  // An indexed image maps through a table of its 256 entries; a true-colour
+  // one looks each new colour up once, since pixels come in runs.
+  std::array<std::optional<std::uint8_t>, 256> table;
+  if (image.isIndexed())
+    for (int i = 0; i < 256; ++i) table[i] = exact(image.palette()[i]);
+  GlyphStrip strip = GlyphStrip::indexedForm(image.width(), image.height(), palette, 0);
+  std::size_t offPalette = 0;
+  std::vector<messages::Pixel> first;
+  std::optional<Rgb> lastColour;
+  std::optional<std::uint8_t> lastEntry;
+  for (int y = 0; y < image.height(); ++y) {
+    std::uint8_t* out = strip.row(y);
+    for (int x = 0; x < image.width(); ++x) {
+      std::optional<std::uint8_t> entry;
+      if (image.isIndexed()) {
+        entry = table[image.indexRow(y)[x]];
+      } else {
+        const Rgb c = image.rgbRow(y)[x];
+        if (c != lastColour) lastColour = c, lastEntry = exact(c);
+        entry = lastEntry;
+      }
+      if (entry) {
+        out[x] = *entry;
+      } else {
+        if (first.size() < messages::kPixelsNamed) first.push_back({x, y, rgbText(image.colour(x, y))});
+        ++offPalette;
+      }
+    }
+  }
+  if (offPalette > 0) {
+    ui.message(messages::offPalette(offPalette, first));
+    return false;
+  }
+  showpalette(state, palette);
+  state.strip = std::move(strip);
+  if (auto topRight = state.strip.colourAt(state.strip.width() - 1, 0)) state.separator = *topRight;
+  return true;
+}
+
+bool importIntoPaletteFile(ConversionState& state, const std::string& path, Ui& ui) {
+  if (!state.fontPalette) {
+    ui.message(messages::noFontPalette);
+    return false;
+  }
+  const Palette palette = *state.fontPalette;
+  return importIntoPalette(state, decodeStripFile(readWholeFile(path), BmpPixels::AnyDepth).image, palette, ui);
 }
 
 void rawpixelcopy(const Bitmap& source, Bitmap& target, int x, int y, Ui& ui) {

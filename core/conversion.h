@@ -92,6 +92,9 @@ bool exportAllowed(const ConversionState& state, Ui& ui);
 Bitmap exportImage(const ConversionState& state);
 std::vector<std::uint8_t> exportFile(const ConversionState& state);
 void exportBitmap(const ConversionState& state, const std::string& path, Ui& ui);
+// The same as an 8-bit palette PNG: the same indices and palette.
+std::vector<std::uint8_t> exportPngFile(const ConversionState& state);
+void exportPng(const ConversionState& state, const std::string& path, Ui& ui);
 
 // The entry the export writes a colour-form strip's separator columns in: the
 // nearest to fuchsia among the entries whose colour no glyph pixel of the top
@@ -106,11 +109,28 @@ SeparatorEntry exportSeparator(const ConversionState& state);
 // The same choice for the entries a top row uses.
 SeparatorEntry separatorEntry(const Palette& palette, const std::array<bool, 256>& topRow);
 
-// Import: reads the BMP (throws cannotOpen or bitmapNotValid) and takes it in as
-// the strip with its exact indices. Returns true when the image was taken; the
+// A strip's picture as a file holds it: a PNG by its signature, a BMP
+// otherwise. A palette PNG of any depth counts as 8 bits a pixel (one index a
+// pixel); another PNG as its channels times its depth. With EightBit, only
+// 8-bit pictures come with their pixels.
+DecodedBmp decodeStripFile(std::span<const std::uint8_t> file, BmpPixels pixels);
+
+// Import: reads the BMP or PNG (throws cannotOpen or bitmapNotValid) and takes it
+// in as the strip with its exact indices. Returns true when the image was taken; the
 // caller then runs the scan, as the window does through the scan button.
 bool importBitmap(ConversionState& state, const std::string& path, Ui& ui);
 bool importImage(ConversionState& state, const DecodedBmp& bmp, Ui& ui);
+
+// The import into a font's palette, beside the one above: an image of any kind
+// (indexed or true colour, of any palette) is taken in as the strip in indexed
+// form with `palette` as its palette, every pixel as the lowest entry of exactly
+// its colour. A pixel whose colour the palette lacks stops it: nothing changes,
+// and the message counts such pixels and names the first few. The palette strip
+// and the separator colour then are as after an import, and the caller scans.
+bool importIntoPalette(ConversionState& state, const Bitmap& image, const Palette& palette, Ui& ui);
+// The same for a file (a BMP of any depth), into the palette of the font loaded
+// last; without one it tells the user so.
+bool importIntoPaletteFile(ConversionState& state, const std::string& path, Ui& ui);
 
 // Copies the raw indices of source into target with the source's top-left pixel
 // at (x, y); the part that falls outside the target is left out.

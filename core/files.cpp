@@ -1,5 +1,7 @@
 #include "core/files.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -223,6 +225,13 @@ void writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
   // The rename is durable once the folder is. It cannot be undone if this fails,
   // and the new file is in place, so the save stands.
   ::fsync(folder.get());
+}
+
+bool hasExtension(const std::string& name, const std::string& extension) {
+  if (name.size() < extension.size()) return false;
+  return std::equal(extension.begin(), extension.end(), name.end() - std::ptrdiff_t(extension.size()),
+                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
+                                                std::tolower(static_cast<unsigned char>(b)); });
 }
 
 std::string forceExtension(const std::string& name, const std::string& extension) {

@@ -32,5 +32,7 @@ bool sameFile(const std::string& a, const std::string& b);
 // The name with its extension replaced from its last "." (unless a "/" follows
 // it), or with the extension appended when it has none: a.bmp, ".fon" -> a.fon.
 std::string forceExtension(const std::string& name, const std::string& extension);
+// Whether the name ends in the extension, in any letter case.
+bool hasExtension(const std::string& name, const std::string& extension);
 
 }  // namespace lk

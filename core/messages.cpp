@@ -1,5 +1,7 @@
 #include "core/messages.h"
 
+#include <cstdio>
+
 namespace lk::messages {
 
 const char* const noFileOpened = "no file opened !";
@@ -18,9 +20,22 @@ std::string savedBut(const std::string& path, const std::string& reason) {
 const char* const outOfMemory = "Out of memory";
 
 const char* const cannotWriteOutput = "Cannot write to standard output";
+std::string unknownPaletteFormat(const std::string& name) {
+  return name + " ends in no palette format, name it .gpl (GIMP), .pal (JASC-PAL) or .act (Adobe) ! nothing was written.";
+}
 std::string outputIsInput(const std::string& output) {
   return output + " is the file that is read, it would be overwritten ! nothing was written.";
 }
+
+std::string offPalette(std::size_t count, const std::vector<Pixel>& first) {
+  std::string text = std::to_string(count) + (count == 1 ? " pixel has a color" : " pixels have colors") +
+                     " that the font's palette does not have, ";
+  for (std::size_t i = 0; i < first.size(); ++i)
+    text += (i ? ", " : count > first.size() ? "first at " : "at ") + std::to_string(first[i].x) + "," +
+            std::to_string(first[i].y) + " rgb(" + first[i].rgb + ")";
+  return text + " ! nothing was imported.";
+}
+const char* const noFontPalette = "there is no font palette yet to import into, open a font first !";
 
 const char* const noWidthData =
     "there is no width data for this font ! \r"
@@ -65,5 +80,28 @@ std::string sizeLine(std::int64_t difference, bool atLeast) {
   return "file size : " + std::string(atLeast ? "at least " : "") + std::to_string(-difference) +
          " bytes short of what the images need";
 }
+
+std::string unsupportedCodePage(const std::string& number, const std::string& supported) {
+  return "code page " + number + " is not supported; the supported ones are " + supported;
+}
+std::string codePageUnavailable(int number) {
+  return "code page " + std::to_string(number) + " is not available: iconv cannot convert it";
+}
+std::string notUtf8(std::size_t offset, std::uint8_t byte) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%02X", unsigned(byte));
+  return "the text is not UTF-8: the byte at offset " + std::to_string(offset) + " (" + hex +
+         ") does not begin a whole UTF-8 character. save the text as UTF-8 and try again.";
+}
+
+const char* const shownByGlyph = "shown by its glyph";
+const char* const shownAsSpace = "a space";
+const char* const controlCharacter = "a control character, not drawn";
+const char* const notInCodePage = "not in the code page";
+const char* const pastLastGlyph = "past the font's last glyph";
+const char* const emptyGlyph = "empty glyph";
+
+const char* const previewTooLarge =
+    "the preview would be larger than 268435456 pixels ! use a shorter text, a narrower space or a smaller scale.";
 
 }  // namespace lk::messages

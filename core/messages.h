@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace lk::messages {
 
@@ -23,7 +24,17 @@ extern const char* const outOfMemory;
 
 // The command line's own.
 extern const char* const cannotWriteOutput;
+std::string unknownPaletteFormat(const std::string& name);
 std::string outputIsInput(const std::string& output);
+
+// An import into a font's palette that found colours the palette lacks.
+struct Pixel {
+  int x, y;
+  std::string rgb;
+};
+inline constexpr std::size_t kPixelsNamed = 5;
+std::string offPalette(std::size_t count, const std::vector<Pixel>& first);
+extern const char* const noFontPalette;
 
 // Conditions told to the user.
 extern const char* const noWidthData;
@@ -40,5 +51,18 @@ std::string separatorInTopRow(const std::string& rgb);
 
 // The command line's word on a font file's size (see checkSize in fon.h).
 std::string sizeLine(std::int64_t difference, bool atLeast);
+
+// Code pages and text (codepage.h, coverage.h, preview.h).
+std::string unsupportedCodePage(const std::string& number, const std::string& supported);
+std::string codePageUnavailable(int number);
+std::string notUtf8(std::size_t offset, std::uint8_t byte);
+// How a character is shown, the last three being why it is not.
+extern const char* const shownByGlyph;
+extern const char* const shownAsSpace;
+extern const char* const controlCharacter;
+extern const char* const notInCodePage;
+extern const char* const pastLastGlyph;
+extern const char* const emptyGlyph;
+extern const char* const previewTooLarge;
 
 }  // namespace lk::messages

@@ -1,20 +1,27 @@
 #!/usr/bin/env bash
-# make_seeds.sh OUT SEED_EXPORT: writes the seed corpora into OUT/fon and OUT/bmp.
+# make_seeds.sh OUT SEED_EXPORT SEED_PNG: writes the seed corpora into OUT/fon,
+# OUT/bmp and OUT/png.
 # Fonts: the sample font and a few tiny ones, well-formed and broken. BMPs: the
 # export of those fonts (by SEED_EXPORT, the core's own export) and the same
 # pictures as Pillow and ImageMagick write them: uncompressed, RLE8, V5 header,
 # OS/2 header, 4-bit and 24-bit; an RLE8 file that skips pixels, and the RLE8
-# file of the hostile tests that claims 2^24 pixels it does not set.
+# file of the hostile tests that claims 2^24 pixels it does not set. PNGs: the
+# export of the fonts (by SEED_PNG, the core's own encoder) and files built chunk
+# by chunk, the same pictures as Pillow writes them at 1, 2, 4 and 8 bits and as
+# ImageMagick writes them (PNG8, interlaced, grey, RGB, RGBA, 16-bit), and noise
+# whose image data does not compress.
 set -euo pipefail
-out=$1
-seed_export=$2
+out=${1:?usage: make_seeds.sh OUT SEED_EXPORT SEED_PNG}
+seed_export=${2:?usage: make_seeds.sh OUT SEED_EXPORT SEED_PNG}
+seed_png=${3:?usage: make_seeds.sh OUT SEED_EXPORT SEED_PNG}
 here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3  # Debian's, with python3-pil
 
-rm -rf "$out"
-mkdir -p "$out/fon" "$out/bmp" "$out/work"
+# Seeds of an earlier run go, file by file; the folders stay.
+mkdir -p "$out/fon" "$out/bmp" "$out/png" "$out/work"
+find "$out/fon" "$out/bmp" "$out/png" "$out/work" -maxdepth 1 -type f -delete
 
-"$python" - "$out/fon" "$here/../examples/sample.fon" <<'EOF'
+"$python" - "$out/fon" "$here/../examples/sample.fon" <<'PYFONTS'
 import sys
 
 out, sample_path = sys.argv[1], sys.argv[2]
@@ -53,13 +60,13 @@ seeds = {
 }
 for name, data in seeds.items():
     open(f"{out}/{name}", "wb").write(data)
-EOF
+PYFONTS
 
 for name in three-glyphs fuchsia-and-duplicates sample; do
   "$seed_export" "$out/fon/$name.fon" "$out/bmp/$name-export.bmp"
 done
 
-"$python" - "$out/bmp" "$out/work" <<'EOF'
+"$python" - "$out/bmp" "$out/work" <<'PYBITMAPS'
 import struct
 import sys
 
@@ -92,7 +99,7 @@ def rle8(width, height, stream):
 
 open(f"{bmp}/rle8-skips.bmp", "wb").write(
     rle8(300, 4, [200, 3, 0, 2, 50, 1, 0, 4, 1, 2, 3, 4, 0, 0, 0, 1]))
-EOF
+PYBITMAPS
 cp "$here/../tests/hostile/fixtures/rle8-end-of-bitmap-claiming-2p24-pixels.bmp" "$out/bmp/"
 
 for name in three-glyphs fuchsia-and-duplicates sample; do
@@ -104,5 +111,40 @@ for name in three-glyphs fuchsia-and-duplicates sample; do
   convert "$png" -colors 16 -type Palette -compress None "BMP3:$out/bmp/$name-im-4bit.bmp"
   convert "$png" -type TrueColor "BMP3:$out/bmp/$name-im-24.bmp"
 done
-rm -rf "$out/work"
-echo "seeds: $(ls "$out/fon" | wc -l) fonts, $(ls "$out/bmp" | wc -l) bitmaps in $out"
+
+"$seed_png" "$out/png" "$out/fon/three-glyphs.fon" "$out/fon/fuchsia-and-duplicates.fon" "$out/fon/sample.fon"
+"$python" - "$out/png" <<'PYPNGS'
+import random
+import sys
+
+from PIL import Image
+
+png = sys.argv[1]
+for name in ("three-glyphs", "fuchsia-and-duplicates", "sample"):
+    with Image.open(f"{png}/{name}-export.png") as image:
+        image.load()
+        for bits in (1, 2, 4):
+            image.save(f"{png}/{name}-pillow-{bits}.png", bits=bits)
+        image.save(f"{png}/{name}-pillow-8.png")
+noise = random.Random(1)
+Image.frombytes("RGB", (300, 300), noise.randbytes(300 * 300 * 3)).save(f"{png}/noise-rgb.png")
+palette = Image.frombytes("P", (600, 450), noise.randbytes(600 * 450))
+palette.putpalette(noise.randbytes(768))
+palette.save(f"{png}/noise-palette.png")
+PYPNGS
+for name in three-glyphs fuchsia-and-duplicates sample; do
+  png="$out/work/$name.png"
+  convert "$png" "PNG8:$out/png/$name-im8.png"
+  convert "$png" -interlace PNG "PNG8:$out/png/$name-im8-interlaced.png"
+  convert "$png" -colorspace Gray "PNG:$out/png/$name-im-grey.png"
+  convert "$png" -interlace PNG "PNG24:$out/png/$name-im-rgb-interlaced.png"
+  convert "$png" "PNG32:$out/png/$name-im-rgba.png"
+  convert "$png" -depth 16 "PNG48:$out/png/$name-im-rgb16.png"
+done
+
+# The pictures the tools started from, by name.
+for name in three-glyphs fuchsia-and-duplicates sample; do
+  rm -f "$out/work/$name.png"
+done
+rmdir "$out/work"
+echo "seeds: $(ls "$out/fon" | wc -l) fonts, $(ls "$out/bmp" | wc -l) bitmaps, $(ls "$out/png" | wc -l) PNGs in $out"

@@ -11,24 +11,24 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 cmake -S "$here" -B "$build" -G Ninja >/dev/null
 cmake --build "$build" >/dev/null
-bash "$here/make_seeds.sh" "$build/seeds" "$build/seed_export" >/dev/null
+bash "$here/make_seeds.sh" "$build/seeds" "$build/seed_export" "$build/seed_png" >/dev/null
 mkdir -p "$build/artifacts" "$build/logs"
 
 passed=0
 failed=0
-for entry in fon_load_fuzz:fon road_fuzz:fon bmp_import_fuzz:bmp; do
+for entry in fon_load_fuzz:fon road_fuzz:fon bmp_import_fuzz:bmp png_import_fuzz:png; do
   target=${entry%%:*}
   seeds=$build/seeds/${entry##*:}
   corpus=$build/corpus/$target
   log=$build/logs/$target.log
   mkdir -p "$corpus"
-  # Inputs up to 1 MB for a BMP, 256 KB for a font, so that files which claim
+  # Inputs up to 1 MB for a BMP or PNG, 256 KB for a font, so that files which claim
   # far more than they hold can be found; no single allocation may pass 160 MB.
   max_len=262144
-  [ "${entry##*:}" = bmp ] && max_len=1048576
+  [ "${entry##*:}" != fon ] && max_len=1048576
   options=(-max_total_time="$seconds" -timeout=10 -max_len=$max_len -malloc_limit_mb=160 -rss_limit_mb=2048
            -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1)
-  [ "${entry##*:}" = bmp ] && options+=(-dict="$here/bmp.dict")
+  [ -f "$here/${entry##*:}.dict" ] && options+=(-dict="$here/${entry##*:}.dict")
   [ "$workers" -gt 1 ] && options+=(-fork="$workers")
   if "$build/$target" "${options[@]}" "$corpus" "$seeds" >"$log" 2>&1; then
     runs=$(awk '/stat::number_of_executed_units/ {n += $2} END {print n}' "$log")

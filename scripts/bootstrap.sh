@@ -9,11 +9,13 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   clang libclang-rt-14-dev
-  python3 python3-pil imagemagick
+  libspng-dev zlib1g-dev
+  python3 python3-pil imagemagick gimp
   xvfb xdotool x11-utils strace
   fonts-dejavu-core fonts-wine
   python3-xlib
   llvm
+  pandoc dpkg-dev desktop-file-utils appstream bash-completion man-db
 )
 
 missing=()

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -32,6 +33,7 @@
 #include "controls/vcl.h"
 #include "core/conversion.h"
 #include "core/fon.h"
+#include "letterkiln/version.h"
 #include "tests/support/qt_support.h"
 #include "tests/support/test_support.h"
 
@@ -484,13 +486,93 @@ Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
     d.answers = {file(QStringLiteral("rgb24.bmp"))};
     click(w->btn_import);  // "what kind of joker are you ? ..."
     QCOMPARE(d.messages.size(), 1);
-    QCOMPARE(d.asked, QStringList{QStringLiteral("open *.bmp|*.bmp")});
+    QCOMPARE(d.asked, QStringList{QStringLiteral("open *.bmp|*.bmp|*.png|*.png")});
     QCOMPARE(w->Panel_scancolor->Caption(), QStringLiteral("255,255,255"));
     QVERIFY(!w->state().strip.isIndexed());
     // Afterwards the window works as before.
     d.answers = {file(QStringLiteral("tall255.bmp"))};
     click(w->btn_import);
     QVERIFY(w->state().strip.isIndexed());
+  }
+
+  // The import into the font's palette: from the import button's context menu;
+  // a bitmap of the sample's palette reversed comes back as the sample.
+  void importIntoTheFontsPalette() {
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    const QString strip = file(QStringLiteral("palette-strip.bmp")), reversed = file(QStringLiteral("reversed.bmp"));
+    d.answers = {strip};
+    click(w->btn_export);
+    QVERIFY(python(QStringLiteral(R"(
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+p = im.quantize(colors=256, method=Image.Quantize.MAXCOVERAGE, dither=Image.Dither.NONE)
+p.save(sys.argv[2])
+)"),
+                   {strip, reversed}));
+    QMenu* menu = nullptr;
+    QTimer::singleShot(0, [&] {
+      menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu) menu->actions().first()->trigger(), menu->close();
+    });
+    d.answers = {reversed};
+    emit w->btn_import->customContextMenuRequested(QPoint(5, 5));
+    QVERIFY(menu);
+    QCOMPARE(d.asked.last(), QStringLiteral("open *.bmp|*.bmp|*.png|*.png"));
+    QVERIFY(d.messages.isEmpty());
+    QVERIFY(w->state().strip.isIndexed());
+    QCOMPARE(w->state().strip.palette(), sample_.palette);
+    QCOMPARE(items(w->ListBox1), widthsOf(sample_));
+    d.answers = {file(QStringLiteral("palette-saved.fon"))};
+    click(w->btn_save);
+    QCOMPARE(readAll(file(QStringLiteral("palette-saved.fon"))), sampleBytes_);
+  }
+
+  // The export's second type writes a palette PNG with the BMP's indices; a
+  // dropped PNG is imported; the palette strip saves its colours for paint
+  // programs.
+  void pngAndPaletteFiles() {
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    d.answers = {file(QStringLiteral("as-bmp")), file(QStringLiteral("as-png"))};
+    d.chosenEntries = {0, 1};
+    click(w->btn_export);
+    click(w->btn_export);
+    QCOMPARE(d.asked, (QStringList{"save *.bmp|*.bmp|*.png|*.png", "save *.bmp|*.bmp|*.png|*.png"}));
+    const QImage bmp(file(QStringLiteral("as-bmp.bmp"))), png(file(QStringLiteral("as-png.png")));
+    QCOMPARE(png.format(), QImage::Format_Indexed8);
+    QCOMPARE(png.colorTable(), bmp.colorTable());
+    QCOMPARE(png.size(), bmp.size());
+    for (int y = 0; y < png.height(); ++y)
+      QVERIFY(std::memcmp(png.constScanLine(y), bmp.constScanLine(y), std::size_t(png.width())) == 0);
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(file(QStringLiteral("as-png.png")))});
+    const QPoint at = w->ScrollBox1->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w.get(), &drop);
+    QVERIFY(w->state().strip.isIndexed());
+    QCOMPARE(items(w->ListBox1), widthsOf(sample_));
+
+    QMenu* menu = nullptr;
+    QTimer::singleShot(0, [&] {
+      menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu) menu->actions().first()->trigger(), menu->close();
+    });
+    d.answers = {file(QStringLiteral("colours"))};
+    d.chosenEntries = {2};
+    emit w->fontpal->customContextMenuRequested(QPoint(5, 5));
+    QVERIFY(menu);
+    QCOMPARE(d.asked.last(), QStringLiteral("save *.gpl|*.gpl|*.pal|*.pal|*.act|*.act"));
+    const QByteArray act = readAll(file(QStringLiteral("colours.act")));
+    QCOMPARE(act.size(), 768);
+    for (int i = 0; i < 256; ++i)
+      QCOMPARE((lk::Rgb{std::uint8_t(act[3 * i]), std::uint8_t(act[3 * i + 1]), std::uint8_t(act[3 * i + 2])}),
+               sample_.palette[i]);
+    QVERIFY(d.messages.isEmpty());
   }
 
   // The strip area scrolls sideways only, by the wheel too, whatever the strip's height.
@@ -614,7 +696,7 @@ Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
     auto w = loaded(d);
     d.answers = {file(QStringLiteral("strip"))};
     click(w->btn_export);
-    QCOMPARE(d.asked, QStringList{QStringLiteral("save *.bmp|*.bmp")});
+    QCOMPARE(d.asked, QStringList{QStringLiteral("save *.bmp|*.bmp|*.png|*.png")});
     const QImage bmp(file(QStringLiteral("strip.bmp")));
     QCOMPARE(bmp.format(), QImage::Format_Indexed8);
     QCOMPARE(bmp.size(), w->font->size());
@@ -657,7 +739,7 @@ im.save(sys.argv[1])
 
     d.answers = {bmp};
     click(w->btn_import);
-    QCOMPARE(d.asked.last(), QStringLiteral("open *.bmp|*.bmp"));
+    QCOMPARE(d.asked.last(), QStringLiteral("open *.bmp|*.bmp|*.png|*.png"));
     QVERIFY(w->state().strip.isIndexed());
     const lk::Rgb separator = sample_.palette[lk::nearestEntry(sample_.palette, lk::kFuchsia)];
     QCOMPARE(w->state().separator, separator);
@@ -865,6 +947,7 @@ im.save(sys.argv[1])
     const QStringList lines = Tabout::text().split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 15);
     QCOMPARE(lines[0], QStringLiteral("Letterkiln"));
+    QVERIFY2(lines[1].contains(QStringLiteral(" " LETTERKILN_VERSION ",")), qPrintable(lines[1]));
     for (int i = 1; i < 15; ++i) QVERIFY2(lines[i].endsWith(QLatin1Char(' ')), qPrintable(lines[i]));
     for (int i : {3, 6, 10}) QCOMPARE(lines[i], QStringLiteral(" "));
     QVERIFY(!Tabout::text().contains(QLatin1Char('@')));

@@ -15,40 +15,23 @@
 #include "core/bmp.h"
 #include "core/errors.h"
 #include "tests/support/test_support.h"
+#include "tests/support/third_party.h"
 
 namespace lk {
 namespace {
 
 using testing::Bytes;
+using testing::fromHex;
+using testing::kPillow;
+using testing::pillowRead;
+using testing::PillowView;
 using testing::readBytes;
+using testing::replaceAll;
+using testing::run;
 using testing::TempDir;
 using testing::writeBytes;
 
 // ---- Helpers: commands ----
-
-// The command's standard output; throws when it fails.
-std::string run(const std::string& command) {
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) throw std::runtime_error("cannot run " + command);
-  std::string out;
-  char buffer[65536];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-  if (pclose(pipe) != 0) throw std::runtime_error("failed: " + command);
-  return out;
-}
-
-const std::string kPillow = std::string("/usr/bin/python3 ") + LK_PILLOW_TOOL;
-
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size()) text.replace(at, from.size(), to);
-  return text;
-}
-
-Bytes fromHex(const std::string& hex) {
-  Bytes out;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out.push_back(std::uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
-  return out;
-}
 
 std::uint32_t get32(const Bytes& f, std::size_t at) {
   return std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 | std::uint32_t(f[at + 2]) << 16 | std::uint32_t(f[at + 3]) << 24;
@@ -112,23 +95,6 @@ Bytes paletteBytes(const Palette& p, int entries = 256) {
 }
 
 // ---- What the third-party programs see ----
-
-struct PillowView {
-  std::string mode;
-  int width = 0, height = 0;
-  Bytes palette;  // RGB triplets, as many as the file's table holds
-  Bytes pixels;   // indices or RGB triplets, top row first
-};
-
-PillowView pillowRead(const std::string& path) {
-  std::istringstream out(run(kPillow + " read " + path));
-  PillowView v;
-  std::string palette, pixels;
-  out >> v.mode >> v.width >> v.height >> palette >> pixels;
-  if (palette != "-") v.palette = fromHex(palette);
-  v.pixels = fromHex(pixels);
-  return v;
-}
 
 struct MagickView {
   int width = 0, height = 0;
@@ -461,6 +427,16 @@ TEST_P(OtherDepths, RecognisedWithTheirDepth) {
   const DecodedBmp decoded = decodeBmp(file);
   EXPECT_EQ(decoded.bitsPerPixel, c.bits);
   EXPECT_TRUE(decoded.image.empty());
+
+  // Decoded at any depth, for the import into a font's palette: the colours
+  // ImageMagick reads, indexed up to 8 bits and true colour above.
+  const DecodedBmp any = decodeBmp(file, BmpPixels::AnyDepth);
+  EXPECT_EQ(any.bitsPerPixel, c.bits);
+  EXPECT_EQ(any.image.isIndexed(), c.bits <= 8);
+  const MagickView magick = magickRead(path);
+  EXPECT_EQ(any.image.width(), magick.width);
+  EXPECT_EQ(any.image.height(), magick.height);
+  EXPECT_EQ(coloursOf(any.image), magick.pixels);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -557,7 +533,7 @@ struct Crafted {
   const char* name;
   Bytes file;
   int bits;
-  int width, height;      // 8-bit only
+  int width, height;      // of the pixels decoded: 8-bit, or indexed at any depth
   Bytes indices;          // top row first
   int entries = 256;      // of the colour table; the rest is black
 };
@@ -572,6 +548,11 @@ TEST_P(CraftedFiles, Decoded) {
   ASSERT_EQ(decoded.bitsPerPixel, c.bits);
   if (c.bits != 8) {
     EXPECT_TRUE(decoded.image.empty());
+    if (c.indices.empty()) return;
+    const DecodedBmp any = decodeBmp(c.file, BmpPixels::AnyDepth);
+    EXPECT_EQ(any.image.width(), c.width);
+    EXPECT_EQ(any.image.height(), c.height);
+    EXPECT_EQ(indicesOf(any.image), c.indices);
     return;
   }
   EXPECT_EQ(decoded.image.width(), c.width);
@@ -631,10 +612,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {1, 2, 3, 6, 6, 6}},
         Crafted{"RleNoEndAfterLastEndOfLine", rle(2, 1, {2, 3, 0, 0}), 8, 2, 1, {3, 3}},
         Crafted{"RleNoEndAfterLastRun", rle(2, 2, {2, 3, 0, 0, 1, 4, 1, 5}), 8, 2, 2, {4, 5, 3, 3}},
-        // Five pixels of an absolute run take three bytes and a pad byte.
+        // Five pixels of an absolute run take three bytes and a pad byte; the
+        // fifth lies past the width. A run repeats its two nibbles in turn.
         Crafted{"Rle4", build({.width = 4, .height = 2, .bits = 4, .compression = 2, .entries = 16,
-                               .pixels = {0, 5, 0x12, 0x34, 0x50, 0, 0, 0, 8, 0x22, 0, 1}}),
-                4, 0, 0, {}},
+                               .pixels = {0, 5, 0x12, 0x34, 0x50, 0, 0, 0, 8, 0x2A, 0, 1}}),
+                4, 4, 2, {2, 10, 2, 10, 1, 2, 3, 4}},
         Crafted{"TrueColourTopDown", build({.height = -2, .bits = 24, .entries = 0, .pixels = Bytes(24)}), 24, 0, 0,
                 {}},
         Crafted{"SixteenBitFieldsAfterInfo40",

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """letterkiln-cli on real files, with Pillow and ImageMagick on the other side.
 
-Usage: test_cli.py CLI SAMPLE_FON
+Usage: test_cli.py CLI SAMPLE_FON VERSION
 """
 import json
 import os
@@ -12,7 +12,7 @@ import unittest
 
 from PIL import Image
 
-CLI = SAMPLE = None
+CLI = SAMPLE = VERSION = None
 
 
 def run(*args):
@@ -74,13 +74,79 @@ class Cli(unittest.TestCase):
         self.assertEqual(len(info["palette"]), 256)
 
     def test_export_import_gives_the_font_back_byte_for_byte(self):
-        out = run("export", SAMPLE, self.path("strip.png"))
-        self.assert_ok(out)
-        self.assertEqual(out.stdout.strip(), self.path("strip.bmp"))
-        back = run("import", self.path("strip.bmp"), self.path("back.bin"))
-        self.assert_ok(back)
-        with open(self.path("back.fon"), "rb") as f:
-            self.assertEqual(f.read(), self.sample_bytes())
+        # A name of no picture type becomes a .bmp; one ending in .png is a PNG.
+        for name, written in (("strip.gif", "strip.bmp"), ("strip.PNG", "strip.PNG"), ("strip.png", "strip.png")):
+            with self.subTest(name=name):
+                out = run("export", SAMPLE, self.path(name))
+                self.assert_ok(out)
+                self.assertEqual(out.stdout.strip(), self.path(written))
+                back = run("import", self.path(written), self.path("back.bin"))
+                self.assert_ok(back)
+                with open(self.path("back.fon"), "rb") as f:
+                    self.assertEqual(f.read(), self.sample_bytes())
+
+    def test_png_export_has_the_bmp_exports_indices_and_palette(self):
+        self.assert_ok(run("export", SAMPLE, self.path("strip.bmp")))
+        self.assert_ok(run("export", SAMPLE, self.path("strip.png")))
+        with Image.open(self.path("strip.bmp")) as bmp, Image.open(self.path("strip.png")) as png:
+            self.assertEqual(png.format, "PNG")
+            self.assertEqual(png.mode, "P")
+            self.assertEqual(png.size, bmp.size)
+            self.assertEqual(list(png.getdata()), list(bmp.getdata()))
+            self.assertEqual(png.getpalette()[:768], [v for i in range(256) for v in (i, i, i)])
+        # A palette PNG written by ImageMagick imports with its own indices.
+        subprocess.run(["convert", self.path("strip.png"), "PNG8:" + self.path("magick.png")], check=True)
+        self.assert_ok(run("import", self.path("magick.png"), self.path("magick.fon")))
+        self.assertEqual(json.loads(run("info", "--json", self.path("magick.fon")).stdout)["widths"],
+                         json.loads(run("info", "--json", SAMPLE).stdout)["widths"])
+        # A PNG that is not a palette one is refused as a BMP of another depth is.
+        with Image.open(self.path("strip.png")) as png:
+            png.convert("RGB").save(self.path("rgb.png"))
+        result = run("import", self.path("rgb.png"), self.path("rgb.fon"))
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("what kind of joker are you ?", result.stderr)
+
+    def test_a_gimp_edit_of_an_exported_png_comes_back_with_the_edit_alone(self):
+        self.assert_ok(run("export", SAMPLE, self.path("strip.png")))
+        # Pixel (3, 5) of glyph "!" becomes entry 77, with GIMP's pencil in batch mode.
+        script = """(let* ((image (car (file-png-load RUN-NONINTERACTIVE "{png}" "{png}")))
+                           (layer (car (gimp-image-get-active-layer image))))
+                      (gimp-drawable-set-pixel layer 3 5 1 #(77))
+                      (file-png-save RUN-NONINTERACTIVE image layer "{out}" "{out}" 0 9 0 0 0 0 0))"""
+        script = script.format(png=self.path("strip.png"), out=self.path("gimp.png"))
+        subprocess.run(["gimp", "-i", "-b", script, "-b", "(gimp-quit 0)"], check=True,
+                       capture_output=True, timeout=120, env=dict(os.environ, HOME=self.dir.name))
+        self.assert_ok(run("import", self.path("gimp.png"), self.path("gimp.fon")))
+        expected = bytearray(self.sample_bytes())
+        width = expected[2]
+        expected[3 + 5 * width + 3] = 77
+        with open(self.path("gimp.fon"), "rb") as f:
+            self.assertEqual(f.read(), bytes(expected))
+
+    def test_palette_files_hold_the_fonts_colours_in_order(self):
+        colours = json.loads(run("info", "--json", SAMPLE).stdout)["palette"]
+        for name in ("p.gpl", "p.PAL", "p.act"):
+            with self.subTest(name=name):
+                out = run("palette", SAMPLE, self.path(name))
+                self.assert_ok(out)
+                self.assertEqual(out.stdout.strip(), self.path(name))
+                data = open(self.path(name), "rb").read()
+                if name.endswith(".act"):
+                    read = [list(data[i:i + 3]) for i in range(0, 768, 3)]
+                    self.assertEqual(len(data), 768)
+                elif name.endswith(".gpl"):
+                    lines = data.decode().split("\n")
+                    self.assertEqual(lines[0], "GIMP Palette")
+                    read = [[int(v) for v in line.split("\t")[0].split()] for line in lines[4:260]]
+                else:
+                    lines = data.decode().split("\r\n")
+                    self.assertEqual(lines[:3], ["JASC-PAL", "0100", "256"])
+                    read = [[int(v) for v in line.split()] for line in lines[3:259]]
+                self.assertEqual(read, colours)
+        result = run("palette", SAMPLE, self.path("p.txt"))
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("ends in no palette format", result.stderr)
+        self.assertFalse(os.path.exists(self.path("p.txt")))
 
     def write(self, name, data):
         with open(self.path(name), "wb") as f:
@@ -181,6 +247,63 @@ class Cli(unittest.TestCase):
                 self.assertEqual(result.returncode, 1)
                 self.assertIn("Cannot write to standard output", result.stderr)
 
+    def test_import_into_the_fonts_palette_survives_a_paint_program(self):
+        self.assert_ok(run("export", SAMPLE, self.path("strip.bmp")))
+        script = """
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1])
+im.load()
+p = im.convert("P") if im.mode == "L" else im
+pal = p.getpalette()[:768]
+order = list(range(255, -1, -1))  # the table reversed, as a paint program might keep it
+flipped = Image.new("P", p.size)
+flipped.putpalette([c for i in order for c in pal[3 * i:3 * i + 3]])
+flipped.putdata([255 - v for v in p.getdata()])
+flipped.save(sys.argv[2])
+p.convert("RGB").save(sys.argv[3])
+flipped.save(sys.argv[4])
+p.convert("RGB").save(sys.argv[5])
+"""
+        subprocess.run(["/usr/bin/python3", "-c", script, self.path("strip.bmp"), self.path("reordered.bmp"),
+                        self.path("rgb.bmp"), self.path("reordered.png"), self.path("rgb.png")], check=True)
+        for name in ("reordered.bmp", "rgb.bmp", "reordered.png", "rgb.png"):
+            with self.subTest(image=name):
+                result = run("import", self.path(name), self.path("back.fon"), "--into-palette", SAMPLE)
+                self.assert_ok(result)
+                with open(self.path("back.fon"), "rb") as f:
+                    self.assertEqual(f.read(), self.sample_bytes())
+        # A pixel of a colour the grey palette lacks: refused, with its place.
+        with Image.open(self.path("rgb.bmp")) as im:
+            im.putpixel((7, 3), (10, 200, 30))
+            im.save(self.path("off.bmp"))
+        result = run("import", self.path("off.bmp"), self.path("off.fon"), "--into-palette", SAMPLE)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("1 pixel has a color that the font's palette does not have, at 7,3 rgb(10,200,30)",
+                      result.stderr)
+        self.assertFalse(os.path.exists(self.path("off.fon")))
+
+    def test_preview_draws_the_glyphs_side_by_side(self):
+        self.assert_ok(run("export", SAMPLE, self.path("strip.bmp")))
+        widths = json.loads(run("info", "--json", SAMPLE).stdout)["widths"]
+        starts = [sum(w + 1 for w in widths[:k]) for k in range(len(widths))]
+        result = run("preview", SAMPLE, "Ab ř!", self.path("line.gif"), "--scale", "2", "--space", "3",
+                     "--background", "250,250,251")
+        self.assert_ok(result)
+        self.assertEqual(result.stdout.strip(), self.path("line.png"))
+        self.assertEqual(result.stderr, "ř\tU+0159\tpast the font's last glyph\n")
+        a, b, bang = (ord(c) - 33 for c in "Ab!")
+        with Image.open(self.path("strip.bmp")) as strip, Image.open(self.path("line.png")) as line:
+            self.assertEqual(line.mode, "P")
+            self.assertEqual(line.size, (2 * (widths[a] + widths[b] + 3 + widths[bang]), 2 * 16))
+            x = 0
+            for glyph, width in ((a, widths[a]), (b, widths[b]), (None, 3), (bang, widths[bang])):
+                for dx in range(width):
+                    for y in range(16):
+                        want = 250 if glyph is None else strip.getpixel((starts[glyph] + dx, y))
+                        self.assertEqual(line.getpixel((2 * (x + dx) + 1, 2 * y + 1)), want)
+                x += width
+
     def test_wrong_usage_exits_2_and_help_exits_0(self):
         for args in ([], ["frobnicate"], ["info"], ["export", SAMPLE],
                      ["import", "a.bmp", "b.fon", "--separator", "1,2"],
@@ -193,7 +316,32 @@ class Cli(unittest.TestCase):
                 self.assertEqual(result.returncode, 0)
                 self.assertIn("Usage", result.stdout)
 
+    def commands(self):
+        listed = run("--help").stdout.split("Subcommands:\n")[1].splitlines()
+        return [line.split()[0] for line in listed if line.startswith("  ")]
+
+    def test_an_unknown_or_missing_command_is_told_with_the_commands(self):
+        commands = self.commands()
+        self.assertLessEqual({"info", "export", "import", "render"}, set(commands))
+        for args, first in ((["frob"], "unknown command frob"), (["frob", SAMPLE], "unknown command frob"),
+                            (["--help-me", "frob"], "unknown command frob"), ([], "a command is needed")):
+            with self.subTest(args=args):
+                result = run(*args)
+                self.assertEqual(result.returncode, 2)
+                self.assertEqual(result.stderr.splitlines()[:2], [first, "commands: " + ", ".join(commands)])
+                self.assertEqual(result.stdout, "")
+        # A command where CLI11 takes it for no command: its own message, not "unknown command info".
+        result = run("--", "info")
+        self.assertEqual(result.returncode, 2)
+        self.assertNotIn("unknown command", result.stderr)
+
+    def test_the_program_and_every_command_tell_the_version(self):
+        for args in [["--version"]] + [[command, "--version"] for command in self.commands()]:
+            with self.subTest(args=args):
+                result = run(*args)
+                self.assertEqual((result.returncode, result.stdout), (0, f"letterkiln-cli {VERSION}\n"))
+
 
 if __name__ == "__main__":
-    CLI, SAMPLE = sys.argv[1], sys.argv[2]
+    CLI, SAMPLE, VERSION = sys.argv[1], sys.argv[2], sys.argv[3]
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -456,6 +456,70 @@ TEST_F(Import, DuplicateColoursSurviveImportAndSave) {
   EXPECT_EQ(readWholeFile(dir.file("dup.fon")), fonBytes(1, {{2, {5, 6}}, {1, {6}}}, palette));
 }
 
+// Images whose palette a paint program reordered, trimmed or turned into true
+// colour: each pixel takes the font's entry of exactly its colour, the lowest
+// where the font has the colour twice.
+TEST(ImportIntoPalette, TakesTheFontsEntriesByExactColour) {
+  Palette font = distinctPalette();
+  font[9] = font[3];  // a colour at two entries: 3 wins
+  Palette reordered{};
+  for (int i = 0; i < 256; ++i) reordered[i] = font[255 - i];
+  Bitmap indexed = Bitmap::indexed(3, 2, reordered, 255 - 5);
+  indexed.indexRow(0)[0] = 255 - 9;  // the colour of entries 3 and 9
+  indexed.indexRow(1)[2] = 255 - 200;
+  Bitmap rgb = Bitmap::rgb(3, 2, font[5]);
+  rgb.rgbRow(0)[0] = font[9];
+  rgb.rgbRow(1)[2] = font[200];
+  for (const Bitmap* image : {&indexed, &rgb}) {
+    ConversionState state;
+    RecordingUi ui;
+    ASSERT_TRUE(importIntoPalette(state, *image, font, ui));
+    EXPECT_TRUE(state.strip.isIndexed());
+    EXPECT_EQ(state.strip.palette(), font);
+    EXPECT_EQ(state.paletteStrip, font);
+    EXPECT_EQ((std::vector<std::uint8_t>(state.strip.row(0), state.strip.row(0) + 3)),
+              (std::vector<std::uint8_t>{3, 5, 5}));
+    EXPECT_EQ((std::vector<std::uint8_t>(state.strip.row(1), state.strip.row(1) + 3)),
+              (std::vector<std::uint8_t>{5, 5, 200}));
+    EXPECT_EQ(state.separator, font[5]);  // the top-right pixel's colour
+    EXPECT_TRUE(ui.messages.empty());
+  }
+}
+
+TEST(ImportIntoPalette, RefusesWhatItCannotTakeAndChangesNothing) {
+  const Palette font = distinctPalette();
+  Bitmap offPalette = Bitmap::rgb(8, 2, font[1]);
+  for (int x : {1, 2, 3, 4, 5, 7}) offPalette.rgbRow(1)[x] = {255, 0, 255};  // no fuchsia in the font
+  struct Case {
+    const char* name;
+    Bitmap image;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"OffPalettePixels", offPalette,
+       messages::offPalette(6, {{1, 1, "255,0,255"}, {2, 1, "255,0,255"}, {3, 1, "255,0,255"}, {4, 1, "255,0,255"},
+                                {5, 1, "255,0,255"}})},
+      {"TooHigh", Bitmap::rgb(2, 256, font[1]), messages::tooHigh(256)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ConversionState state;
+    loadFont(state, fonBytes(2, {{1, {3, 4}}}, font));
+    const ConversionState before = state;
+    RecordingUi ui;
+    EXPECT_FALSE(importIntoPalette(state, c.image, font, ui));
+    EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
+    EXPECT_TRUE(testing::sameState(state, before));
+  }
+  EXPECT_EQ(messages::offPalette(1, {{4, 0, "1,2,3"}}),
+            "1 pixel has a color that the font's palette does not have, at 4,0 rgb(1,2,3) ! nothing was imported.");
+  ConversionState none;
+  RecordingUi ui;
+  TempDir dir;
+  EXPECT_FALSE(importIntoPaletteFile(none, dir.file("any.bmp"), ui));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{messages::noFontPalette});
+}
+
 TEST(RawPixelCopy, ChecksSourceThenTargetAndClipsAtTheEdges) {
   RecordingUi ui;
   Bitmap colour = Bitmap::rgb(2, 2, {});

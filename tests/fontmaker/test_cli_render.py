@@ -112,6 +112,16 @@ class RenderTest(InTempDir):
                 self.assertEqual(r.returncode, code, r.stderr)
         self.assertEqual(os.listdir(self.dir), [])
 
+    def test_quiet_without_a_runtime_folder_and_leaves_none(self):
+        # As under cron or ssh: no XDG_RUNTIME_DIR, about which Qt would warn.
+        temp = os.path.join(self.dir, "tmp")
+        os.mkdir(temp)
+        env = {k: v for k, v in os.environ.items() if k != "XDG_RUNTIME_DIR"}
+        env["TMPDIR"] = temp
+        r = subprocess.run([CLI, "render", self.path("a")], capture_output=True, text=True, env=env, timeout=120)
+        self.assertEqual((r.returncode, r.stderr), (0, ""))
+        self.assertEqual(os.listdir(temp), [])
+
     def test_existing_file_is_replaced(self):
         with open(self.path("out.bmp"), "wb") as f:
             f.write(b"old")

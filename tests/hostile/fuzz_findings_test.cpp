@@ -2,13 +2,17 @@
 // road on which it was found: a font is opened, exported (as a file and as an
 // image), imported again, scanned and saved; a bitmap is imported, scanned and
 // saved.
+#include <new>
+
 #include "core/errors.h"
+#include "core/png.h"
 #include "tests/hostile/hostile.h"
+#include "tests/support/address_limit.h"
 
 namespace lk::hostile {
 namespace {
 
-enum class Road { FromFont, FromBitmap };
+enum class Road { FromFont, FromBitmap, FromPng };
 
 struct Finding {
   const char* name;
@@ -17,6 +21,28 @@ struct Finding {
   // What stops the road, an error or a message; empty when it goes all the way.
   std::string outcome;
 };
+
+// The import of the road's bitmap. A PNG file is decoded, within 64 MiB more
+// address space whatever it claims, and taken in as an 8-bit BMP of its image.
+bool importFile(Road road, ConversionState& state, const std::string& path, Ui& ui) {
+  if (road != Road::FromPng) return importBitmap(state, path, ui);
+  const Bytes file = readBytes(path);
+  EXPECT_EQ(testing::withinAddressSpace(std::size_t(64) << 20,
+                                        [&] {
+                                          try {
+                                            decodePng(file);
+                                          } catch (const Error&) {
+                                          } catch (const std::bad_alloc&) {
+                                            return std::string("out of memory");
+                                          }
+                                          return std::string();
+                                        }),
+            "");
+  const DecodedPng png = decodePng(file);
+  if (png.palette()) return importImage(state, {8, png.image}, ui);
+  ui.message(messages::not8Bit);
+  return false;
+}
 
 // Runs the road and returns the first error or message met on it.
 std::string travel(const Finding& f, const TempDir& dir) {
@@ -35,7 +61,7 @@ std::string travel(const Finding& f, const TempDir& dir) {
     }
     const ConversionState before = state;
     try {
-      if (!importBitmap(state, bitmap, ui)) {
+      if (!importFile(f.road, state, bitmap, ui)) {
         expectSameState(state, before);
         return ui.messages.at(0);
       }
@@ -73,7 +99,18 @@ INSTANTIATE_TEST_SUITE_P(
         // rows unchanged, and copying the no columns of a row into the image's
         // null row was the fault.
         Finding{"ExportOfNoGlyphsInTheirOwnPalette", "export-of-no-glyphs-distinct-palette.fon", Road::FromFont,
-                "Bitmap image is not valid"}),
+                "Bitmap image is not valid"},
+        // A PNG of 600 x 450 pixels of noise whose IHDR claims 393666 rows:
+        // 236 MB, within 1032 times its 271 KB of image data, were allocated
+        // before the data was found to end after 450 rows.
+        Finding{"PngClaimingMoreRowsThanItsDataHolds", "png-claiming-236-mb-on-271-kb-of-noise.png", Road::FromPng,
+                "Bitmap image is not valid"},
+        // A one-bit strip whose top row has more separators than the width list
+        // keeps: the fuzz target's check of the scan knew no such limit. Its
+        // image data breaks past the one row it has, which libspng never reads;
+        // the first check of the data read that far and refused the file.
+        Finding{"PngMoreSeparatorsThanWidthsKept", "png-1-bit-more-separators-than-widths-kept.png", Road::FromPng,
+                "the width data has 822 entries, but a font can hold at most 255 images ! nothing was saved."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,10 +1,11 @@
 // What the tests of the core, the fuzz targets and the benchmarks share: a
 // folder on disk that is removed afterwards, whole files in and out, a Ui that
 // records what it was told, comparisons of bitmaps, strips and whole states,
-// and a grey palette.
+// a grey palette, and the output of other programs.
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -39,6 +40,17 @@ class TempDir {
  private:
   fs::path path_;
 };
+
+// The command's standard output; throws when it fails.
+inline std::string commandOutput(const std::string& command) {
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) throw std::runtime_error("cannot run " + command);
+  std::string out;
+  char buffer[65536];
+  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
+  if (pclose(pipe) != 0) throw std::runtime_error("failed: " + command);
+  return out;
+}
 
 inline Bytes readBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

@@ -1,0 +1,168 @@
+#include "core/codepage.h"
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "core/messages.h"
+
+namespace lk {
+
+namespace {
+
+constexpr CodePageName kCodePages[] = {
+    {1250, "Central European"}, {1251, "Cyrillic"}, {1252, "Western"},
+    {1253, "Greek"},            {1254, "Turkish"},  {1257, "Baltic"},
+};
+
+// The code point one byte converts to, or none when iconv refuses the byte or
+// makes anything but one character of it.
+std::optional<char32_t> convertByte(iconv_t cd, std::uint8_t byte) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // a fresh start for each byte
+  char in[1] = {char(byte)};
+  unsigned char out[16];
+  char* inPtr = in;
+  char* outPtr = reinterpret_cast<char*>(out);
+  std::size_t inLeft = 1, outLeft = sizeof out;
+  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == std::size_t(-1)) return std::nullopt;
+  if (iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == std::size_t(-1)) return std::nullopt;
+  if (sizeof out - outLeft != 4) return std::nullopt;
+  return char32_t(out[0] | out[1] << 8 | out[2] << 16 | char32_t(out[3]) << 24);
+}
+
+}  // namespace
+
+std::span<const CodePageName> codePages() { return kCodePages; }
+
+bool isSupportedCodePage(int number) {
+  return std::any_of(std::begin(kCodePages), std::end(kCodePages), [number](const CodePageName& c) { return c.number == number; });
+}
+
+std::string codePageLabel(int number) {
+  for (const CodePageName& c : kCodePages)
+    if (c.number == number) return std::to_string(number) + " (" + c.name + ")";
+  return std::to_string(number);
+}
+
+std::string codePageList() {
+  std::string list;
+  for (const CodePageName& c : kCodePages) list += (list.empty() ? "" : ", ") + codePageLabel(c.number);
+  return list;
+}
+
+std::string unsupportedCodePageMessage(std::string_view given) {
+  return messages::unsupportedCodePage(std::string(given), codePageList());
+}
+
+CodePage::CodePage(int number) : number_(number) {
+  const std::string name = "CP" + std::to_string(number);
+  const iconv_t cd = iconv_open("UTF-32LE", name.c_str());
+  if (cd == iconv_t(-1)) throw Error(messages::codePageUnavailable(number));
+  const std::unique_ptr<void, int (*)(iconv_t)> close(cd, iconv_close);
+  for (int b = 0; b < 256; ++b) {
+    characters_[b] = convertByte(cd, std::uint8_t(b));
+    if (characters_[b]) bytes_.emplace_back(*characters_[b], std::uint8_t(b));
+  }
+  // The lowest byte of a character that two bytes stand for.
+  std::stable_sort(bytes_.begin(), bytes_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+const CodePage& CodePage::get(int number) {
+  if (!isSupportedCodePage(number)) throw Error(unsupportedCodePageMessage(std::to_string(number)));
+  // Built on first use, all at once: a few thousand iconv calls.
+  static const std::vector<CodePage> all = [] {
+    std::vector<CodePage> pages;
+    for (const CodePageName& c : kCodePages) pages.push_back(CodePage(c.number));
+    return pages;
+  }();
+  return *std::find_if(all.begin(), all.end(), [number](const CodePage& c) { return c.number() == number; });
+}
+
+std::optional<char32_t> CodePage::character(std::uint8_t byte) const { return characters_[byte]; }
+
+std::optional<std::uint8_t> CodePage::byte(char32_t character) const {
+  const auto at = std::lower_bound(bytes_.begin(), bytes_.end(), character,
+                                   [](const auto& entry, char32_t c) { return entry.first < c; });
+  if (at == bytes_.end() || at->first != character) return std::nullopt;
+  return at->second;
+}
+
+InvalidUtf8::InvalidUtf8(std::size_t offset, std::uint8_t byte)
+    : Error(messages::notUtf8(offset, byte)), offset_(offset) {}
+
+std::vector<TextCharacter> decodeUtf8(std::string_view text) {
+  std::vector<TextCharacter> out;
+  const auto byteAt = [&](std::size_t i) { return std::uint8_t(text[i]); };
+  for (std::size_t i = 0; i < text.size();) {
+    const std::uint8_t lead = byteAt(i);
+    const auto fail = [&] { return InvalidUtf8(i, lead); };
+    if (lead < 0x80) {
+      out.push_back({lead, i});
+      ++i;
+      continue;
+    }
+    // The sequence's length and the range of its second byte (RFC 3629), which
+    // rules out overlong forms, surrogates and code points past U+10FFFF.
+    int length;
+    std::uint8_t low = 0x80, high = 0xBF;
+    char32_t code;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2, code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3, code = lead & 0x0F;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4, code = lead & 0x07;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      throw fail();
+    }
+    if (text.size() - i < std::size_t(length)) throw fail();
+    for (int k = 1; k < length; ++k) {
+      const std::uint8_t next = byteAt(i + k);
+      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) throw fail();
+      code = code << 6 | (next & 0x3F);
+    }
+    out.push_back({code, i});
+    i += std::size_t(length);
+  }
+  return out;
+}
+
+std::vector<EncodedCharacter> encode(const CodePage& codePage, std::string_view text) {
+  std::vector<EncodedCharacter> out;
+  for (const TextCharacter& c : decodeUtf8(text)) out.push_back({c.code, c.offset, codePage.byte(c.code)});
+  return out;
+}
+
+std::string utf8(char32_t code) {
+  std::string out;
+  if (code < 0x80) {
+    out += char(code);
+  } else if (code < 0x800) {
+    out += char(0xC0 | code >> 6);
+    out += char(0x80 | (code & 0x3F));
+  } else if (code < 0x10000) {
+    out += char(0xE0 | code >> 12);
+    out += char(0x80 | (code >> 6 & 0x3F));
+    out += char(0x80 | (code & 0x3F));
+  } else {
+    out += char(0xF0 | code >> 18);
+    out += char(0x80 | (code >> 12 & 0x3F));
+    out += char(0x80 | (code >> 6 & 0x3F));
+    out += char(0x80 | (code & 0x3F));
+  }
+  return out;
+}
+
+std::string codePointText(char32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", unsigned(code));
+  return text;
+}
+
+}  // namespace lk

@@ -1,0 +1,88 @@
+// The code pages of the game's text: which character each byte stands for, and
+// UTF-8 text turned into those bytes. A glyph's number k stands for byte 33 + k.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/errors.h"
+
+namespace lk {
+
+inline constexpr int kDefaultCodePage = 1250;
+
+struct CodePageName {
+  int number;
+  const char* name;  // "Central European"
+};
+
+// The supported code pages, in the order they are offered.
+std::span<const CodePageName> codePages();
+bool isSupportedCodePage(int number);
+// "1250 (Central European)"; the bare number for one not supported.
+std::string codePageLabel(int number);
+// "1250 (Central European), 1251 (Cyrillic), ..."
+std::string codePageList();
+// "code page 1255 is not supported; the supported ones are 1250 (Central European), ..."
+std::string unsupportedCodePageMessage(std::string_view given);
+
+// One code page as a table of its 256 bytes, read from glibc's iconv once per
+// run. A byte the code page leaves undefined (0x81 in 1250) has no character.
+class CodePage {
+ public:
+  // Throws Error(unsupportedCodePageMessage) for a number not in codePages(),
+  // and Error(messages::codePageUnavailable) when iconv cannot convert it.
+  static const CodePage& get(int number);
+
+  int number() const { return number_; }
+  std::optional<char32_t> character(std::uint8_t byte) const;
+  // The byte of a character; none when the code page does not hold it.
+  std::optional<std::uint8_t> byte(char32_t character) const;
+
+ private:
+  explicit CodePage(int number);
+  int number_;
+  std::array<std::optional<char32_t>, 256> characters_;
+  std::vector<std::pair<char32_t, std::uint8_t>> bytes_;  // by character
+};
+
+// Text that is not UTF-8: the offset of the first byte of the first sequence
+// that is not a whole character (a stray or missing continuation byte, an
+// overlong form, a surrogate, a code point past U+10FFFF, a byte no character
+// begins with).
+class InvalidUtf8 : public Error {
+ public:
+  InvalidUtf8(std::size_t offset, std::uint8_t byte);
+  std::size_t offset() const { return offset_; }
+
+ private:
+  std::size_t offset_;
+};
+
+// The characters of UTF-8 text; throws InvalidUtf8.
+struct TextCharacter {
+  char32_t code;
+  std::size_t offset;  // of its first byte in the text
+};
+std::vector<TextCharacter> decodeUtf8(std::string_view text);
+
+// The text's characters in a code page, each with its byte or none when the
+// code page does not hold it; throws InvalidUtf8.
+struct EncodedCharacter {
+  char32_t code;
+  std::size_t offset;
+  std::optional<std::uint8_t> byte;
+};
+std::vector<EncodedCharacter> encode(const CodePage& codePage, std::string_view text);
+
+std::string utf8(char32_t code);
+std::string codePointText(char32_t code);  // "U+0159", "U+1F600"
+
+}  // namespace lk

@@ -1,0 +1,67 @@
+#include "core/coverage.h"
+
+#include <unordered_map>
+
+#include "core/messages.h"
+
+namespace lk {
+
+namespace {
+constexpr char32_t kByteOrderMark = 0xFEFF;
+}  // namespace
+
+std::string showingText(Showing s) {
+  switch (s) {
+    case Showing::Glyph: return messages::shownByGlyph;
+    case Showing::Space: return messages::shownAsSpace;
+    case Showing::Control: return messages::controlCharacter;
+    case Showing::NotInCodePage: return messages::notInCodePage;
+    case Showing::PastLastGlyph: return messages::pastLastGlyph;
+    case Showing::EmptyGlyph: return messages::emptyGlyph;
+  }
+  return {};
+}
+
+std::vector<int> glyphWidths(const ConversionState& state) {
+  std::vector<int> widths;
+  long long x = 0;
+  for (int w : state.widths) {
+    if (x + w > state.strip.width()) break;
+    widths.push_back(w);
+    x += w + 1;
+  }
+  return widths;
+}
+
+GlyphOf glyphOf(std::optional<std::uint8_t> byte, std::span<const int> widths) {
+  if (!byte) return {Showing::NotInCodePage};
+  if (*byte == kSpaceByte) return {Showing::Space};
+  if (*byte < kFirstGlyphByte) return {Showing::Control};
+  const int glyph = *byte - kFirstGlyphByte;
+  if (std::size_t(glyph) >= widths.size()) return {Showing::PastLastGlyph};
+  if (widths[std::size_t(glyph)] == 0) return {Showing::EmptyGlyph};
+  return {Showing::Glyph, glyph};
+}
+
+std::vector<MissingCharacter> checkCoverage(std::string_view text, const CodePage& codePage, std::span<const int> widths) {
+  std::vector<MissingCharacter> missing;
+  std::unordered_map<char32_t, std::size_t> seen;  // where in `missing`
+  for (const EncodedCharacter& c : encode(codePage, text)) {
+    if (c.offset == 0 && c.code == kByteOrderMark) continue;
+    const Showing showing = glyphOf(c.byte, widths).showing;
+    if (!isMissing(showing)) continue;
+    const auto [at, isNew] = seen.try_emplace(c.code, missing.size());
+    if (isNew)
+      missing.push_back({c.code, 1, showing});
+    else
+      ++missing[at->second].count;
+  }
+  return missing;
+}
+
+std::string coverageLine(const MissingCharacter& missing) {
+  return utf8(missing.code) + '\t' + codePointText(missing.code) + '\t' + std::to_string(missing.count) + '\t' +
+         showingText(missing.reason);
+}
+
+}  // namespace lk

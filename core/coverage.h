@@ -1,0 +1,63 @@
+// Which characters of a text a font can show: byte b of the code page is glyph
+// b - 33; bytes below 33 (space, tab, line break) are no glyphs.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/codepage.h"
+#include "core/conversion.h"
+
+namespace lk {
+
+inline constexpr int kFirstGlyphByte = 33;
+inline constexpr std::uint8_t kSpaceByte = 32;
+
+// What a font does with one character.
+enum class Showing {
+  Glyph,          // drawn by its glyph
+  Space,          // byte 32
+  Control,        // another byte below 33: tab, line break, ...
+  NotInCodePage,
+  PastLastGlyph,  // a glyph number past the font's count
+  EmptyGlyph,     // a glyph of width 0
+};
+
+// Whether a character of this kind is one the font cannot show.
+inline bool isMissing(Showing s) { return s != Showing::Glyph && s != Showing::Space && s != Showing::Control; }
+// The user's words for a reason: "not in the code page", ...
+std::string showingText(Showing s);
+
+// The glyph widths a text is shown with: the width list's entries whose
+// columns lie inside the strip (a width list the strip does not hold yet, as
+// after an import before its scan, ends where the strip does).
+std::vector<int> glyphWidths(const ConversionState& state);
+
+// How a character with this byte (none: not in the code page) is shown, and
+// its glyph number for Showing::Glyph.
+struct GlyphOf {
+  Showing showing;
+  int glyph = -1;
+};
+GlyphOf glyphOf(std::optional<std::uint8_t> byte, std::span<const int> widths);
+
+// One line of the coverage check: a character the font cannot show.
+struct MissingCharacter {
+  char32_t code;
+  std::size_t count;  // how often the text has it
+  Showing reason;
+};
+
+// Every distinct character of the UTF-8 text the font cannot show, in the
+// order first seen. A byte-order mark at the very start is not part of the
+// text. Throws InvalidUtf8.
+std::vector<MissingCharacter> checkCoverage(std::string_view text, const CodePage& codePage, std::span<const int> widths);
+
+// "ř<TAB>U+0159<TAB>3<TAB>past the font's last glyph"
+std::string coverageLine(const MissingCharacter& missing);
+
+}  // namespace lk

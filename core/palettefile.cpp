@@ -1,0 +1,55 @@
+#include "core/palettefile.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+
+#include "core/files.h"
+
+namespace lk {
+
+std::optional<PaletteFormat> paletteFormatFor(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == ".gpl") return PaletteFormat::Gimp;
+  if (extension == ".pal") return PaletteFormat::Jasc;
+  if (extension == ".act") return PaletteFormat::Adobe;
+  return std::nullopt;
+}
+
+std::vector<std::uint8_t> paletteFile(const Palette& palette, PaletteFormat format, const std::string& name) {
+  std::string text;
+  char line[64];
+  switch (format) {
+    case PaletteFormat::Gimp: {
+      std::string oneLine = name;
+      for (char& c : oneLine)
+        if (c == '\n' || c == '\r') c = ' ';
+      text = "GIMP Palette\nName: " + oneLine + "\nColumns: 16\n#\n";
+      // The layout GIMP itself writes: each value right-aligned in 3 columns.
+      for (std::size_t i = 0; i < palette.size(); ++i) {
+        const Rgb c = palette[i];
+        std::snprintf(line, sizeof line, "%3d %3d %3d\tIndex %zu\n", c.r, c.g, c.b, i);
+        text += line;
+      }
+      break;
+    }
+    case PaletteFormat::Jasc:
+      text = "JASC-PAL\r\n0100\r\n256\r\n";
+      for (const Rgb c : palette) {
+        std::snprintf(line, sizeof line, "%d %d %d\r\n", c.r, c.g, c.b);
+        text += line;
+      }
+      break;
+    case PaletteFormat::Adobe:
+      for (const Rgb c : palette) text += {char(c.r), char(c.g), char(c.b)};
+      break;
+  }
+  return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+void savePalette(const Palette& palette, PaletteFormat format, const std::string& path) {
+  writeWholeFile(path, paletteFile(palette, format, std::filesystem::path(path).stem().string()));
+}
+
+}  // namespace lk

@@ -1,0 +1,265 @@
+#include "core/png.h"
+
+#include <spng.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "core/errors.h"
+
+namespace lk {
+namespace {
+
+constexpr std::uint8_t kSignature[8] = {137, 'P', 'N', 'G', 13, 10, 26, 10};
+
+// Callers count pixels in int, so no image may hold more.
+constexpr std::uint64_t kMaxArea = std::numeric_limits<std::int32_t>::max();
+
+// Deflate's best: 258 bytes from a match code of under two bits, about 1032
+// bytes out for every byte in.
+constexpr std::uint64_t kInflateRatio = 1032;
+
+// What the chunks besides the image data may take, read and inflated, together:
+// text, profiles, Exif. Real files hold a few kilobytes of them.
+constexpr std::size_t kChunkCache = std::size_t(16) << 20;
+
+static_assert(sizeof(Rgb) == 3, "true-colour rows are decoded straight into the bitmap");
+
+[[noreturn]] void invalid() { throw bitmapNotValid(); }
+
+struct FreeContext {
+  void operator()(spng_ctx* ctx) const { spng_ctx_free(ctx); }
+};
+using Context = std::unique_ptr<spng_ctx, FreeContext>;
+
+Context newContext(int flags) {
+  Context ctx(spng_ctx_new(flags));
+  if (!ctx) throw std::bad_alloc();
+  return ctx;
+}
+
+// A decoding step: running out of memory is not the file's fault, anything
+// else is.
+void decoded(int error) {
+  if (error == SPNG_EMEM) throw std::bad_alloc();
+  if (error != 0) invalid();
+}
+
+std::uint32_t be32(const std::uint8_t* p) {
+  return std::uint32_t(p[0]) << 24 | std::uint32_t(p[1]) << 16 | std::uint32_t(p[2]) << 8 | std::uint32_t(p[3]);
+}
+
+bool isLetter(std::uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// Walks the chunks for what libspng lets pass: a file cut inside the CRC of
+// its IEND, a second PLTE, and chunk types that are not four letters. Hands
+// the data of each IDAT chunk, in order, to imageData.
+template <typename ImageData>
+void walkChunks(std::span<const std::uint8_t> file, ImageData&& imageData) {
+  constexpr std::uint8_t kIend[12] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+  int palettes = 0;
+  for (std::size_t at = sizeof kSignature; file.size() - at >= 12;) {
+    const std::uint8_t* chunk = file.data() + at;
+    const std::uint32_t length = be32(chunk);
+    if (length > file.size() - at - 12) break;
+    if (!std::all_of(chunk + 4, chunk + 8, isLetter)) break;
+    if (std::memcmp(chunk + 4, "IEND", 4) == 0) {
+      if (std::memcmp(chunk, kIend, sizeof kIend) != 0) break;
+      return;
+    }
+    if (std::memcmp(chunk + 4, "IDAT", 4) == 0) imageData(chunk + 8, std::size_t(length));
+    if (std::memcmp(chunk + 4, "PLTE", 4) == 0 && ++palettes > 1) break;
+    at += 12 + std::size_t(length);
+  }
+  invalid();
+}
+
+int samplesPerPixel(std::uint8_t colourType) {
+  switch (colourType) {
+    case SPNG_COLOR_TYPE_TRUECOLOR: return 3;
+    case SPNG_COLOR_TYPE_GRAYSCALE_ALPHA: return 2;
+    case SPNG_COLOR_TYPE_TRUECOLOR_ALPHA: return 4;
+    default: return 1;
+  }
+}
+
+// What the image data inflates to: every row of the image, or of each of the
+// seven passes of Adam7, a filter byte and its pixels.
+std::uint64_t inflatedSize(const spng_ihdr& ihdr) {
+  const std::uint64_t bits = std::uint64_t(samplesPerPixel(ihdr.color_type)) * ihdr.bit_depth;
+  const auto rows = [&](std::uint64_t width, std::uint64_t height) { return width == 0 ? 0 : height * (1 + (width * bits + 7) / 8); };
+  if (ihdr.interlace_method == SPNG_INTERLACE_NONE) return rows(ihdr.width, ihdr.height);
+  constexpr std::uint32_t kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                           {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};  // x, y, dx, dy
+  std::uint64_t size = 0;
+  for (const auto& [x, y, dx, dy] : kPasses)
+    size += rows(ihdr.width > x ? (ihdr.width - x + dx - 1) / dx : 0, ihdr.height > y ? (ihdr.height - y + dy - 1) / dy : 0);
+  return size;
+}
+
+struct EndInflate {
+  void operator()(z_stream* stream) const { inflateEnd(stream); }
+};
+
+// Inflates the image data, without keeping it, until it has given `size`
+// bytes; refuses the file when it ends or breaks before. So only a file whose
+// data holds the whole image makes the decoder allocate for it.
+void checkInflates(std::span<const std::uint8_t> file, std::uint64_t size) {
+  z_stream stream{};
+  const int init = inflateInit(&stream);
+  if (init == Z_MEM_ERROR) throw std::bad_alloc();
+  if (init != Z_OK) throw std::logic_error("zlib cannot start inflating");
+  const std::unique_ptr<z_stream, EndInflate> end(&stream);
+  std::uint64_t given = 0;
+  bool ended = false;
+  walkChunks(file, [&](const std::uint8_t* data, std::size_t length) {
+    stream.next_in = const_cast<Bytef*>(data);  // zlib only reads it
+    stream.avail_in = uInt(length);             // a chunk holds less than 2^31 bytes
+    while (stream.avail_in > 0 && !ended && given < size) {
+      // No further than the rows reach: what lies past them libspng never
+      // reads, so neither do we.
+      std::uint8_t scratch[16384];
+      const uInt room = uInt(std::min<std::uint64_t>(sizeof scratch, size - given));
+      stream.next_out = scratch;
+      stream.avail_out = room;
+      const int result = inflate(&stream, Z_NO_FLUSH);
+      given += room - stream.avail_out;
+      if (result == Z_STREAM_END) ended = true;
+      else if (result == Z_MEM_ERROR) throw std::bad_alloc();
+      else if (result != Z_OK) invalid();
+    }
+  });
+  if (given < size) invalid();
+}
+
+// One index a byte from rows of 1, 2 or 4 bits a pixel, leftmost pixel in the
+// highest bits.
+void unpack(const std::vector<std::uint8_t>& packed, std::size_t stride, int bits, Bitmap& image) {
+  const int perByte = 8 / bits;
+  const unsigned mask = (1u << bits) - 1;
+  for (int y = 0; y < image.height(); ++y) {
+    const std::uint8_t* s = packed.data() + std::size_t(y) * stride;
+    std::uint8_t* d = image.indexRow(y);
+    for (int x = 0; x < image.width(); ++x)
+      d[x] = std::uint8_t(s[x / perByte] >> (8 - bits * (x % perByte + 1)) & mask);
+  }
+}
+
+// The encoder's output, appended to a vector. Only an allocation can fail here,
+// and no exception may cross libspng's C frames.
+int appendTo(spng_ctx*, void* user, void* data, std::size_t length) {
+  try {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(user);
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    out->insert(out->end(), bytes, bytes + length);
+    return 0;
+  } catch (...) {
+    return SPNG_IO_ERROR;
+  }
+}
+
+// An encoding step: our own arguments are valid, so the only failure is memory.
+void encoded(int error) {
+  if (error == SPNG_EMEM || error == SPNG_IO_ERROR) throw std::bad_alloc();
+  if (error != 0) throw std::logic_error(std::string("PNG encoding failed: ") + spng_strerror(error));
+}
+
+}  // namespace
+
+bool looksLikePng(std::span<const std::uint8_t> file) {
+  return file.size() >= sizeof kSignature && std::equal(std::begin(kSignature), std::end(kSignature), file.begin());
+}
+
+DecodedPng decodePng(std::span<const std::uint8_t> file) {
+  if (!looksLikePng(file)) invalid();
+  const Context ctx = newContext(0);
+  spng_ctx* c = ctx.get();
+  // libspng would quietly drop an ancillary chunk with a bad CRC; a file with
+  // any damage is refused.
+  decoded(spng_set_crc_action(c, SPNG_CRC_ERROR, SPNG_CRC_ERROR));
+  decoded(spng_set_chunk_limits(c, std::max(file.size(), kChunkCache), kChunkCache));
+  decoded(spng_set_png_buffer(c, file.data(), file.size()));
+
+  spng_ihdr ihdr{};
+  decoded(spng_get_ihdr(c, &ihdr));  // reads every chunk before the image data
+  const std::uint64_t width = ihdr.width, height = ihdr.height;
+  if (width * height > kMaxArea) invalid();
+  // The rows must fit in what the image data can inflate to, and it must
+  // really inflate to them, before anything is allocated for them.
+  std::uint64_t imageData = 0;
+  walkChunks(file, [&](const std::uint8_t*, std::size_t length) { imageData += length; });
+  const std::uint64_t size = inflatedSize(ihdr);
+  if (size > kInflateRatio * imageData) invalid();
+  checkInflates(file, size);
+
+  DecodedPng result{PngColour(ihdr.color_type), ihdr.bit_depth, Bitmap()};
+  const int w = int(width), h = int(height);
+  if (result.palette()) {
+    spng_plte plte{};
+    decoded(spng_get_plte(c, &plte));
+    Palette palette{};  // entries past the PLTE stay black
+    for (std::uint32_t i = 0; i < plte.n_entries && i < 256; ++i)
+      palette[i] = {plte.entries[i].red, plte.entries[i].green, plte.entries[i].blue};
+    result.image = Bitmap::indexed(w, h, palette);
+    if (ihdr.bit_depth == 8) {
+      decoded(spng_decode_image(c, result.image.indexRow(0), std::size_t(width * height), SPNG_FMT_PNG, 0));
+    } else {
+      const std::uint64_t stride = (width * ihdr.bit_depth + 7) / 8;
+      std::vector<std::uint8_t> packed(std::size_t(stride * height));
+      decoded(spng_decode_image(c, packed.data(), packed.size(), SPNG_FMT_PNG, 0));
+      unpack(packed, std::size_t(stride), ihdr.bit_depth, result.image);
+    }
+  } else {
+    result.image = Bitmap::rgb(w, h, {});
+    decoded(spng_decode_image(c, result.image.rgbRow(0), std::size_t(width * height * 3), SPNG_FMT_RGB8, 0));
+  }
+  // The chunks after the image data, up to IEND, must be whole as well.
+  decoded(spng_decode_chunks(c));
+  return result;
+}
+
+std::vector<std::uint8_t> encodePng8(int width, int height, const Palette& palette,
+                                     const std::function<void(int y, std::uint8_t* row)>& fillRow) {
+  if (width <= 0 || height <= 0) throw std::length_error("a PNG file needs at least one pixel");
+  const Context ctx = newContext(SPNG_CTX_ENCODER);
+  spng_ctx* c = ctx.get();
+  std::vector<std::uint8_t> out;
+  encoded(spng_set_png_stream(c, appendTo, &out));
+
+  spng_ihdr ihdr{std::uint32_t(width), std::uint32_t(height), 8, SPNG_COLOR_TYPE_INDEXED, 0, 0, SPNG_INTERLACE_NONE};
+  encoded(spng_set_ihdr(c, &ihdr));
+  spng_plte plte{};
+  plte.n_entries = 256;
+  for (std::size_t i = 0; i < 256; ++i) {
+    plte.entries[i].red = palette[i].r;
+    plte.entries[i].green = palette[i].g;
+    plte.entries[i].blue = palette[i].b;
+  }
+  encoded(spng_set_plte(c, &plte));
+  // Filters seldom pay off on palette indices, as the PNG format itself advises.
+  encoded(spng_set_option(c, SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING));
+
+  encoded(spng_encode_image(c, nullptr, 0, SPNG_FMT_PNG, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE));
+  std::vector<std::uint8_t> row(std::size_t(width), 0);
+  for (int y = 0; y < height; ++y) {
+    fillRow(y, row.data());
+    const int error = spng_encode_row(c, row.data(), row.size());
+    if (error != SPNG_EOI || y != height - 1) encoded(error);  // the last row ends the file
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> encodePng8(const Bitmap& indexed) {
+  if (!indexed.isIndexed()) throw std::invalid_argument("encodePng8 needs an indexed bitmap");
+  const std::size_t width = std::size_t(indexed.width());
+  return encodePng8(indexed.width(), indexed.height(), indexed.palette(),
+                    [&](int y, std::uint8_t* row) { std::memcpy(row, indexed.indexRow(y), width); });
+}
+
+}  // namespace lk

@@ -1,0 +1,45 @@
+// The PNG codec, through libspng: 8-bit palette files for the glyph strip, and
+// any other PNG read as true colour.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+#include "core/image.h"
+
+namespace lk {
+
+// The colour types of the PNG header.
+enum class PngColour { Grey = 0, Rgb = 2, Palette = 3, GreyAlpha = 4, Rgba = 6 };
+
+struct DecodedPng {
+  PngColour colour = PngColour::Palette;  // as the file declares it
+  int bitDepth = 0;                       // 1, 2, 4, 8 or 16, as declared
+  // Palette files: indexed, one index a pixel whatever the depth, the PLTE as
+  // palette (entries it lacks are black; tRNS is ignored). Other files: true
+  // colour, alpha dropped, 16-bit samples cut to 8.
+  Bitmap image;
+
+  bool palette() const { return colour == PngColour::Palette; }
+};
+
+// The file starts with the PNG signature.
+bool looksLikePng(std::span<const std::uint8_t> file);
+
+// Reads a whole PNG file. Throws bitmapNotValid() for anything that is not a
+// complete, valid PNG (a bad CRC anywhere included) and std::bad_alloc when
+// memory runs out. Pictures of more than 2^31 - 1 pixels are refused, and so
+// are rows of more than 1032 times the bytes of the image data (deflate's
+// best); the image is allocated only once its data has been inflated as far
+// as the rows reach. The other chunks may take 16 MiB together.
+DecodedPng decodePng(std::span<const std::uint8_t> file);
+
+// An 8-bit palette file with all 256 entries, rows unfiltered.
+std::vector<std::uint8_t> encodePng8(const Bitmap& indexed);
+// The same file, each row's width indices written by fillRow, top row first.
+std::vector<std::uint8_t> encodePng8(int width, int height, const Palette& palette,
+                                     const std::function<void(int y, std::uint8_t* row)>& fillRow);
+
+}  // namespace lk

@@ -1,0 +1,29 @@
+# The Debian package, made by CPack from the install rules (`make deb`):
+# build/letterkiln_<version>_amd64.deb. Its Depends come from the libraries the
+# binaries link (dpkg-shlibdeps) and the fonts the font maker expects: Tahoma
+# from fonts-wine, DejaVu Sans for the rest.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME letterkiln)
+set(CPACK_PACKAGE_VENDOR "The Letterkiln developers")
+set(CPACK_PACKAGE_CONTACT "The Letterkiln developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "converter between GTA bitmap fonts and editable pictures")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/letterkiln/letterkiln")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-dejavu-core")
+# The long description below the summary line.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "Letterkiln turns the bitmap fonts of the game GTA (.fon files) into one
+editable picture, the glyph strip, exports it as an 8-bit BMP for any paint
+program that keeps 256 colours, imports it again with its exact pixel indices
+and saves a new font. Its font maker draws the characters of any installed
+font into a new strip.
+
+letterkiln-cli does the same without a window, for batch work on many fonts.")
+
+include(CPack)

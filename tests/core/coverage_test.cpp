@@ -1,0 +1,98 @@
+// Which characters of a text a font shows: a glyph per byte from 33, the
+// reasons for the others, the coverage check's lines.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/coverage.h"
+#include "tests/core/testing.h"
+
+namespace lk {
+namespace {
+
+using testing::distinctPalette;
+using testing::fonBytes;
+using testing::Glyph;
+
+TEST(GlyphOf, EachByteIsAGlyphASpaceAControlOrWhyNot) {
+  const std::vector<int> widths{2, 0, 3};  // bytes 33, 34 (empty) and 35
+  const struct {
+    std::optional<std::uint8_t> byte;
+    Showing showing;
+    int glyph;
+  } cases[] = {
+      {std::nullopt, Showing::NotInCodePage, -1}, {32, Showing::Space, -1},       {0, Showing::Control, -1},
+      {9, Showing::Control, -1},                  {10, Showing::Control, -1},     {31, Showing::Control, -1},
+      {33, Showing::Glyph, 0},                    {34, Showing::EmptyGlyph, -1},  {35, Showing::Glyph, 2},
+      {36, Showing::PastLastGlyph, -1},           {255, Showing::PastLastGlyph, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.byte ? int(*c.byte) : -1);
+    const GlyphOf g = glyphOf(c.byte, widths);
+    EXPECT_EQ(g.showing, c.showing);
+    EXPECT_EQ(g.glyph, c.glyph);
+  }
+  EXPECT_EQ(glyphOf(std::uint8_t(255), std::vector<int>(223, 1)).glyph, 222);
+}
+
+TEST(GlyphWidths, EndWhereTheStripDoes) {
+  ConversionState state;
+  loadFont(state, fonBytes(1, {{2, {1, 2}}, {1, {3}}}, distinctPalette()));
+  EXPECT_EQ(glyphWidths(state), (std::vector<int>{2, 1}));
+  // A width list the strip does not hold yet (an import before its scan).
+  state.widths = {2, 1, 4};
+  EXPECT_EQ(glyphWidths(state), (std::vector<int>{2, 1}));
+  state.widths = {6};
+  EXPECT_EQ(glyphWidths(state), std::vector<int>{});
+}
+
+struct CoverageCase {
+  const char* name;
+  int codePage;
+  std::string text;
+  std::vector<std::string> lines;
+};
+
+TEST(CheckCoverage, ListsEachMissingCharacterOnceInFirstSeenOrder) {
+  const std::vector<int> widths{2, 0, 3};  // "!", '"' (empty), "#"
+  const CoverageCase cases[] = {
+      {"all shown", 1250, "!#!", {}},
+      {"spaces, tabs and line breaks are no glyphs", 1250, "! \t\r\n\x01#", {}},
+      {"empty text", 1250, "", {}},
+      {"empty glyph", 1250, "!\"", {"\"\tU+0022\t1\tempty glyph"}},
+      {"past the last glyph", 1250, "$", {"$\tU+0024\t1\tpast the font's last glyph"}},
+      {"in 1250, past the glyphs", 1250, "ř", {"ř\tU+0159\t1\tpast the font's last glyph"}},
+      {"not in 1252", 1252, "ř", {"ř\tU+0159\t1\tnot in the code page"}},
+      {"counted, in first-seen order",
+       1250,
+       "$ř$\"ř$",
+       {"$\tU+0024\t3\tpast the font's last glyph", "ř\tU+0159\t2\tpast the font's last glyph",
+        "\"\tU+0022\t1\tempty glyph"}},
+      {"outside the multilingual plane", 1250, "😀", {"😀\tU+1F600\t1\tnot in the code page"}},
+      {"a byte-order mark at the start is not text", 1250, "\xEF\xBB\xBF!", {}},
+      {"one further on is", 1250, "!\xEF\xBB\xBF", {"\xEF\xBB\xBF\tU+FEFF\t1\tnot in the code page"}},
+  };
+  for (const CoverageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines;
+    for (const MissingCharacter& m : checkCoverage(c.text, CodePage::get(c.codePage), widths))
+      lines.push_back(coverageLine(m));
+    EXPECT_EQ(lines, c.lines);
+  }
+}
+
+TEST(CheckCoverage, TextThatIsNotUtf8IsRefusedAtItsOffset) {
+  const std::vector<int> widths{1};
+  for (const auto& [text, offset] : {std::pair<std::string, std::size_t>{"ab\xFF", 2}, {"\xEF\xBB\xBF" "a\xC5", 4}}) {
+    try {
+      checkCoverage(text, CodePage::get(1250), widths);
+      ADD_FAILURE() << "checked";
+    } catch (const InvalidUtf8& e) {
+      EXPECT_EQ(e.offset(), offset);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lk

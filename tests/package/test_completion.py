@@ -1,0 +1,86 @@
+#!/usr/bin/python3
+"""The bash completion of letterkiln-cli, sourced into a real bash with
+bash-completion's helpers and called as bash calls it on Tab.
+
+Usage: test_completion.py CLI COMPLETION_FILE
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CLI = COMPLETION = None
+
+# Calls the completion function for the words given as arguments, the last
+# being the one under the cursor, and prints what it offers, one a line.
+SCRIPT = r"""
+source /usr/share/bash-completion/bash_completion
+source "$COMPLETION"
+COMP_WORDS=("$@")
+COMP_CWORD=$(($# - 1))
+COMP_LINE="$*"
+COMP_POINT=${#COMP_LINE}
+_letterkiln_cli
+printf '%s\n' "${COMPREPLY[@]}"
+"""
+
+
+class Completion(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.tmp = tempfile.TemporaryDirectory()
+        for name in ("font.fon", "OLD.FON", "strip.bmp", "picture.png", "notes.txt"):
+            open(os.path.join(cls.tmp.name, name), "w").close()
+        os.mkdir(os.path.join(cls.tmp.name, "folder"))
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.tmp.cleanup()
+
+    def complete(self, *words):
+        result = subprocess.run(["bash", "-c", SCRIPT, "bash", CLI, *words], cwd=self.tmp.name,
+                                capture_output=True, text=True, env=dict(os.environ, COMPLETION=COMPLETION))
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return set(result.stdout.split("\n")) - {""}
+
+    def test_offers_every_command_of_the_help(self):
+        help_text = subprocess.run([CLI, "--help"], capture_output=True, text=True, check=True).stdout
+        listed = help_text.split("Subcommands:\n")[1].splitlines()
+        commands = {line.split()[0] for line in listed if line.startswith("  ")}
+        self.assertLessEqual({"info", "export", "import", "render"}, commands)
+        self.assertEqual(self.complete(""), commands)
+
+    def test_offers_by_the_word_under_the_cursor(self):
+        cases = [
+            (("i",), {"info", "import"}),
+            (("--",), {"--help", "--version"}),
+            (("info", "--"), {"--help", "--json", "--version"}),
+            (("render", "--b"), {"--bold"}),
+            (("import", "--separator", "1,2,3", "--"), {"--help", "--into-palette", "--separator", "--version"}),
+            # A font, a bitmap (BMP or PNG), or any file for an output; folders too.
+            (("info", ""), {"font.fon", "OLD.FON", "folder"}),
+            (("export", "--help", ""), {"font.fon", "OLD.FON", "folder"}),
+            (("import", ""), {"strip.bmp", "picture.png", "folder"}),
+            (("import", "--separator", "1,2,3", ""), {"strip.bmp", "picture.png", "folder"}),
+            (("export", "font.fon", ""), {"font.fon", "OLD.FON", "strip.bmp", "picture.png", "notes.txt", "folder"}),
+            (("import", "strip.bmp", "n"), {"notes.txt"}),
+            # The value of an option is no file.
+            (("import", "--separator", ""), set()),
+            (("render", "--size", ""), set()),
+            # An unknown command has nothing to offer.
+            (("frob", ""), set()),
+        ]
+        for words, offered in cases:
+            with self.subTest(words=words):
+                self.assertEqual(self.complete(*words), offered)
+
+    def test_family_offers_the_installed_families(self):
+        offered = self.complete("render", "--family", "DejaVu S")
+        self.assertIn("DejaVu Sans", offered)
+        self.assertTrue(all(family.startswith("DejaVu S") for family in offered), offered)
+
+
+if __name__ == "__main__":
+    CLI, COMPLETION = sys.argv[1:3]
+    unittest.main(argv=sys.argv[:1], verbosity=2)
