@@ -79,7 +79,7 @@ inline const QString kSave = QStringLiteral("save...");
 inline const QString kNothingToSave = QStringLiteral("there is nothing to save yet, click make font! first !");
 // The choices of how the strip is drawn, and the hand-over to the converter.
 inline const QString kSmooth = QStringLiteral("smooth");
-inline const QString kSmoothHint = QStringLiteral("smooth edges; off: only ink and paper colours");
+inline const QString kSmoothHint = QStringLiteral("smooth edges; off: only ink and paper colors");
 inline const QString kInk = QStringLiteral("ink");
 inline const QString kPaper = QStringLiteral("paper");
 inline const QString kGradient = QStringLiteral("gradient to");
