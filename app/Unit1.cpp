@@ -469,6 +469,13 @@ void Tfon_wnd::openfon(const QString& filename) {
   showLoaded();
 }
 
+void Tfon_wnd::openBytes(std::span<const std::uint8_t> file) {
+  const Operation operation(*this);
+  if (!operation || !editsSettled()) return;
+  lk::loadFont(state_, file);
+  showLoaded();
+}
+
 void Tfon_wnd::savefon(const QString& filename) {
   lk::savefon(state_, toPath(filename), *this);
   showLoaded();

@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <cstdint>
+#include <span>
+
 #include "controls/vcl.h"
 #include "core/conversion.h"
 
@@ -80,6 +83,8 @@ class Tfon_wnd : public QWidget, private lk::Ui {
 
   // The operations, each followed by showing what changed.
   void openfon(const QString& filename);
+  // A font given as its file's bytes, loaded as the open button loads a file.
+  void openBytes(std::span<const std::uint8_t> file);
   void savefon(const QString& filename);
   // The import of a chosen or dropped file, as the import button does.
   void importFile(const QString& filename);

@@ -31,6 +31,14 @@ int main(int argc, char** argv) {
   // Third, hidden; the font maker button shows it.
   auto wnd_fontmaker = std::make_unique<Twnd_fontmaker>();
   fon_wnd->setFontMaker(wnd_fontmaker.get());
+  // "to converter": the maker strip as a font in the converter's palette,
+  // loaded there as a file would be.
+  wnd_fontmaker->converterPalette = [w = fon_wnd.get()] { return w->state().fontPalette; };
+  wnd_fontmaker->toConverter = [w = fon_wnd.get()](const std::vector<std::uint8_t>& file) {
+    w->openBytes(file);
+    w->raise();
+    w->activateWindow();
+  };
 
   fon_wnd->show();
   return app.exec();

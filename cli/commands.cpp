@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <vector>
 
+#include "cli/console_ui.h"
 #include "core/codepage.h"
 #include "core/conversion.h"
 #include "core/coverage.h"
@@ -22,16 +22,6 @@
 namespace cli {
 
 namespace {
-
-// Messages go to standard error, with the program's carriage returns as line breaks.
-class ConsoleUi : public lk::Ui {
- public:
-  void message(const std::string& text) override {
-    std::string lines = text;
-    std::replace(lines.begin(), lines.end(), '\r', '\n');
-    std::cerr << lines << '\n';
-  }
-};
 
 void printInfo(const lk::ConversionState& state, lk::SizeCheck size, bool json) {
   if (!json) {
@@ -148,13 +138,14 @@ int preview(const std::string& font, const std::string& text, const std::string&
   return 0;
 }
 
-// The render command runs in letterkiln-render: it needs Qt, whose libraries
-// would add their start-up to every other command.
-int render(const RenderOptions& options, const std::string& out) {
+namespace {
+
+// The render and make commands run in letterkiln-render: they need Qt, whose
+// libraries would add their start-up to every other command.
+int handOver(std::vector<std::string> args, const std::string& out) {
   std::error_code ec;
   const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
   const std::string helper = (self.parent_path() / "letterkiln-render").string();
-  std::vector<std::string> args = renderArguments(options);
   args.insert(args.begin(), helper);
   args.insert(args.end(), {"--", out});
   std::vector<char*> argv;
@@ -165,13 +156,15 @@ int render(const RenderOptions& options, const std::string& out) {
   return 1;
 }
 
-lk::Rgb parseColour(const std::string& option, const std::string& text) {
-  int r = -1, g = -1, b = -1;
-  char end = 0;
-  if (std::sscanf(text.c_str(), "%d,%d,%d%c", &r, &g, &b, &end) != 3 || r < 0 || r > 255 || g < 0 || g > 255 ||
-      b < 0 || b > 255)
-    throw CLI::ValidationError(option, "expects R,G,B with each part from 0 to 255, not " + text);
-  return {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)};
+}  // namespace
+
+int render(const RenderOptions& options, const std::string& out) { return handOver(renderArguments(options), out); }
+
+int make(const RenderOptions& options, const std::optional<std::string>& paletteFrom, const std::string& out) {
+  std::vector<std::string> args = renderArguments(options);
+  args.push_back("--make");
+  if (paletteFrom) args.insert(args.end(), {"--palette-from", *paletteFrom});
+  return handOver(std::move(args), out);
 }
 
 }  // namespace cli

@@ -30,10 +30,9 @@ int coverage(const std::string& font, const std::string& textFile, int codePage)
 int preview(const std::string& font, const std::string& text, const std::string& out, int codePage,
             const lk::PreviewOptions& options);
 
-// Hands over to letterkiln-render beside this program; returns only on failure.
+// Both hand over to letterkiln-render beside this program; they return only
+// on failure.
 int render(const RenderOptions& options, const std::string& out);
-
-// "R,G,B" with each part 0 to 255; throws CLI::ValidationError naming the option.
-lk::Rgb parseColour(const std::string& option, const std::string& text);
+int make(const RenderOptions& options, const std::optional<std::string>& paletteFrom, const std::string& out);
 
 }  // namespace cli

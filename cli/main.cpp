@@ -118,6 +118,13 @@ int main(int argc, char** argv) {
   cli::addRenderOptions(*renderCmd, render);
   renderCmd->add_option("OUT", out, "The BMP to write (its extension becomes .bmp)")->required();
 
+  std::optional<std::string> paletteFrom;
+  CLI::App* makeCmd = app.add_subcommand(
+      "make", "Draw an installed font as render does, reduce it to a font's palette and save it as a .fon");
+  makeCmd->add_option("OUT", out, "The .fon file to write (its extension becomes .fon)")->required();
+  cli::addRenderOptions(*makeCmd, render);
+  cli::addMakeOptions(*makeCmd, paletteFrom);
+
   // coverage: the characters of a text that the font cannot show.
   std::string coverageText;
   int coverageCodePage = lk::kDefaultCodePage;
@@ -171,6 +178,7 @@ int main(int argc, char** argv) {
       return cli::importStrip(bitmap, out, chosen, intoPalette);
     }
     if (*renderCmd) return cli::render(render, out);
+    if (*makeCmd) return cli::make(render, paletteFrom, out);
     if (*coverageCmd) return cli::coverage(font, coverageText, coverageCodePage);
     if (*previewCmd) {
       if (!background.empty()) previewOptions.background = cli::parseColour("--background", background);

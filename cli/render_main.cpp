@@ -1,7 +1,8 @@
-// letterkiln-render: the render command of letterkiln-cli, which hands over to
-// this program so that the other commands start without loading Qt.
-// Usage (as letterkiln-cli passes it): letterkiln-render [--family NAME]
-// [--size POINTS] [--bold] [--underline] OUT
+// letterkiln-render: the render and make commands of letterkiln-cli, which
+// hands over to this program so that the other commands start without
+// loading Qt.
+// Usage (as letterkiln-cli passes it): letterkiln-render [render options]
+// [--make [--palette-from FONT]] OUT
 #include <CLI/CLI.hpp>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -12,10 +13,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <string>
 
+#include "cli/console_ui.h"
 #include "cli/render_options.h"
 #include "controls/fonts.h"
+#include "core/conversion.h"
+#include "core/files.h"
+#include "core/fon.h"
+#include "core/messages.h"
+#include "fontmaker/reduce.h"
 #include "fontmaker/render.h"
 #include "letterkiln/version.h"
 
@@ -47,10 +55,14 @@ class RuntimeFolder {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Draws characters 33 to 255 of an installed font into a 24-bit BMP strip."};
+  CLI::App app{"Draws characters 33 to 255 of an installed font into a 24-bit BMP strip, or a .fon font."};
   cli::RenderOptions options;
+  bool make = false;
+  std::optional<std::string> paletteFrom;
   std::string out;
   cli::addRenderOptions(app, options);
+  app.add_flag("--make", make, "Reduce the strip to a palette and save it as a .fon");
+  cli::addMakeOptions(app, paletteFrom);
   app.add_option("OUT", out)->required();
   app.set_version_flag("--version", "letterkiln-render " LETTERKILN_VERSION, "Print the version and exit");
   try {
@@ -70,6 +82,17 @@ int main(int argc, char** argv) {
   font.bold = options.bold;
   font.underline = options.underline;
   try {
+    // The palette first: a font that cannot be read stops the command before
+    // anything is drawn.
+    lk::Palette palette = lk::startupPalette();
+    const std::string target = lk::forceExtension(out, make ? ".fon" : ".bmp");
+    if (make && paletteFrom) {
+      palette = lk::readFon(lk::readWholeFile(*paletteFrom)).palette;
+      if (lk::sameFile(*paletteFrom, target)) {
+        std::cerr << lk::messages::outputIsInput(target) << '\n';
+        return 1;
+      }
+    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const RuntimeFolder runtime;
     int qtArgc = 1;
@@ -79,8 +102,20 @@ int main(int argc, char** argv) {
     if (!QFontDatabase::families().contains(drawn.family(), Qt::CaseInsensitive))
       std::cerr << "no font family " << font.face.toStdString() << ", drawn in "
                 << QFontInfo(drawn).family().toStdString() << '\n';
-    std::cout << lk::maker::saveStrip(lk::maker::renderStrip(drawn), out) << '\n';
+    const lk::maker::RenderedStrip strip = lk::maker::drawStrip(drawn, options.style);
+    if (!make) {
+      std::cout << lk::maker::saveStrip(strip.image, out) << '\n';
+      return 0;
+    }
+    cli::ConsoleUi ui;
+    const auto file = lk::maker::makeFont(strip.image, strip.layout, palette, ui);
+    if (!file) return 1;
+    lk::writeWholeFile(target, *file);
+    std::cout << target << '\n';
     return 0;
+  } catch (const std::bad_alloc&) {
+    std::cerr << lk::messages::outOfMemory << '\n';
+    return 1;
   } catch (const std::exception& e) {
     std::cerr << e.what() << '\n';
     return 1;

@@ -1,5 +1,6 @@
-// The options of the render command, declared once for letterkiln-cli, which
-// parses them and hands them over, and letterkiln-render, which draws.
+// The options of the render and make commands, declared once for
+// letterkiln-cli, which parses them and hands them over, and letterkiln-render,
+// which draws.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -8,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "core/image.h"
+#include "fontmaker/style.h"
+
 namespace cli {
 
 struct RenderOptions {
@@ -15,11 +19,17 @@ struct RenderOptions {
   std::optional<int> points;
   bool bold = false;
   bool underline = false;
+  lk::maker::Style style;
 };
 
 void addRenderOptions(CLI::App& command, RenderOptions& options);
+// The make command's own: the font whose palette the strip is reduced to.
+void addMakeOptions(CLI::App& command, std::optional<std::string>& paletteFrom);
 
 // The options again as arguments, for the hand-over to letterkiln-render.
 std::vector<std::string> renderArguments(const RenderOptions& options);
+
+// "R,G,B" with each part 0 to 255; throws CLI::ValidationError naming the option.
+lk::Rgb parseColour(const std::string& option, const std::string& text);
 
 }  // namespace cli

@@ -66,6 +66,20 @@ std::string rgbText(Rgb c) {
   return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
 
+std::optional<Rgb> parseRgbText(const std::string& text) {
+  int parts[3] = {0, 0, 0};
+  std::size_t at = 0;
+  for (int i = 0; i < 3; ++i) {
+    if (i > 0 && (at >= text.size() || text[at++] != ',')) return std::nullopt;
+    const std::size_t start = at;
+    while (at < text.size() && at - start < 4 && text[at] >= '0' && text[at] <= '9')
+      parts[i] = parts[i] * 10 + (text[at++] - '0');
+    if (at == start || at - start > 3 || parts[i] > 255) return std::nullopt;
+  }
+  if (at != text.size()) return std::nullopt;
+  return Rgb{std::uint8_t(parts[0]), std::uint8_t(parts[1]), std::uint8_t(parts[2])};
+}
+
 void showpalette(ConversionState& state, const Palette& palette) { state.paletteStrip = palette; }
 
 void openfon(ConversionState& state, const std::string& path) { loadFont(state, readWholeFile(path)); }
@@ -129,23 +143,58 @@ void loadFont(ConversionState& state, std::span<const std::uint8_t> file) {
   state.widthsNotKept = 0;
 }
 
-bool saveAllowed(const ConversionState& state, Ui& ui) {
-  if (state.widths.empty()) {
+namespace {
+
+// Whether a font can hold glyphs of these widths (`count` of them, the ones
+// not kept included); tells the user why not.
+bool widthsAllowed(std::span<const int> widths, std::size_t count, Ui& ui) {
+  if (widths.empty()) {
     ui.message(messages::noWidthData);
     return false;
   }
-  if (widthCount(state) > kMaxGlyphs) {
-    ui.message(messages::tooManyGlyphs(widthCount(state)));
+  if (count > kMaxGlyphs) {
+    ui.message(messages::tooManyGlyphs(count));
     return false;
   }
-  for (std::size_t k = 0; k < state.widths.size(); ++k) {
-    const int w = state.widths[k];
+  for (std::size_t k = 0; k < widths.size(); ++k) {
+    const int w = widths[k];
     if (w > 255) {
       ui.message(messages::glyphTooWide(k, w));
       return false;
     }
   }
   return true;
+}
+
+}  // namespace
+
+bool saveAllowed(const ConversionState& state, Ui& ui) { return widthsAllowed(state.widths, widthCount(state), ui); }
+
+bool fontAllowed(const Bitmap& strip, std::span<const int> widths, Ui& ui) {
+  if (strip.height() > 255) {
+    ui.message(messages::tooHigh(strip.height()));
+    return false;
+  }
+  return widthsAllowed(widths, widths.size(), ui);
+}
+
+std::vector<std::uint8_t> fontFile(const Bitmap& strip, std::span<const int> widths) {
+  const FontHeader header{std::uint8_t(widths.size()), std::uint8_t(strip.height())};
+  std::size_t pixelBytes = 0;
+  int columns = 0;
+  for (int w : widths) {
+    pixelBytes += std::size_t(w) * header.height;
+    columns += w + 1;
+  }
+  if (!strip.isIndexed() || columns - 1 > strip.width()) throw std::logic_error("the widths do not fit the strip");
+  FonWriter out(header, pixelBytes);
+  int x = 0;
+  for (int w : widths) {
+    std::uint8_t* glyph = out.addGlyph(std::uint8_t(w));
+    for (int r = 0; r < header.height; ++r) std::copy_n(strip.indexRow(r) + x, w, glyph + std::size_t(r) * w);
+    x += w + 1;
+  }
+  return std::move(out).finish(strip.palette());
 }
 
 std::vector<std::uint8_t> encodeFont(ConversionState& state, Ui& ui) {

@@ -57,6 +57,9 @@ Palette startupPalette();
 
 std::string statusCaption(FontHeader header);
 std::string rgbText(Rgb colour);  // "255,0,255"
+// An RGB text back as a colour: three decimal numbers of 0 to 255 joined by
+// single commas, nothing else; none for any other text.
+std::optional<Rgb> parseRgbText(const std::string& text);
 
 // Loading. openfon throws cannotOpen(path); loadFont is the same on bytes. A
 // load into an indexed strip of the font's own palette writes the separator
@@ -72,6 +75,13 @@ void showpalette(ConversionState& state, const Palette& palette);
 bool saveAllowed(const ConversionState& state, Ui& ui);
 std::vector<std::uint8_t> encodeFont(ConversionState& state, Ui& ui);
 void savefon(ConversionState& state, const std::string& path, Ui& ui);
+
+// A font made straight from an indexed strip laid out by `widths` (each glyph
+// followed by one separator column), in the strip's own indices and palette,
+// as a file's bytes. fontAllowed tells the user why a font cannot hold it (no
+// glyphs, more than 255, a glyph wider than 255, a strip higher than 255).
+bool fontAllowed(const Bitmap& strip, std::span<const int> widths, Ui& ui);
+std::vector<std::uint8_t> fontFile(const Bitmap& strip, std::span<const int> widths);
 
 // Export: the strip as an 8-bit image in the font palette, as high as the header.
 // exportAllowed tells the user why there is nothing to export (no font loaded,

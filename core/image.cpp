@@ -1,6 +1,7 @@
 #include "core/image.h"
 
 #include <cstring>
+#include <climits>
 
 namespace lk {
 
@@ -22,9 +23,20 @@ std::optional<std::uint8_t> nearestEntry(const Palette& palette, Rgb colour, con
 }
 
 std::uint8_t nearestEntry(const Palette& palette, Rgb colour) {
-  std::array<bool, 256> all;
-  all.fill(true);
-  return *nearestEntry(palette, colour, all);
+  // The same search over all entries, kept apart as the reductions of whole
+  // images make it for every colour they meet.
+  int best = 0, bestDistance = INT_MAX;
+  for (int i = 0; i < 256; ++i) {
+    const Rgb p = palette[i];
+    const int dr = p.r - colour.r, dg = p.g - colour.g, db = p.b - colour.b;
+    const int d = dr * dr + dg * dg + db * db;
+    if (d == 0) return std::uint8_t(i);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = i;
+    }
+  }
+  return std::uint8_t(best);
 }
 
 std::array<std::uint8_t, 256> nearestTable(const Palette& from, const Palette& to) {

@@ -22,8 +22,12 @@
 #include "controls/fonts.h"
 #include "controls/texts.h"
 #include "controls/vcl.h"
+#include "core/conversion.h"
+#include "fontmaker/reduce.h"
 
 namespace {
+
+namespace maker = lk::maker;
 
 // The scroll box scrolls sideways only: its content is kept as high as the view,
 // so a strip taller than the view is cut off at the bottom.
@@ -113,6 +117,62 @@ void setupStyleBox(Tcheckbox_32* box, const QString& caption, const QFont& font)
   box->setFlat(true);
 }
 
+// A colour's swatch: a small framed square of it.
+void paintSwatch(QLabel* swatch, lk::Rgb colour) {
+  QPalette pal = swatch->palette();
+  pal.setColor(QPalette::Window, QColor(colour.r, colour.g, colour.b));
+  swatch->setPalette(pal);
+}
+
+// A control of the second panel, named and placed.
+template <class Control>
+Control* placed(QWidget* parent, const char* name, QRect geometry) {
+  auto* c = new Control(parent);
+  c->setObjectName(QLatin1String(name));
+  c->setGeometry(geometry);
+  return c;
+}
+
+QLabel* swatch(QWidget* parent, const char* name, QRect geometry) {
+  auto* s = placed<QLabel>(parent, name, geometry);
+  s->setFrameStyle(QFrame::Box | QFrame::Plain);
+  s->setAutoFillBackground(true);
+  return s;
+}
+
+QLabel* caption(QWidget* parent, const char* name, const QString& text, QRect geometry) {
+  auto* l = placed<QLabel>(parent, name, geometry);
+  l->setText(text);
+  l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  return l;
+}
+
+TQVR_edit* textBox(QWidget* parent, const char* name, const QString& text, const QString& hint, QRect geometry) {
+  auto* e = placed<TQVR_edit>(parent, name, geometry);
+  e->setText(text);
+  e->setnumbersonly(false);
+  e->setflat(false);
+  e->setToolTip(hint);
+  return e;
+}
+
+Tcheckbox_32* toggle(QWidget* parent, const char* name, const QString& text, const QString& hint, QRect geometry) {
+  auto* box = placed<Tcheckbox_32>(parent, name, geometry);
+  setupStyleBox(box, text, tahoma11());
+  box->setToolTip(hint);
+  return box;
+}
+
+// The core's messages of "to converter" as the window's message boxes.
+class DialogUi : public lk::Ui {
+ public:
+  explicit DialogUi(QWidget* parent) : parent_(parent) {}
+  void message(const std::string& text) override { dialogs().message(parent_, QString::fromStdString(text)); }
+
+ private:
+  QWidget* parent_;
+};
+
 }  // namespace
 
 bool TSaveDialog::Execute(QWidget* parent) {
@@ -129,6 +189,7 @@ Twnd_fontmaker::Twnd_fontmaker(QWidget* parent)
   buildWindow();
   buildStripArea();
   buildPanel();
+  buildStylePanel();
   connectHandlers();
   applyPreview();
 }
@@ -141,7 +202,8 @@ void Twnd_fontmaker::buildWindow() {
   // A second window: closing it only hides it, and it never keeps the program running.
   setAttribute(Qt::WA_QuitOnClose, false);
   move(251, 260);
-  resize(555, 144);
+  // The strip's view keeps its height below the second panel.
+  resize(555, 192);
   setFont(tahoma11());
   QPalette pal = palette();
   pal.setColor(QPalette::Window, vcl::toQColor(vcl::clBtnFace));
@@ -154,7 +216,7 @@ void Twnd_fontmaker::buildStripArea() {
   auto* scrollBox = new StripScrollBox(this);
   ScrollBox1 = scrollBox;
   ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-  ScrollBox1->setGeometry(0, 25, 555, 119);
+  ScrollBox1->setGeometry(0, 73, 555, 119);
   ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   ScrollBox1->horizontalScrollBar()->setTracking(true);
@@ -224,6 +286,60 @@ void Twnd_fontmaker::buildPanel() {
   setTabOrder(box_bold, box_underline);
 }
 
+void Twnd_fontmaker::buildStylePanel() {
+  namespace t = texts::fontmaker;
+  Panel2 = new QFrame(this);
+  Panel2->setObjectName(QStringLiteral("Panel2"));
+  Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Panel2->setLineWidth(1);
+  Panel2->setGeometry(0, 25, 555, 48);
+
+  // First row: edges, ink, paper, gradient and the hand-over.
+  box_smooth = toggle(Panel2, "box_smooth", t::kSmooth, t::kSmoothHint, {3, 2, 50, 21});
+  box_smooth->setChecked(true);
+  Label_ink = caption(Panel2, "Label_ink", t::kInk, {55, 2, 20, 21});
+  edit_ink = textBox(Panel2, "edit_ink", t::kStartInk, t::kColourHint, {77, 2, 68, 21});
+  Shape_ink = swatch(Panel2, "Shape_ink", {147, 4, 17, 17});
+  Label_paper = caption(Panel2, "Label_paper", t::kPaper, {166, 2, 32, 21});
+  edit_paper = textBox(Panel2, "edit_paper", t::kStartPaper, t::kColourHint, {200, 2, 68, 21});
+  Shape_paper = swatch(Panel2, "Shape_paper", {270, 4, 17, 17});
+  box_gradient = toggle(Panel2, "box_gradient", t::kGradient, t::kGradientHint, {293, 2, 62, 21});
+  edit_gradient = textBox(Panel2, "edit_gradient", t::kStartGradient, t::kColourHint, {357, 2, 68, 21});
+  Shape_gradient = swatch(Panel2, "Shape_gradient", {427, 4, 17, 17});
+  btn_toconverter = placed<TBraskbtn>(Panel2, "btn_toconverter", {466, 2, 83, 21});
+  setupButton(btn_toconverter, t::kToConverter, toConverterGlyph());
+  btn_toconverter->setToolTip(t::kToConverterHint);
+
+  // Second row: outline and shadow.
+  box_outline = toggle(Panel2, "box_outline", t::kOutline, t::kOutlineHint, {3, 25, 50, 21});
+  edit_outline = textBox(Panel2, "edit_outline", t::kStartOutline, t::kColourHint, {77, 25, 68, 21});
+  Shape_outline = swatch(Panel2, "Shape_outline", {147, 27, 17, 17});
+  box_outlinewidth = placed<QComboBox>(Panel2, "box_outlinewidth", {166, 25, 50, 21});
+  box_outlinewidth->addItems(t::kOutlineWidths);
+  box_shadow = toggle(Panel2, "box_shadow", t::kShadow, t::kShadowHint, {222, 25, 50, 21});
+  edit_shadow = textBox(Panel2, "edit_shadow", t::kStartShadow, t::kColourHint, {274, 25, 68, 21});
+  Shape_shadow = swatch(Panel2, "Shape_shadow", {344, 27, 17, 17});
+  Label_shadowat = caption(Panel2, "Label_shadowat", t::kShadowAt, {363, 25, 14, 21});
+  edit_shadowoffset =
+      textBox(Panel2, "edit_shadowoffset", t::kStartShadowOffset, t::kShadowOffsetHint, {379, 25, 40, 21});
+
+  vcl::setAlign(Panel2, vcl::alTop);
+
+  QWidget* order[] = {box_underline, box_smooth,   edit_ink,         edit_paper, box_gradient,
+                      edit_gradient, btn_toconverter, box_outline, edit_outline, box_outlinewidth,
+                      box_shadow,    edit_shadow,  edit_shadowoffset};
+  for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void Twnd_fontmaker::connectColour(TQVR_edit* edit, QLabel* swatch, lk::Rgb& colour) {
+  auto read = [edit, swatch, &colour] {
+    if (const std::optional<lk::Rgb> c = lk::parseRgbText(edit->text().toStdString())) colour = *c;
+    paintSwatch(swatch, colour);
+  };
+  read();
+  connect(edit, &QLineEdit::textChanged, this, read);
+}
+
 void Twnd_fontmaker::connectHandlers() {
   // activated, not currentIndexChanged: selecting from code raises no change.
   connect(box_font, &QComboBox::activated, this, [this] { box_fontChange(); });
@@ -232,6 +348,17 @@ void Twnd_fontmaker::connectHandlers() {
   box_underline->OnClick = [this](QObject*) { box_boldClick(); };
   btn_create->OnClick = [this](QObject* sender) { btn_createClick(sender); };
   btn_save->OnClick = [this](QObject* sender) { btn_saveClick(sender); };
+  btn_toconverter->OnClick = [this](QObject* sender) { btn_toconverterClick(sender); };
+  connectColour(edit_ink, Shape_ink, ink_);
+  connectColour(edit_paper, Shape_paper, paper_);
+  connectColour(edit_gradient, Shape_gradient, gradient_);
+  connectColour(edit_outline, Shape_outline, outline_);
+  connectColour(edit_shadow, Shape_shadow, shadow_);
+  auto readOffset = [this] {
+    if (const auto d = maker::parseShadowOffset(edit_shadowoffset->text().toStdString())) shadowOffset_ = *d;
+  };
+  readOffset();
+  connect(edit_shadowoffset, &QLineEdit::textChanged, this, readOffset);
 }
 
 void Twnd_fontmaker::showEvent(QShowEvent* event) {
@@ -270,11 +397,36 @@ void Twnd_fontmaker::box_fontChange() {
 
 void Twnd_fontmaker::box_boldClick() { box_fontChange(); }
 
+maker::Style Twnd_fontmaker::style() const {
+  maker::Style s;
+  s.smooth = box_smooth->isChecked();
+  s.ink = ink_;
+  s.paper = paper_;
+  if (box_gradient->isChecked()) s.gradient = maker::Gradient{ink_, gradient_};
+  if (box_outline->isChecked()) s.outline = maker::Outline{outline_, box_outlinewidth->currentIndex() + 1};
+  if (box_shadow->isChecked()) s.shadow = maker::Shadow{shadow_, shadowOffset_.first, shadowOffset_.second};
+  return s;
+}
+
 void Twnd_fontmaker::btn_createClick(QObject*) {
   strip_ = QImage();
+  layout_ = {};
   showStrip();
-  strip_ = lk::maker::renderStrip(lk::maker::toQFont(preview_), vcl::toQColor(vcl::clWindowText));
+  maker::RenderedStrip drawn = maker::drawStrip(maker::toQFont(preview_), style());
+  strip_ = std::move(drawn.image);
+  layout_ = std::move(drawn.layout);
   showStrip();
+}
+
+void Twnd_fontmaker::btn_toconverterClick(QObject*) {
+  if (strip_.isNull()) {
+    dialogs().message(this, texts::fontmaker::kNothingToHand);
+    return;
+  }
+  const std::optional<lk::Palette> theirs = converterPalette ? converterPalette() : std::nullopt;
+  DialogUi ui(this);
+  const auto file = maker::makeFont(strip_, layout_, theirs.value_or(lk::startupPalette()), ui);
+  if (file && toConverter) toConverter(*file);
 }
 
 void Twnd_fontmaker::btn_saveClick(QObject*) {
@@ -322,6 +474,28 @@ QImage Twnd_fontmaker::createGlyph() {
                       ".................",
                   },
                   {{'k', qRgb(0, 0, 0)}, {'y', qRgb(255, 200, 0)}, {'o', qRgb(255, 128, 0)}});
+}
+
+QImage Twnd_fontmaker::toConverterGlyph() {
+  return pixelArt(15,
+                  {
+                      "...............",
+                      "...............",
+                      "........k......",
+                      "........kk.....",
+                      "........kgk....",
+                      ".kkkkkkkkggk...",
+                      ".kggggggggggk..",
+                      ".kgggggggggggk.",
+                      ".kggggggggggk..",
+                      ".kkkkkkkkggk...",
+                      "........kgk....",
+                      "........kk.....",
+                      "........k......",
+                      "...............",
+                      "...............",
+                  },
+                  {{'k', qRgb(0, 0, 0)}, {'g', qRgb(60, 170, 60)}});
 }
 
 QImage Twnd_fontmaker::saveGlyph() {

@@ -1,13 +1,22 @@
 // The font maker window, "Font to image": renders characters 33 to 255 of any
-// installed font into a strip with fuchsia separators and saves it as a BMP.
+// installed font into a strip with fuchsia separators and saves it as a BMP,
+// or hands it to the converter as a font in the converter's palette.
 #pragma once
 
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
 #include "controls/texts.h"
+#include "core/image.h"
 #include "fontmaker/render.h"
+#include "fontmaker/style.h"
 
 class QComboBox;
 class QFrame;
@@ -45,20 +54,55 @@ class Twnd_fontmaker : public QWidget {
   TSaveDialog SaveDialog1{texts::kBmpFilter, {}};
   Tcheckbox_32* box_bold;
   Tcheckbox_32* box_underline;
+  // The panel below: how the strip is drawn, and the hand-over.
+  QFrame* Panel2;
+  Tcheckbox_32* box_smooth;
+  QLabel* Label_ink;
+  TQVR_edit* edit_ink;
+  QLabel* Shape_ink;
+  QLabel* Label_paper;
+  TQVR_edit* edit_paper;
+  QLabel* Shape_paper;
+  Tcheckbox_32* box_gradient;
+  TQVR_edit* edit_gradient;
+  QLabel* Shape_gradient;
+  TBraskbtn* btn_toconverter;
+  Tcheckbox_32* box_outline;
+  TQVR_edit* edit_outline;
+  QLabel* Shape_outline;
+  QComboBox* box_outlinewidth;
+  Tcheckbox_32* box_shadow;
+  TQVR_edit* edit_shadow;
+  QLabel* Shape_shadow;
+  QLabel* Label_shadowat;
+  TQVR_edit* edit_shadowoffset;
 
   void FormShow();
   void box_fontChange();
   void btn_createClick(QObject* sender);
   void btn_saveClick(QObject* sender);
   void box_boldClick();
+  void btn_toconverterClick(QObject* sender);
 
   // The font the strip is rendered in, shown by Label_fontprev.
   const lk::maker::MakerFont& previewFont() const { return preview_; }
+  // How the next "make font!" draws: the choices of the lower panel. A colour
+  // or offset text that does not read keeps the last one that did, which its
+  // swatch shows.
+  lk::maker::Style style() const;
   // The maker strip; null until the first rendering.
   const QImage& strip() const { return strip_; }
+  const lk::maker::StripLayout& stripLayout() const { return layout_; }
 
-  static QImage createGlyph();  // 17 x 16 on magenta
-  static QImage saveGlyph();    // 15 x 15 on magenta
+  // The converter's side of "to converter", set by the program: the palette of
+  // the font it holds (none before a font was loaded there: then the
+  // start-up palette is taken), and the taking of a font's file bytes.
+  std::function<std::optional<lk::Palette>()> converterPalette;
+  std::function<void(const std::vector<std::uint8_t>& file)> toConverter;
+
+  static QImage createGlyph();       // 17 x 16 on magenta
+  static QImage saveGlyph();         // 15 x 15 on magenta
+  static QImage toConverterGlyph();  // 15 x 15 on magenta
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -67,11 +111,17 @@ class Twnd_fontmaker : public QWidget {
   void buildWindow();
   void buildStripArea();
   void buildPanel();
+  void buildStylePanel();
   void connectHandlers();
+  void connectColour(TQVR_edit* edit, QLabel* swatch, lk::Rgb& colour);
   void applyPreview();
   void showStrip();
 
   lk::maker::MakerFont preview_;
   QImage strip_;
+  lk::maker::StripLayout layout_;
   QWidget* stripHolder_;
+  // The last colours and offset that read.
+  lk::Rgb ink_, paper_, gradient_, outline_, shadow_;
+  std::pair<int, int> shadowOffset_{1, 1};
 };

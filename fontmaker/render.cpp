@@ -2,12 +2,15 @@
 
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPen>
 #include <QRawFont>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 #include "controls/fonts.h"
@@ -54,6 +57,14 @@ struct Glyphs {
   StripLayout layout;
 };
 
+// The font as the style draws it: without edge smoothing, only ink and paper.
+QFont drawingFont(const QFont& font, const Style& style) {
+  if (style.smooth) return font;
+  QFont crisp(font);
+  crisp.setStyleStrategy(QFont::NoAntialias);
+  return crisp;
+}
+
 Glyphs glyphsOf(const QFont& font) {
   // Metrics for the kind of image the strip is drawn into.
   const QImage probe(1, 1, QImage::Format_RGB32);
@@ -85,6 +96,90 @@ std::vector<int> underlineRows(const QFont& font, const StripLayout& layout) {
     if (probe.pixel(0, y) != QColor(Qt::white).rgb()) rows.push_back(y);
   return rows;
 }
+
+// A glyph's ink as drawn: its coverage of the pixels from (left, top) on,
+// relative to its origin on the baseline; no image for a glyph of no ink.
+// Found by drawing it alone with room around its outline's bounds, since
+// hinting may move the ink a pixel from them.
+struct Ink {
+  int left = 0, top = 0;
+  QImage coverage;  // Alpha8
+  int right() const { return left + coverage.width(); }
+  int bottom() const { return top + coverage.height(); }
+};
+
+Ink inkOf(const QRawFont& face, quint32 glyph) {
+  const QRectF bounds = face.boundingRect(glyph);
+  const int margin = 2 + int(face.pixelSize() / 8);
+  const int left = int(std::floor(bounds.left())) - margin, top = int(std::floor(bounds.top())) - margin;
+  const int width = int(std::ceil(bounds.right())) + margin - left, height = int(std::ceil(bounds.bottom())) + margin - top;
+  QImage probe(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
+  if (probe.isNull()) throw outOfResources();
+  probe.fill(Qt::transparent);
+  QPainter painter(&probe);
+  painter.setPen(Qt::black);
+  QGlyphRun run;
+  run.setRawFont(face);
+  run.setGlyphIndexes({glyph});
+  run.setPositions({QPointF(0, 0)});
+  painter.drawGlyphRun(QPointF(-left, -top), run);
+  painter.end();
+  QRect box;
+  for (int y = 0; y < probe.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
+    for (int x = 0; x < probe.width(); ++x)
+      if (qAlpha(row[x]) != 0) box |= QRect(x, y, 1, 1);
+  }
+  if (box.isEmpty()) return {};
+  return {box.left() + left, box.top() + top, probe.copy(box).convertToFormat(QImage::Format_Alpha8)};
+}
+
+// How far outline and shadow reach beyond the ink on each side.
+struct Reach {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Reach reachOf(const Style& style) {
+  const int n = style.outline ? style.outline->width : 0;
+  Reach r{n, n, n, n};
+  if (style.shadow) {
+    r.left += std::max(0, -style.shadow->dx);
+    r.right += std::max(0, style.shadow->dx);
+    r.top += std::max(0, -style.shadow->dy);
+    r.bottom += std::max(0, style.shadow->dy);
+  }
+  return r;
+}
+
+// The layout with room for the outline and the shadow: each cell wider by
+// their reach on both sides, and by the ink that stands outside it; rows
+// added above and below only as far as the drawing would leave the cell.
+StripLayout widened(const Glyphs& glyphs, const std::vector<int>& underline, const Style& style,
+                    const std::vector<Ink>& inks) {
+  const StripLayout& plain = glyphs.layout;
+  const Reach reach = reachOf(style);
+  int inkTop = INT_MAX, inkBottom = INT_MIN;  // rows of the plain cell
+  for (int y : underline) {
+    inkTop = std::min(inkTop, y);
+    inkBottom = std::max(inkBottom, y + 1);
+  }
+  std::vector<int> advances(kCodeCount), left(kCodeCount);
+  for (int i = 0; i < kCodeCount; ++i) {
+    const Ink& ink = inks[i];
+    const int w = plain.advance[i];
+    left[i] = reach.left + std::max(0, -ink.left);
+    advances[i] = left[i] + w + reach.right + std::max(0, ink.right() - w);
+    if (ink.coverage.isNull()) continue;
+    inkTop = std::min(inkTop, plain.ascent + ink.top);
+    inkBottom = std::max(inkBottom, plain.ascent + ink.bottom());
+  }
+  if (inkTop > inkBottom) inkTop = inkBottom = 0;  // no ink at all
+  const int above = std::max(0, reach.top - inkTop);
+  const int below = std::max(0, inkBottom + reach.bottom - plain.height);
+  return layoutStrip(above + plain.height + below, plain.ascent + above, std::move(advances), std::move(left));
+}
+
+QColor qcolour(Rgb c) { return QColor(c.r, c.g, c.b); }
 
 }  // namespace
 
@@ -125,7 +220,7 @@ std::optional<int> parseSize(const QString& text) {
   return int(value);
 }
 
-StripLayout layoutStrip(int height, int ascent, std::vector<int> advances) {
+StripLayout layoutStrip(int height, int ascent, std::vector<int> advances, std::vector<int> left) {
   StripLayout layout;
   layout.height = height;
   layout.ascent = ascent;
@@ -138,50 +233,141 @@ StripLayout layoutStrip(int height, int ascent, std::vector<int> advances) {
     if (x > INT_MAX) throw outOfResources();
   }
   layout.width = int(x);
+  left.resize(advances.size(), 0);
+  layout.left = std::move(left);
   layout.advance = std::move(advances);
   return layout;
 }
 
-StripLayout measureStrip(const QFont& font) { return glyphsOf(font).layout; }
+namespace {
 
-QImage renderStrip(const QFont& font, const QColor& ink) {
-  const Glyphs glyphs = glyphsOf(font);
-  const StripLayout& layout = glyphs.layout;
+// The glyphs, their layout and the underline's rows of the strip as the style
+// draws it, with each glyph's own advance, which the underline spans.
+struct Plan {
+  Glyphs glyphs;
+  std::vector<int> underline;
+  std::vector<int> glyphWidth;
+  std::vector<Ink> ink;  // with outline or shadow only
+};
+
+Plan planStrip(const QFont& font, const Style& style) {
+  const QFont drawn = drawingFont(font, style);
+  Plan plan{glyphsOf(drawn), {}, {}, {}};
+  StripLayout& layout = plan.glyphs.layout;
+  plan.glyphWidth = layout.advance;
+  if (font.underline()) plan.underline = underlineRows(drawn, layout);
+  if (style.hasEffects()) {
+    const int plainAscent = layout.ascent;
+    for (quint32 glyph : plan.glyphs.index) plan.ink.push_back(inkOf(plan.glyphs.face, glyph));
+    layout = widened(plan.glyphs, plan.underline, style, plan.ink);
+    for (int& y : plan.underline) y += layout.ascent - plainAscent;
+  }
+  return plan;
+}
+
+// The coverage of glyph i's cell by its shape, underline included.
+QImage cellCoverage(const Plan& plan, int i, const StripLayout& layout) {
+  QImage cell(layout.advance[i], layout.height, QImage::Format_Alpha8);
+  if (cell.isNull()) throw outOfResources();
+  cell.fill(0);
+  const Ink& ink = plan.ink[i];
+  const int x0 = layout.left[i] + ink.left, y0 = layout.ascent + ink.top;  // inside: the cell was widened for it
+  for (int y = 0; y < ink.coverage.height(); ++y)
+    std::copy_n(ink.coverage.constScanLine(y), ink.coverage.width(), cell.scanLine(y0 + y) + x0);
+  for (int y : plan.underline) std::fill_n(cell.scanLine(y) + layout.left[i], plan.glyphWidth[i], std::uint8_t(255));
+  return cell;
+}
+
+// A coverage spread over offsets: each pixel covered as much as the most
+// covered of the pixels it is offset from, itself included.
+QImage spread(const QImage& coverage, const std::vector<std::pair<int, int>>& offsets) {
+  QImage out = coverage.copy();
+  const int width = coverage.width(), height = coverage.height();
+  for (auto [dx, dy] : offsets)
+    for (int y = std::max(0, dy); y < std::min(height, height + dy); ++y) {
+      const std::uint8_t* in = coverage.constScanLine(y - dy);
+      std::uint8_t* row = out.scanLine(y);
+      for (int x = std::max(0, dx); x < std::min(width, width + dx); ++x) row[x] = std::max(row[x], in[x - dx]);
+    }
+  return out;
+}
+
+// One colour with a coverage as its opacity.
+QImage tinted(const QImage& coverage, Rgb colour) {
+  QImage out(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+  if (out.isNull()) throw outOfResources();
+  for (int y = 0; y < coverage.height(); ++y) {
+    const std::uint8_t* alpha = coverage.constScanLine(y);
+    QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+    for (int x = 0; x < coverage.width(); ++x) row[x] = qPremultiply(qRgba(colour.r, colour.g, colour.b, alpha[x]));
+  }
+  return out;
+}
+
+}  // namespace
+
+StripLayout measureStrip(const QFont& font, const Style& style) { return planStrip(font, style).glyphs.layout; }
+
+RenderedStrip drawStrip(const QFont& font, const Style& style) {
+  Plan plan = planStrip(font, style);
+  const StripLayout& layout = plan.glyphs.layout;
   if (layout.height <= 0 || std::int64_t(layout.width) * layout.height > kMaxStripPixels) throw outOfResources();
   QImage strip(layout.width, layout.height, QImage::Format_RGB32);
   if (strip.isNull()) throw outOfResources();
-  strip.fill(Qt::white);
+  const QColor paper = qcolour(style.paper);
+  strip.fill(paper);
 
   QGlyphRun run;
-  run.setRawFont(glyphs.face);
+  run.setRawFont(plan.glyphs.face);
   run.setPositions({QPointF(0, 0)});
-  // The underline goes across each whole cell, as text of that width has it.
-  const std::vector<int> underline = font.underline() ? underlineRows(font, layout) : std::vector<int>();
+
+  QBrush ink(qcolour(style.ink));
+  if (style.gradient) {
+    QLinearGradient gradient(0, 0, 0, layout.height);
+    gradient.setColorAt(0, qcolour(style.gradient->top));
+    gradient.setColorAt(1, qcolour(style.gradient->bottom));
+    ink = QBrush(gradient);
+  }
+  const std::vector<std::pair<int, int>> around =
+      style.outline ? outlineOffsets(style.outline->width) : std::vector<std::pair<int, int>>();
 
   QPainter painter(&strip);
-  painter.setPen(ink);
   const QColor fuchsia(lk::kFuchsia.r, lk::kFuchsia.g, lk::kFuchsia.b);
   for (int i = 0; i < kCodeCount; ++i) {
     const int x = layout.x[i];
     const int w = layout.advance[i];
+    const int originX = x + layout.left[i];
     painter.setClipping(false);
     painter.fillRect(x + w, 0, 1, layout.height, fuchsia);
-    painter.fillRect(x, 0, w, layout.height, Qt::white);  // the opaque cell
+    painter.fillRect(x, 0, w, layout.height, paper);  // the opaque cell
     // When this glyph is drawn the strip ends at its separator, so its ink
     // reaches no further right than that; on the left the cell's edge keeps
-    // the previous separator whole.
-    painter.setClipRect(x, 0, w + 1, layout.height);
-    run.setGlyphIndexes({glyphs.index[i]});
-    painter.drawGlyphRun(QPointF(x, layout.ascent), run);
-    for (int y : underline) painter.fillRect(x, y, w, 1, ink);
+    // the previous separator whole. Outline and shadow stay in the cell,
+    // which was widened for them.
+    painter.setClipRect(x, 0, style.hasEffects() ? w : w + 1, layout.height);
+    if (style.hasEffects()) {
+      // Outline and shadow come from the coverage of the cell by the glyph
+      // and its underline: the outline is that coverage spread over the
+      // outline's offsets, the shadow the outlined coverage moved.
+      QImage coverage = cellCoverage(plan, i, layout);
+      if (style.outline) coverage = spread(coverage, around);
+      if (style.shadow) painter.drawImage(x + style.shadow->dx, style.shadow->dy, tinted(coverage, style.shadow->colour));
+      if (style.outline) painter.drawImage(x, 0, tinted(coverage, style.outline->colour));
+    }
+    painter.setPen(QPen(ink, 1));
+    run.setGlyphIndexes({plan.glyphs.index[i]});
+    painter.drawGlyphRun(QPointF(originX, layout.ascent), run);
+    for (int y : plan.underline) painter.fillRect(originX, y, plan.glyphWidth[i], 1, ink);
     // The converter finds separators in the top row only and takes the
     // top-right pixel as their colour: ink there would merge two glyphs.
     painter.setClipping(false);
     painter.fillRect(x + w, 0, 1, 1, fuchsia);
   }
   painter.end();
-  return strip;
+  return {std::move(strip), std::move(plan.glyphs.layout)};
 }
+
+QImage renderStrip(const QFont& font, const Style& style) { return drawStrip(font, style).image; }
 
 Bitmap toBitmap(const QImage& strip) {
   static_assert(sizeof(Rgb) == 3, "rows of Rgb are packed r, g, b bytes");

@@ -1,6 +1,6 @@
 // Rendering the maker strip: the characters 33 to 255 of a font side by side,
 // each followed by a one-pixel fuchsia separator column, on white. The window's
-// "make font!" and the CLI's render command both come through here.
+// "make font!" and the CLI's render and make commands all come through here.
 #pragma once
 
 #include <QColor>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/image.h"
+#include "fontmaker/style.h"
 
 namespace lk::maker {
 
@@ -58,21 +59,35 @@ std::optional<int> parseSize(const QString& text);
 struct StripLayout {
   int height = 0;            // H: the full cell height, fonts::cellMetrics
   int ascent = 0;            // the baseline's row
-  std::vector<int> advance;  // w(k) for k = 33 .. 255
+  std::vector<int> advance;  // w(k) for k = 33 .. 255: the cell widths, the font's widths
   std::vector<int> x;        // x(k): the first column of each cell
+  std::vector<int> left;     // the cell's columns left of the glyph's origin
   int width = 0;             // 223 + the sum of the advances
 };
 
 // Places cells and separators for given advances: x(33) = 0,
 // x(k + 1) = x(k) + w(k) + 1. Throws when the strip would be too wide to exist.
-StripLayout layoutStrip(int height, int ascent, std::vector<int> advances);
+// Without `left` every glyph starts at its cell's first column.
+StripLayout layoutStrip(int height, int ascent, std::vector<int> advances, std::vector<int> left = {});
 
 // Measures each character by its own glyph in the face the font resolves to,
 // as it is drawn: no shaping, no other face standing in for a missing glyph.
-StripLayout measureStrip(const QFont& font);
+// An outline or a shadow widens every cell by what it reaches beyond the ink
+// on the left and on the right (more where the glyph's own ink already stood
+// outside its cell), and adds the rows it needs above and below, so that
+// nothing of it is cut off; the baseline moves down by the rows added above.
+StripLayout measureStrip(const QFont& font, const Style& style = {});
 
-// The strip in true colour. Throws lk::Error when the image cannot be made.
-QImage renderStrip(const QFont& font, const QColor& ink = Qt::black);
+struct RenderedStrip {
+  QImage image;
+  StripLayout layout;
+};
+
+// The strip in true colour, drawn as the style says: per cell first the
+// shadow, then the outline, then the ink. Throws lk::Error when the image
+// cannot be made.
+RenderedStrip drawStrip(const QFont& font, const Style& style = {});
+QImage renderStrip(const QFont& font, const Style& style = {});
 
 // The strip's pixels for the core's BMP codec.
 Bitmap toBitmap(const QImage& strip);

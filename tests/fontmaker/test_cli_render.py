@@ -36,7 +36,9 @@ def cell_widths(columns):
     return widths
 
 
-class RenderTest(unittest.TestCase):
+class InTempDir(unittest.TestCase):
+    """Tests whose files live in a folder of their own, removed afterwards."""
+
     def setUp(self):
         self.tmp = tempfile.TemporaryDirectory()
         self.dir = self.tmp.name
@@ -47,6 +49,8 @@ class RenderTest(unittest.TestCase):
     def path(self, name):
         return os.path.join(self.dir, name)
 
+
+class RenderTest(InTempDir):
     def render(self, *args, name="strip.png"):
         r = cli("render", *args, self.path(name))
         self.assertEqual(r.returncode, 0, r.stderr)

@@ -81,7 +81,7 @@ class WindowTest : public QObject {
     QCOMPARE(w->objectName(), QStringLiteral("wnd_fontmaker"));
     QCOMPARE(w->windowTitle(), QStringLiteral("Font to image"));
     QCOMPARE(w->pos(), QPoint(251, 260));
-    QCOMPARE(w->size(), QSize(555, 144));
+    QCOMPARE(w->size(), QSize(555, 192));  // the strip's view as high as without the second panel
     const Qt::WindowFlags flags = w->windowFlags();
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QVERIFY(flags & Qt::WindowSystemMenuHint);
@@ -99,16 +99,31 @@ class WindowTest : public QObject {
       QRect geometry;
     };
     const Place places[] = {
-        {w->Panel1, {0, 0, 555, 25}},          {w->ScrollBox1, {0, 25, 555, 119}},
+        {w->Panel1, {0, 0, 555, 25}},          {w->ScrollBox1, {0, 73, 555, 119}},
         {w->box_font, {3, 2, 145, 21}},        {w->edit_fontsize, {152, 2, 36, 21}},
         {w->box_bold, {195, 2, 21, 21}},       {w->box_underline, {217, 2, 21, 21}},
         {w->Label_fontprev, {239, 2, 71, 21}}, {w->btn_create, {321, 2, 83, 21}},
         {w->btn_save, {406, 2, 83, 21}},       {w->font, {-1, 0, 180, 61}},
+        {w->Panel2, {0, 25, 555, 48}},         {w->box_smooth, {3, 2, 50, 21}},
+        {w->edit_ink, {77, 2, 68, 21}},        {w->edit_paper, {200, 2, 68, 21}},
+        {w->box_gradient, {293, 2, 62, 21}},   {w->edit_gradient, {357, 2, 68, 21}},
+        {w->btn_toconverter, {466, 2, 83, 21}}, {w->box_outline, {3, 25, 50, 21}},
+        {w->edit_outline, {77, 25, 68, 21}},   {w->box_outlinewidth, {166, 25, 50, 21}},
+        {w->box_shadow, {222, 25, 50, 21}},    {w->edit_shadow, {274, 25, 68, 21}},
+        {w->edit_shadowoffset, {379, 25, 40, 21}},
     };
     for (const Place& p : places) QCOMPARE(p.widget->geometry(), p.geometry);
+    // Every control of the second panel lies inside it.
+    for (QWidget* child : w->Panel2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      QVERIFY2(QRect(1, 1, 553, 46).contains(child->geometry()), qPrintable(child->objectName()));
 
-    // Tab order: the face list, the size, the two buttons, B, U.
-    QWidget* expected[] = {w->box_font, w->edit_fontsize, w->btn_create, w->btn_save, w->box_bold, w->box_underline};
+    // Tab order: the face list, the size, the two buttons, B, U, then the
+    // second panel row by row.
+    QWidget* expected[] = {w->box_font,     w->edit_fontsize,  w->btn_create,    w->btn_save,
+                           w->box_bold,     w->box_underline,  w->box_smooth,    w->edit_ink,
+                           w->edit_paper,   w->box_gradient,   w->edit_gradient, w->btn_toconverter,
+                           w->box_outline,  w->edit_outline,   w->box_outlinewidth, w->box_shadow,
+                           w->edit_shadow,  w->edit_shadowoffset};
     w->box_font->setFocus();
     for (QWidget* next : expected) {
       QCOMPARE(QApplication::focusWidget(), next);
@@ -131,6 +146,11 @@ class WindowTest : public QObject {
     QVERIFY(w->box_underline->font().underline());
     QCOMPARE(w->btn_create->Caption(), QStringLiteral("make font!"));
     QCOMPARE(w->btn_save->Caption(), QStringLiteral("save..."));
+    QCOMPARE(w->btn_toconverter->Caption(), QStringLiteral("to converter"));
+    // The choices start as the plain strip: smooth black ink on white.
+    QVERIFY(w->box_smooth->isChecked());
+    for (Tcheckbox_32* box : {w->box_gradient, w->box_outline, w->box_shadow}) QVERIFY(!box->isChecked());
+    QCOMPARE(w->style(), lk::maker::Style{});
     QCOMPARE(w->btn_create->Glyph().size(), QSize(17, 16));
     QCOMPARE(w->btn_save->Glyph().size(), QSize(15, 15));
     for (TBraskbtn* b : {w->btn_create, w->btn_save}) {
@@ -398,6 +418,72 @@ class WindowTest : public QObject {
     const QImage fromCli(out);
     QVERIFY(!fromCli.isNull());
     QCOMPARE(fromCli.convertToFormat(QImage::Format_RGB32), w->strip());
+  }
+
+  // The choices of the second panel draw what the same options of the CLI
+  // draw. A choice is made as a user makes it: "name" toggles that box,
+  // "name=text" types the text into that box or picks that entry of a list.
+  void choicesMatchTheCli_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("choices");
+    QTest::newRow("crisp") << QStringList{"--mono"} << QStringList{"box_smooth"};
+    QTest::newRow("ink and paper") << QStringList{"--ink", "200,30,30", "--paper", "10,10,60"}
+                                   << QStringList{"edit_ink=200,30,30", "edit_paper=10,10,60"};
+    QTest::newRow("crisp, outline 2, shadow up right")
+        << QStringList{"--mono", "--outline", "255,255,0:2", "--shadow", "0,0,255:3,-2"}
+        << QStringList{"box_smooth",   "box_outline",      "edit_outline=255,255,0", "box_outlinewidth=2 px",
+                       "box_shadow",   "edit_shadow=0,0,255", "edit_shadowoffset=3,-2"};
+    QTest::newRow("smooth outline and shadow")
+        << QStringList{"--outline", "128,128,128:1", "--shadow", "192,192,192:1,1"}
+        << QStringList{"box_outline", "box_shadow"};
+    QTest::newRow("gradient from the ink")
+        << QStringList{"--gradient", "255,255,0:255,0,0"}
+        << QStringList{"edit_ink=255,255,0", "box_gradient", "edit_gradient=255,0,0"};
+    QTest::newRow("a text that does not read keeps the last colour")
+        << QStringList{"--outline", "0,128,0", "--shadow", "0,0,0:2,2"}
+        << QStringList{"box_outline", "edit_outline=0,128,0", "edit_outline=0,128,",
+                       "box_shadow", "edit_shadow=0,0,0", "edit_shadowoffset=2,2", "edit_shadowoffset=2,"};
+  }
+  void choicesMatchTheCli() {
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, choices);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("cli.bmp"));
+    const QStringList font{"--family", "DejaVu Sans", "--size", "14"};
+    QProcess cli;
+    cli.start(QStringLiteral(LK_CLI), QStringList{QStringLiteral("render")} + font + args + QStringList{out});
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitCode(), 0);
+
+    w->show();
+    pickFace(*w, QStringLiteral("DejaVu Sans"));
+    w->edit_fontsize->setText(QStringLiteral("14"));
+    for (const QString& choice : choices) {
+      const QString name = choice.section(u'=', 0, 0), text = choice.section(u'=', 1);
+      QWidget* control = w->findChild<QWidget*>(name);
+      QVERIFY2(control, qPrintable(name));
+      if (auto* box = qobject_cast<Tcheckbox_32*>(control)) {
+        QTest::mouseClick(box, Qt::LeftButton);
+      } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+        list->setCurrentIndex(list->findText(text));
+      } else if (auto* edit = qobject_cast<TQVR_edit*>(control)) {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QCOMPARE(edit->text(), text);
+      }
+    }
+    w->btn_create->Click();
+
+    const QImage fromCli(out);
+    QVERIFY(!fromCli.isNull());
+    QCOMPARE(fromCli.convertToFormat(QImage::Format_RGB32), w->strip());
+    // Each colour's swatch shows the colour drawn in.
+    const lk::maker::Style style = w->style();
+    for (auto [swatch, colour] : {std::pair{w->Shape_ink, style.ink}, std::pair{w->Shape_paper, style.paper}})
+      QCOMPARE(swatch->palette().color(QPalette::Window), QColor(colour.r, colour.g, colour.b));
+    if (style.outline)
+      QCOMPARE(w->Shape_outline->palette().color(QPalette::Window),
+               QColor(style.outline->colour.r, style.outline->colour.g, style.outline->colour.b));
   }
 };
 
