@@ -11,6 +11,7 @@
 
 #include "cli/console_ui.h"
 #include "core/codepage.h"
+#include "core/compose.h"
 #include "core/conversion.h"
 #include "core/coverage.h"
 #include "core/files.h"
@@ -134,6 +135,59 @@ int preview(const std::string& font, const std::string& text, const std::string&
   }
   lk::savePreviewPng(drawn, target);
   for (const std::string& line : lk::missingLines(drawn)) std::cerr << line << '\n';
+  std::cout << target << '\n';
+  return 0;
+}
+
+namespace {
+
+// The messages of one operation, kept to be named with its character.
+class KeptUi : public lk::Ui {
+ public:
+  void message(const std::string& text) override { last = text; }
+  std::string last;
+};
+
+}  // namespace
+
+int compose(const std::string& font, const std::string& out, const std::string& chars, int codePage) {
+  lk::ConversionState state;
+  lk::openfon(state, font);
+  const std::string target = lk::forceExtension(out, ".fon");
+  if (lk::sameFile(font, target)) return refuse(lk::messages::outputIsInput(target));
+  const lk::CodePage& page = lk::CodePage::get(codePage);
+  std::vector<lk::TextCharacter> characters;
+  try {
+    characters = lk::decodeUtf8(chars);
+  } catch (const lk::InvalidUtf8& e) {
+    return refuse(e.what());
+  }
+  std::vector<char32_t> done;
+  int composed = 0;
+  for (const lk::TextCharacter& c : characters) {
+    // Spaces and the like are no glyphs: "Š Ž Č" asks for three letters.
+    const auto byte = page.byte(c.code);
+    if ((byte && *byte <= lk::kSpaceByte) || std::find(done.begin(), done.end(), c.code) != done.end()) continue;
+    done.push_back(c.code);
+    auto proposed = lk::propose(state, page, c.code);
+    std::string why;
+    if (const auto* reason = std::get_if<std::string>(&proposed)) {
+      why = *reason;
+    } else {
+      const lk::Proposal& p = std::get<lk::Proposal>(proposed);
+      KeptUi kept;
+      if (p.rowsMissing > 0)
+        why = lk::doesNotFitMessage(p);
+      else if (lk::compose(state, p, kept))
+        ++composed;
+      else
+        why = kept.last;
+    }
+    if (!why.empty()) std::cerr << lk::notComposedLine(c.code, why) << '\n';
+  }
+  if (composed == 0) return refuse(lk::messages::nothingComposed);
+  ConsoleUi ui;
+  lk::savefon(state, target, ui);
   std::cout << target << '\n';
   return 0;
 }

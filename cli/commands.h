@@ -29,6 +29,11 @@ int coverage(const std::string& font, const std::string& textFile, int codePage)
 // font cannot show are named on standard error (the exit status stays 0).
 int preview(const std::string& font, const std::string& text, const std::string& out, int codePage,
             const lk::PreviewOptions& options);
+// Composes each character of the UTF-8 text whose glyph is missing or empty
+// from the font's own letter and mark glyphs, and saves OUT as a .fon; each
+// character not composed is named on standard error with why. 0 when one or
+// more were composed (the font is written), 1 when none was (nothing written).
+int compose(const std::string& font, const std::string& out, const std::string& chars, int codePage);
 
 // Both hand over to letterkiln-render beside this program; they return only
 // on failure.

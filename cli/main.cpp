@@ -152,6 +152,16 @@ int main(int argc, char** argv) {
                          "The colour of the space and of what is no glyph, as R,G,B (its nearest entry; default: "
                          "entry 0)");
 
+  // compose: accented letters built from the font's own letters and marks.
+  std::string composeChars;
+  int composeCodePage = lk::kDefaultCodePage;
+  CLI::App* composeCmd = app.add_subcommand(
+      "compose", "Build missing accented letters from the font's own letters and the marks of its other glyphs");
+  composeCmd->add_option("FONT", font, "The .fon file")->required();
+  composeCmd->add_option("OUT", out, "The .fon file to write (its extension becomes .fon)")->required();
+  composeCmd->add_option("--chars", composeChars, "The characters to compose, UTF-8, e.g. \"ŠŽČ\"")->required();
+  cli::addCodePageOption(*composeCmd, composeCodePage);
+
   // Every command answers --version as the program does.
   const std::string version = "letterkiln-cli " LETTERKILN_VERSION;
   const std::string versionHelp = "Print the version and exit";
@@ -184,6 +194,7 @@ int main(int argc, char** argv) {
       if (!background.empty()) previewOptions.background = cli::parseColour("--background", background);
       return cli::preview(font, previewText, out, previewCodePage, previewOptions);
     }
+    if (*composeCmd) return cli::compose(font, out, composeChars, composeCodePage);
     return kUsage;
   });
   // What was printed must have reached its reader (not a full disk or a pipe

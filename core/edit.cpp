@@ -444,6 +444,33 @@ std::optional<Edit> pasteGlyph(ConversionState& state, std::size_t glyph, const 
                             {width}, {copy.width});
 }
 
+std::optional<Edit> appendGlyphs(ConversionState& state, const std::vector<GlyphCopy>& copies, Ui& ui) {
+  if (copies.empty()) return std::nullopt;
+  if (state.widths.size() + copies.size() > kMaxGlyphs) {
+    ui.message(messages::glyphLimit);
+    return std::nullopt;
+  }
+  const int height = state.strip.height();
+  Columns inserted;
+  std::vector<int> widths;
+  for (const GlyphCopy& copy : copies) {
+    if (copy.height != height) {
+      ui.message(messages::pasteHeight(copy.height, height));
+      return std::nullopt;
+    }
+    if (copy.width > kMaxGlyphWidth) {
+      ui.message(messages::widthLimit(copy.width));
+      return std::nullopt;
+    }
+    Columns glyph = blankColumns(state.strip, copy.width, 0);
+    glyph.pixels = copy.pixels;
+    inserted = join(inserted, join(glyph, separatorFor(state, state.widths.size()), height), height);
+    widths.push_back(copy.width);
+  }
+  const std::size_t at = state.widths.size();
+  return EditMaker::columns(state, startOf(state, at), {}, std::move(inserted), at, {}, std::move(widths));
+}
+
 // ---------------------------------------------------------------------------
 // Font operations
 

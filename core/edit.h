@@ -147,6 +147,9 @@ GlyphCopy copyGlyph(const ConversionState& state, std::size_t glyph);
 // Replaces the glyph's pixels and width by the copy's; a copy of another
 // height is refused.
 std::optional<Edit> pasteGlyph(ConversionState& state, std::size_t glyph, const GlyphCopy& copy, Ui& ui);
+// The copies as new glyphs after the last, in one step; copies of another
+// height are refused. Each gets a separator like the last glyph's.
+std::optional<Edit> appendGlyphs(ConversionState& state, const std::vector<GlyphCopy>& copies, Ui& ui);
 
 // Font operations: rows added to or removed from every glyph. New rows hold
 // `fill` in the glyphs and continue each separator column.

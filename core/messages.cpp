@@ -129,4 +129,41 @@ const char* const emptyGlyph = "empty glyph";
 const char* const previewTooLarge =
     "the preview would be larger than 268435456 pixels ! use a shorter text, a narrower space or a smaller scale.";
 
+std::string markName(char32_t mark) {
+  switch (mark) {
+    case 0x0300: return "grave";
+    case 0x0301: return "acute";
+    case 0x0302: return "circumflex";
+    case 0x0303: return "tilde";
+    case 0x0304: return "macron";
+    case 0x0306: return "breve";
+    case 0x0307: return "dot above";
+    case 0x0308: return "diaeresis";
+    case 0x030A: return "ring";
+    case 0x030B: return "double acute";
+    case 0x030C: return "caron";
+    case 0x0312: return "comma above";
+    case 0x0326: return "comma below";
+    case 0x0327: return "cedilla";
+    case 0x0328: return "ogonek";
+  }
+  return "mark";
+}
+const char* const hasGlyph = "the font has a glyph for it already";
+const char* const noDecomposition = "not a letter with a mark: there is nothing to compose it from";
+std::string baseNotInCodePage(const std::string& base) { return "its letter " + base + " is not in the code page"; }
+std::string noBaseGlyph(const std::string& base) { return "the font has no glyph for its letter " + base; }
+std::string noMarkSource(const std::string& mark, const std::string& letters) {
+  if (letters.empty()) return "no glyph of the font carries its " + mark + " to take";
+  return "no glyph of the font carries its " + mark + " to take: " + letters + " are missing, empty or show none";
+}
+std::string noMarkIn(const std::string& letter, const std::string& mark) {
+  return "the glyph of " + letter + " shows no " + mark + " to take";
+}
+const char* const nothingComposed = "no character was composed ! nothing was written.";
+std::string markDoesNotFit(const std::string& mark, const std::string& character, int rows, bool atTop) {
+  return "the " + mark + " of " + character + " does not fit into the font's height: " + std::to_string(rows) +
+         (rows == 1 ? " row is" : " rows are") + " missing at the " + (atTop ? "top" : "bottom");
+}
+
 }  // namespace lk::messages

@@ -76,4 +76,17 @@ extern const char* const pastLastGlyph;
 extern const char* const emptyGlyph;
 extern const char* const previewTooLarge;
 
+// The accent composer (compose.h): the marks' names and why a character is
+// not composed.
+std::string markName(char32_t mark);
+extern const char* const hasGlyph;
+extern const char* const noDecomposition;
+std::string baseNotInCodePage(const std::string& base);
+std::string noBaseGlyph(const std::string& base);
+// `letters`: the code page's letters with that mark, "š ž č".
+std::string noMarkSource(const std::string& mark, const std::string& letters);
+std::string noMarkIn(const std::string& letter, const std::string& mark);
+extern const char* const nothingComposed;
+std::string markDoesNotFit(const std::string& mark, const std::string& character, int rows, bool atTop);
+
 }  // namespace lk::messages

@@ -14,6 +14,7 @@
 namespace lk {
 namespace {
 
+using testing::expectIdentical;
 using testing::fonBytes;
 using testing::Glyph;
 using testing::RecordingUi;
@@ -63,25 +64,6 @@ Picture pictureOf(const GlyphStrip& strip) {
   return rows;
 }
 
-// Byte for byte: every index, every fill mark, every field.
-void expectIdentical(const ConversionState& a, const ConversionState& b, const std::string& where) {
-  SCOPED_TRACE(where);
-  ASSERT_EQ(a.strip.width(), b.strip.width());
-  ASSERT_EQ(a.strip.height(), b.strip.height());
-  EXPECT_EQ(a.strip.isIndexed(), b.strip.isIndexed());
-  EXPECT_EQ(a.strip.palette(), b.strip.palette());
-  for (int y = 0; y < a.strip.height(); ++y)
-    ASSERT_TRUE(std::equal(a.strip.row(y), a.strip.row(y) + a.strip.width(), b.strip.row(y))) << "row " << y;
-  for (int x = 0; x < a.strip.width(); ++x) ASSERT_EQ(a.strip.isFillColumn(x), b.strip.isFillColumn(x)) << x;
-  EXPECT_EQ(a.widths, b.widths);
-  EXPECT_EQ(a.widthsNotKept, b.widthsNotKept);
-  EXPECT_EQ(a.header, b.header);
-  EXPECT_EQ(a.caption, b.caption);
-  EXPECT_EQ(a.paletteStrip, b.paletteStrip);
-  EXPECT_EQ(a.fontPalette, b.fontPalette);
-  EXPECT_EQ(a.separator, b.separator);
-}
-
 // A scan with the separators' colour finds the width list as it stands.
 void expectScanFindsTheWidths(const ConversionState& state) {
   ConversionState scanned = state;
@@ -104,12 +86,7 @@ enum class Form { Colour, Indexed };
 ConversionState start(Form form, const Picture& picture = kStart) {
   ConversionState state;
   loadFont(state, fonBytes(int(picture.size()), glyphsOf(picture), fixturePalette()));
-  if (form == Form::Indexed) {
-    RecordingUi ui;
-    EXPECT_TRUE(importImage(state, decodeBmp(exportFile(state)), ui));
-    scan(state, ui);
-    EXPECT_TRUE(ui.messages.empty());
-  }
+  if (form == Form::Indexed) testing::reimport(state);
   return state;
 }
 

@@ -1,0 +1,139 @@
+// The accent composer: a missing accented letter built from the font's own
+// base letter and a mark taken from another accented glyph of the font (the
+// caron of š for Š), or from a mark the user drew.
+//
+// A character is composed when its canonical Unicode decomposition is a base
+// character and one combining mark (Š = S + caron), its glyph is missing (past
+// the font's last glyph), of width 0 or without ink, and the base's glyph has
+// ink. Ink is every pixel that is not the font's background, the entry its
+// glyphs hold most.
+//
+// The mark of an accented glyph is the ink the accented glyph has and its own
+// base glyph lacks, the two laid over each other where the base's ink matches
+// best: of those pixels, the ones above the base's ink (below it for a mark
+// below, beside it for a caron drawn beside the letter) and the ones joined to
+// them. It keeps its own entries, so an outline or a shadow comes along.
+//
+// Where the mark goes, on the base's ink:
+// - a mark above: centred over it, one row of air above it;
+// - a cedilla: centred under it, an ogonek: at its right edge, each as far
+//   below it as in the glyph it came from (touching, for a mark of the user's);
+// - the caron of ď, ť, ľ and Ľ, which fonts draw as a stroke beside the
+//   letter: right of it, as in the glyph it came from (one column of air, at
+//   the top, for a mark of the user's); it comes only from another of those;
+// - the tonos of a Greek capital: left of it, the same way;
+// then moved by the user's nudge. The glyph is the base's columns, wider on
+// either side where the mark reaches past them. A mark that reaches past the
+// font's top or bottom row does not fit: the proposal says how many rows are
+// missing, and the font needs them before the glyph can be taken.
+//
+// The base of i and j (and Cyrillic і, ј) is the letter without its dot: the
+// glyph's ink less its topmost part when the dot stands apart, as í has no dot.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/codepage.h"
+#include "core/conversion.h"
+#include "core/edit.h"
+
+namespace lk {
+
+// The canonical decomposition of a character of the supported code pages into
+// a base and one combining mark, from Unicode's data.
+struct Decomposition {
+  char32_t code;
+  char32_t base;
+  char32_t mark;       // a combining mark: U+030C for the caron
+  bool capital;        // the character is an upper-case letter
+  char32_t lowerBase;  // the base in lower case: s for Š and š alike
+};
+std::span<const Decomposition> decompositions();  // by code
+std::optional<Decomposition> decompose(char32_t code);
+
+enum class MarkPlace { Above, Below, Right, Left };
+
+// A mark as the composer treats it: which one, and where it sits. The caron
+// of ď is not the caron of Š: a mark is only taken from a glyph of its kind.
+struct MarkKind {
+  char32_t mark;
+  MarkPlace place;
+  friend bool operator==(MarkKind, MarkKind) = default;
+};
+MarkKind markKind(const Decomposition& d);
+
+// A mark's pixels: a box of entries, with the ones that are ink marked.
+struct Mark {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // row by row
+  std::vector<std::uint8_t> ink;     // 1 for a pixel of the mark
+  // Where it sat on the ink of its own base, for the places that keep it (see
+  // placement in compose.cpp); none for a mark of the user's.
+  std::optional<Point> anchor;
+};
+
+// The ink of a glyph, in the box around it, as a mark of the user's; none for
+// a glyph without ink.
+std::optional<Mark> markOfGlyph(const ConversionState& state, std::size_t glyph);
+
+// What the user chose for a proposal.
+struct ComposeChoice {
+  std::optional<Mark> mark;      // the user's mark; none: one from the font
+  std::optional<char32_t> from;  // the glyph to take it from; none: the best
+  Point nudge;                   // columns right and rows down from the placement
+  bool replace = false;          // compose over a glyph that has ink too
+};
+
+// A composed glyph, before it is taken.
+struct Proposal {
+  char32_t code = 0;
+  std::size_t glyph = 0;         // its number: past the last glyph when missing
+  Decomposition parts{};
+  MarkKind kind{};
+  std::size_t baseGlyph = 0;
+  std::optional<char32_t> from;  // the glyph the mark came from; none: the user's mark
+  std::vector<char32_t> sources; // every glyph the mark can come from, best first
+  Mark mark;
+  Point nudge;
+  std::uint8_t background = 0;
+  // The glyph: width x height pixels, row by row, the mark cut at the font's
+  // edge when it does not fit; the mark's top-left corner in it (rows
+  // outside the glyph when it does not fit).
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;
+  Point markAt;
+  int rowsMissing = 0;           // rows the font lacks for the mark, at missingAt
+  Edge missingAt = Edge::Top;
+};
+
+// The proposal for a character in the code page, or why there is none. A
+// choice's `from` that is not among the sources is refused.
+std::variant<Proposal, std::string> propose(const ConversionState& state, const CodePage& codePage, char32_t code,
+                                            const ComposeChoice& choice = {});
+
+// Takes the proposal as one edit: the glyph's pixels and width, and for a
+// glyph past the last the empty glyphs (width 0) before it. A proposal whose
+// mark does not fit is refused with the rows missing, and nothing changes.
+// The proposal must be made on the state as it stands.
+std::optional<Edit> compose(ConversionState& state, const Proposal& proposal, Ui& ui);
+
+// "the caron of Š does not fit into the font's height: 1 row is missing at the top"
+std::string doesNotFitMessage(const Proposal& proposal);
+
+// The characters of a UTF-8 text whose glyphs are missing or empty (width 0
+// or without ink), each once, in the order the text has them; throws
+// InvalidUtf8.
+std::vector<char32_t> missingCharacters(const ConversionState& state, const CodePage& codePage, std::string_view text);
+
+// "Ł<TAB>U+0141<TAB>why": a character that was not composed.
+std::string notComposedLine(char32_t code, const std::string& why);
+
+}  // namespace lk
