@@ -1,5 +1,7 @@
 #include "app/glypheditor.h"
 
+#include "app/composer.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QDialog>
@@ -210,6 +212,12 @@ void GlyphEditor::buildActions() {
       return lk::shiftGlyph(state_, k, d, secondary_);
     });
   glyphAction("clear", editor::kClear, {}, [this](std::size_t k) { return lk::clearGlyph(state_, k, secondary_); });
+  QAction* compose = action("compose", texts::composer::kOpen, {K(QStringLiteral("Ctrl+K"))}, [this] {
+    composer_->show();
+    composer_->raise();
+    if (const auto k = currentGlyph()) composer_->proposeGlyph(*k);
+  });
+  compose->setStatusTip(texts::composer::kOpenHint);
 
   const struct {
     const char* name;
@@ -245,7 +253,7 @@ void GlyphEditor::buildMenus() {
   add(editor::kToolsMenu, {"pencil", "eyedropper", "fill", "rectangle"});
   add(editor::kGlyphMenu, {"widerLeft", "widerRight", "narrowerLeft", "narrowerRight", "", "insertBefore",
                            "insertAfter", "duplicate", "delete", "", "moveLeft", "moveRight", "", "shiftLeft",
-                           "shiftRight", "shiftUp", "shiftDown", "clear"});
+                           "shiftRight", "shiftUp", "shiftDown", "clear", "", "compose"});
   add(editor::kFontMenu, {"addTop", "addBottom", "removeTop", "removeBottom"});
 }
 
@@ -268,7 +276,7 @@ void GlyphEditor::buildToolbars() {
   add("glyphBar", {"narrowerLeft", "widerLeft", "widerRight", "narrowerRight", "", "insertBefore", "insertAfter",
                    "duplicate", "delete", "", "moveLeft", "moveRight"});
   addToolBarBreak();
-  add("pixelsBar", {"copy", "paste", "clear", "", "shiftLeft", "shiftRight", "shiftUp", "shiftDown"});
+  add("pixelsBar", {"copy", "paste", "clear", "", "shiftLeft", "shiftRight", "shiftUp", "shiftDown", "", "compose"});
 }
 
 void GlyphEditor::buildDocks() {
@@ -315,6 +323,10 @@ void GlyphEditor::buildDocks() {
   paletteDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
   paletteDock->setWidget(box);
   addDockWidget(Qt::RightDockWidgetArea, paletteDock);
+
+  composer_ = new Composer(*this, state_);
+  addDockWidget(Qt::BottomDockWidgetArea, composer_);
+  composer_->hide();
 }
 
 // ---------------------------------------------------------------------------
@@ -348,6 +360,7 @@ void GlyphEditor::stateReplaced(Replaced how) {
   // Entries picked in another palette mean nothing in this one.
   if (state_.strip.palette() != shownPalette_) entriesChosen_ = false;
   refreshAll();
+  composer_->refresh();
   if (!entriesChosen_ && isVisible()) chooseEntries();
 }
 
@@ -496,6 +509,17 @@ void GlyphEditor::push(std::optional<lk::Edit> edit, const QString& text, std::o
   const std::size_t after = currentAfter.value_or(current_);
   undo_.push(new EditCommand(*this, std::move(*edit), text, current_, after, stroke));
   showEdit(area, after);
+}
+
+bool GlyphEditor::perform(const QString& text, const std::function<std::optional<lk::Edit>()>& operation,
+                          std::optional<std::size_t> currentAfter) {
+  bool made = false;
+  run([&] {
+    std::optional<lk::Edit> edit = operation();
+    made = edit.has_value();
+    push(std::move(edit), text, currentAfter);
+  });
+  return made;
 }
 
 void GlyphEditor::glyphOperation(const QString& text,

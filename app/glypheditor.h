@@ -14,6 +14,7 @@
 #include "core/conversion.h"
 #include "core/edit.h"
 
+class Composer;
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -60,6 +61,12 @@ class GlyphEditor : public QMainWindow, private lk::Ui {
   QLabel* primaryLabel() const { return primaryLabel_; }
   QLabel* secondaryLabel() const { return secondaryLabel_; }
   QUndoStack& undoStack() { return undo_; }
+  Composer* composer() const { return composer_; }
+
+  // Runs another panel's operation as the menus run theirs: the edit it makes
+  // becomes an undo step named `text`. False when it made none.
+  bool perform(const QString& text, const std::function<std::optional<lk::Edit>()>& operation,
+               std::optional<std::size_t> currentAfter = std::nullopt);
 
  signals:
   // The strip, the widths or the caption changed by an edit, its undo or its redo.
@@ -139,4 +146,5 @@ class GlyphEditor : public QMainWindow, private lk::Ui {
   QTableView* list_ = nullptr;
   QActionGroup* tools_ = nullptr;
   QList<QAction*> glyphActions_;  // those that need a current glyph
+  Composer* composer_ = nullptr;
 };

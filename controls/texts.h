@@ -117,6 +117,44 @@ inline const QString kDiscardAnswer = QStringLiteral("discard");
 inline const QString kStayAnswer = QStringLiteral("stay");
 }  // namespace editor
 
+// The glyph editor's accent composer.
+namespace composer {
+inline const QString kCaption = QStringLiteral("accent composer");
+inline const QString kOpen = QStringLiteral("compose accents ...");
+inline const QString kOpenHint = QStringLiteral("build the image's accented letter from the font's own letter and a mark of another image");
+inline const QString kTextHint = QStringLiteral("a text (UTF-8) whose missing letters are composed one after another");
+inline const QString kComposeAll = QStringLiteral("compose all missing from this text");
+inline const QString kTake = QStringLiteral("take");
+inline const QString kSkip = QStringLiteral("skip");
+inline const QString kMarkFrom = QStringLiteral("mark from : ");
+inline const QString kMyMark = QStringLiteral("my mark");
+inline const QString kUseMyMark = QStringLiteral("use my mark");
+inline const QString kUseMyMarkHint = QStringLiteral("keep the ink of the current image as your mark for this run, and compose with it");
+inline const QString kAddRowsTop = QStringLiteral("add rows at the top");
+inline const QString kAddRowsBottom = QStringLiteral("add rows at the bottom");
+inline const QStringList kNudges = {QStringLiteral("←"), QStringLiteral("→"), QStringLiteral("↑"), QStringLiteral("↓")};
+inline const QString kNudgeHint = QStringLiteral("move the mark one pixel (or the arrow keys on the picture)");
+inline const QString kNothing = QStringLiteral("pick an image and compose accents, or type a text and compose all missing from it");
+inline const QString kDone = QStringLiteral("nothing more to compose");
+inline const QString kNotComposed = QStringLiteral("not composed :");
+inline const QString kReplaces = QStringLiteral("take replaces the pixels this image has");
+inline const QString kNoInk = QStringLiteral("the current image has no ink to take as your mark ! draw the mark in an image first, then use it.");
+inline QString characterText(const QString& character, const QString& code, int glyph, int byte) {
+  return QStringLiteral("%1   %2   image %3 (code %4)").arg(character, code).arg(glyph).arg(byte);
+}
+inline QString partsText(const QString& base, const QString& mark) { return QStringLiteral("= %1 + %2").arg(base, mark); }
+inline QString fromText(const QString& mark, const QString& letter) { return QStringLiteral("the %1 of %2").arg(mark, letter); }
+inline QString myMarkText(const QString& mark) { return QStringLiteral("your mark as the %1").arg(mark); }
+inline QString offsetText(int x, int y) { return QStringLiteral("offset %1, %2").arg(x).arg(y); }
+inline QString noCharacter(int glyph, int codePage) {
+  return QStringLiteral("image %1 stands for no character in code page %2").arg(glyph).arg(codePage);
+}
+inline QString nextText(const QString& letters) { return QStringLiteral("next : %1").arg(letters); }
+inline QString notComposedItem(const QString& character, const QString& why) { return QStringLiteral("%1   %2").arg(character, why); }
+// Undo steps.
+inline QString composeStep(const QString& character) { return QStringLiteral("compose %1").arg(character); }
+}  // namespace composer
+
 // The about box.
 namespace about {
 inline const QString kCaption = QStringLiteral("about");

@@ -155,7 +155,9 @@ std::string baseNotInCodePage(const std::string& base) { return "its letter " + 
 std::string noBaseGlyph(const std::string& base) { return "the font has no glyph for its letter " + base; }
 std::string noMarkSource(const std::string& mark, const std::string& letters) {
   if (letters.empty()) return "no glyph of the font carries its " + mark + " to take";
-  return "no glyph of the font carries its " + mark + " to take: " + letters + " are missing, empty or show none";
+  const bool one = letters.find(' ') == std::string::npos;
+  return "no glyph of the font carries its " + mark + " to take: " + letters +
+         (one ? " is missing, empty or shows none" : " are missing, empty or show none");
 }
 std::string noMarkIn(const std::string& letter, const std::string& mark) {
   return "the glyph of " + letter + " shows no " + mark + " to take";

@@ -7,8 +7,9 @@ import os
 import random
 import subprocess
 import sys
-import tempfile
 import unittest
+
+from scratch import ScratchTestCase
 
 CLI = SAMPLE = None
 CZECH = "Příliš žluťoučký kůň úpěl ďábelské ódy"
@@ -51,17 +52,7 @@ def expected_lines(text, codepage, widths):
     return ["%s\tU+%04X\t%d\t%s" % (c, ord(c), counts[c], reasons[c]) for c in reasons]
 
 
-class Coverage(unittest.TestCase):
-    def setUp(self):
-        self.dir = tempfile.TemporaryDirectory()
-        self.addCleanup(self.dir.cleanup)
-
-    def write(self, name, data):
-        path = os.path.join(self.dir.name, name)
-        with open(path, "wb") as f:
-            f.write(data)
-        return path
-
+class Coverage(ScratchTestCase):
     def test_the_czech_sentence_on_the_sample_font(self):
         result = run("coverage", SAMPLE, self.write("cz.txt", (CZECH + "\n").encode()))
         self.assertEqual(result.returncode, 1, result.stderr)

@@ -1,0 +1,393 @@
+#include "app/composer.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "app/glypheditor.h"
+#include "controls/dialogs.h"
+#include "controls/texts.h"
+#include "core/codepage.h"
+#include "core/coverage.h"
+#include "core/messages.h"
+
+namespace {
+
+namespace text = texts::composer;
+
+const QColor kBackdrop(96, 96, 96);
+const QColor kGrid(128, 128, 128, 110);
+const QColor kMarkFrame(255, 140, 0);
+const QColor kMissing(255, 60, 60);
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString letter(char32_t c) { return qs(lk::utf8(c)); }
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The magnified proposal
+
+ProposalView::ProposalView(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::StrongFocus);
+  setMinimumSize(160, 140);
+}
+
+QSize ProposalView::sizeHint() const { return {240, 220}; }
+
+void ProposalView::setProposal(const lk::Proposal* proposal, const lk::Palette& palette) {
+  proposal_ = proposal ? std::optional<lk::Proposal>(*proposal) : std::nullopt;
+  palette_ = palette;
+  update();
+}
+
+int ProposalView::zoom() const {
+  if (!proposal_) return 1;
+  const int rows = proposal_->height + proposal_->rowsMissing;
+  return std::clamp(std::min((width() - 8) / std::max(1, proposal_->width), (height() - 8) / std::max(1, rows)), 1, 24);
+}
+
+void ProposalView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), kBackdrop);
+  if (!proposal_) return;
+  const lk::Proposal& p = *proposal_;
+  const int above = p.missingAt == lk::Edge::Top ? p.rowsMissing : 0;
+  const int rows = p.height + p.rowsMissing;
+  const int z = zoom();
+  const QPoint origin((width() - p.width * z) / 2, (height() - rows * z) / 2 + above * z);
+  auto cell = [&](int x, int y) { return QRect(origin.x() + x * z, origin.y() + y * z, z, z); };
+  auto colour = [&](std::uint8_t e) { return QColor(palette_[e].r, palette_[e].g, palette_[e].b); };
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      painter.fillRect(cell(x, y), colour(p.pixels[std::size_t(y) * std::size_t(p.width) + std::size_t(x)]));
+  // The rows the font lacks: hatched, with the mark's pixels that would lie there.
+  if (p.rowsMissing > 0) {
+    const int first = p.missingAt == lk::Edge::Top ? -p.rowsMissing : p.height;
+    const QRect band = cell(0, first).united(cell(p.width - 1, first + p.rowsMissing - 1));
+    painter.fillRect(band, QBrush(kMissing, Qt::BDiagPattern));
+    for (int y = 0; y < p.mark.height; ++y)
+      for (int x = 0; x < p.mark.width; ++x) {
+        const std::size_t i = std::size_t(y) * std::size_t(p.mark.width) + std::size_t(x);
+        const int row = p.markAt.y + y;
+        if (p.mark.ink[i] && (row < 0 || row >= p.height)) painter.fillRect(cell(p.markAt.x + x, row), colour(p.mark.pixels[i]));
+      }
+    painter.setPen(QPen(kMissing, 2));
+    painter.drawRect(band);
+  }
+  if (z >= 4) {
+    painter.setPen(kGrid);
+    for (int x = 0; x <= p.width; ++x)
+      painter.drawLine(origin.x() + x * z, origin.y(), origin.x() + x * z, origin.y() + p.height * z);
+    for (int y = 0; y <= p.height; ++y)
+      painter.drawLine(origin.x(), origin.y() + y * z, origin.x() + p.width * z, origin.y() + y * z);
+  }
+  painter.setPen(QPen(kMarkFrame, 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(cell(p.markAt.x, p.markAt.y).united(cell(p.markAt.x + p.mark.width - 1, p.markAt.y + p.mark.height - 1)));
+}
+
+void ProposalView::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Left: emit nudged(lk::Direction::Left); break;
+    case Qt::Key_Right: emit nudged(lk::Direction::Right); break;
+    case Qt::Key_Up: emit nudged(lk::Direction::Up); break;
+    case Qt::Key_Down: emit nudged(lk::Direction::Down); break;
+    default: QWidget::keyPressEvent(event); return;
+  }
+  event->accept();
+}
+
+// ---------------------------------------------------------------------------
+// The composer
+
+Composer::Composer(GlyphEditor& editor, lk::ConversionState& state)
+    : QDockWidget(text::kCaption, &editor), editor_(editor), state_(state) {
+  setObjectName(QStringLiteral("composerDock"));
+  // Three columns: what to compose and why not, the picture, and the choices.
+  auto* box = new QWidget;
+  auto* columns = new QHBoxLayout(box);
+  auto* left = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  columns->addLayout(left, 3);
+
+  text_ = new QLineEdit;
+  text_->setObjectName(QStringLiteral("composeText"));
+  text_->setPlaceholderText(text::kTextHint);
+  text_->setToolTip(text::kTextHint);
+  left->addWidget(text_);
+  auto* all = new QPushButton(text::kComposeAll);
+  all->setObjectName(QStringLiteral("composeAll"));
+  connect(all, &QPushButton::clicked, this, [this] { composeAll(text_->text()); });
+  connect(text_, &QLineEdit::returnPressed, this, [this] { composeAll(text_->text()); });
+  left->addWidget(all);
+  characterLabel_ = new QLabel;
+  characterLabel_->setObjectName(QStringLiteral("composeCharacter"));
+  left->addWidget(characterLabel_);
+  status_ = new QLabel;
+  status_->setObjectName(QStringLiteral("composeStatus"));
+  status_->setWordWrap(true);
+  left->addWidget(status_);
+  addRows_ = new QPushButton;
+  addRows_->setObjectName(QStringLiteral("addMissingRows"));
+  connect(addRows_, &QPushButton::clicked, this, &Composer::addMissingRows);
+  left->addWidget(addRows_);
+  queueLabel_ = new QLabel;
+  queueLabel_->setObjectName(QStringLiteral("composeQueue"));
+  queueLabel_->setWordWrap(true);
+  left->addWidget(queueLabel_);
+  left->addWidget(new QLabel(text::kNotComposed));
+  notComposed_ = new QListWidget;
+  notComposed_->setObjectName(QStringLiteral("notComposed"));
+  left->addWidget(notComposed_, 1);
+
+  view_ = new ProposalView;
+  view_->setObjectName(QStringLiteral("proposalView"));
+  connect(view_, &ProposalView::nudged, this, &Composer::nudge);
+  columns->addWidget(view_, 2);
+  columns->addLayout(right, 2);
+
+  right->addWidget(new QLabel(text::kMarkFrom));
+  source_ = new QComboBox;
+  source_->setObjectName(QStringLiteral("markSource"));
+  connect(source_, &QComboBox::activated, this, &Composer::sourceChosen);
+  right->addWidget(source_);
+  auto* mine = new QPushButton(text::kUseMyMark);
+  mine->setObjectName(QStringLiteral("useMyMark"));
+  mine->setToolTip(text::kUseMyMarkHint);
+  connect(mine, &QPushButton::clicked, this, &Composer::useMyMark);
+  right->addWidget(mine);
+
+  // The nudges as the arrow keys lie.
+  auto* arrows = new QGridLayout;
+  const struct {
+    const char* name;
+    lk::Direction direction;
+    int row, column;
+  } nudges[] = {{"nudgeLeft", lk::Direction::Left, 1, 0},
+                {"nudgeRight", lk::Direction::Right, 1, 2},
+                {"nudgeUp", lk::Direction::Up, 0, 1},
+                {"nudgeDown", lk::Direction::Down, 1, 1}};
+  for (const auto& n : nudges) {
+    auto* b = new QPushButton(text::kNudges[int(n.direction)]);
+    b->setObjectName(QLatin1String(n.name));
+    b->setToolTip(text::kNudgeHint);
+    b->setFixedWidth(32);
+    connect(b, &QPushButton::clicked, this, [this, d = n.direction] { nudge(d); });
+    arrows->addWidget(b, n.row, n.column);
+    nudges_.append(b);
+  }
+  offset_ = new QLabel;
+  arrows->addWidget(offset_, 0, 3, 2, 1);
+  arrows->setColumnStretch(3, 1);
+  right->addLayout(arrows);
+
+  auto* takeRow = new QHBoxLayout;
+  take_ = new QPushButton(text::kTake);
+  take_->setObjectName(QStringLiteral("take"));
+  connect(take_, &QPushButton::clicked, this, &Composer::take);
+  skip_ = new QPushButton(text::kSkip);
+  skip_->setObjectName(QStringLiteral("skip"));
+  connect(skip_, &QPushButton::clicked, this, &Composer::skip);
+  takeRow->addWidget(take_);
+  takeRow->addWidget(skip_);
+  right->addLayout(takeRow);
+  right->addStretch(1);
+  setWidget(box);
+
+  connect(&editor_, &GlyphEditor::edited, this, [this] { refresh(); });
+  showProposal();
+}
+
+void Composer::setCodePage(int number) {
+  if (!lk::isSupportedCodePage(number) || number == codePage_) return;
+  codePage_ = number;
+  refresh();
+}
+
+void Composer::proposeGlyph(std::size_t glyph) {
+  queue_.clear();
+  notComposed_->clear();
+  current_.reset();
+  why_.clear();
+  const int byte = lk::kFirstGlyphByte + int(glyph);
+  const auto c = byte < 256 ? lk::CodePage::get(codePage_).character(std::uint8_t(byte)) : std::nullopt;
+  if (!c) {
+    why_ = text::noCharacter(int(glyph), codePage_).toStdString();
+    proposal_.reset();
+    showProposal();
+    return;
+  }
+  start(*c);
+}
+
+// A new character: its mark from the font, else the user's.
+void Composer::start(char32_t c) {
+  current_ = c;
+  choice_ = {};
+  choice_.replace = true;
+  propose();
+  if (!proposal_ && myMark_) {
+    choice_.mark = myMark_;
+    propose();
+  }
+}
+
+void Composer::composeAll(const QString& text) {
+  const lk::CodePage& page = lk::CodePage::get(codePage_);
+  const std::vector<char32_t> missing = lk::missingCharacters(state_, page, text.toStdString());
+  queue_.assign(missing.begin(), missing.end());
+  notComposed_->clear();
+  next();
+}
+
+// The next character of the queue that can be composed; those that cannot are
+// listed with why.
+void Composer::next() {
+  current_.reset();
+  proposal_.reset();
+  why_.clear();
+  while (!queue_.empty()) {
+    const char32_t c = queue_.front();
+    queue_.pop_front();
+    start(c);
+    if (proposal_) return;
+    notComposed_->addItem(text::notComposedItem(letter(*current_), qs(why_)));
+  }
+  current_.reset();
+  why_ = text::kDone.toStdString();
+  showProposal();
+}
+
+void Composer::refresh() {
+  if (current_) propose();
+}
+
+void Composer::propose() {
+  proposal_.reset();
+  why_.clear();
+  if (current_) {
+    try {
+      auto p = lk::propose(state_, lk::CodePage::get(codePage_), *current_, choice_);
+      if (auto* made = std::get_if<lk::Proposal>(&p))
+        proposal_ = std::move(*made);
+      else
+        why_ = std::get<std::string>(p);
+    } catch (const std::exception& e) {
+      why_ = e.what();
+    }
+  }
+  showProposal();
+}
+
+void Composer::showProposal() {
+  const lk::Proposal* p = proposal_ ? &*proposal_ : nullptr;
+  view_->setProposal(p, state_.strip.palette());
+  if (current_) {
+    const auto byte = lk::CodePage::get(codePage_).byte(*current_);
+    QString line = text::characterText(letter(*current_), qs(lk::codePointText(*current_)),
+                                       byte ? int(*byte) - lk::kFirstGlyphByte : -1, byte ? int(*byte) : -1);
+    if (const auto parts = lk::decompose(*current_))
+      line += QStringLiteral("   ") + text::partsText(letter(parts->base), qs(lk::messages::markName(lk::markKind(*parts).mark)));
+    characterLabel_->setText(line);
+  } else {
+    characterLabel_->clear();
+  }
+
+  const QSignalBlocker blocker(source_);
+  source_->clear();
+  if (p) {
+    for (char32_t c : p->sources) source_->addItem(letter(c), uint(c));
+    if (myMark_) source_->addItem(text::kMyMark, 0u);
+    source_->setCurrentIndex(source_->findData(p->from ? uint(*p->from) : 0u));
+  }
+  source_->setEnabled(p != nullptr);
+  offset_->setText(p ? text::offsetText(choice_.nudge.x, choice_.nudge.y) : QString());
+
+  QString status;
+  if (!p) {
+    status = why_.empty() ? text::kNothing : qs(why_);
+  } else {
+    const QString mark = qs(lk::messages::markName(p->kind.mark));
+    status = p->rowsMissing > 0 ? qs(lk::doesNotFitMessage(*p))
+             : p->from        ? text::fromText(mark, letter(*p->from))
+                              : text::myMarkText(mark);
+    if (lk::markOfGlyph(state_, p->glyph)) status += QStringLiteral("\n") + text::kReplaces;
+  }
+  status_->setText(status);
+  const bool missing = p && p->rowsMissing > 0;
+  addRows_->setVisible(missing);
+  if (missing) addRows_->setText(p->missingAt == lk::Edge::Top ? text::kAddRowsTop : text::kAddRowsBottom);
+  take_->setEnabled(p && !missing);
+  skip_->setEnabled(current_.has_value());
+  for (QPushButton* b : nudges_) b->setEnabled(p);
+
+  QStringList letters;
+  for (char32_t c : queue_) letters.append(letter(c));
+  queueLabel_->setText(letters.isEmpty() ? QString() : text::nextText(letters.join(QLatin1Char(' '))));
+}
+
+void Composer::sourceChosen(int index) {
+  const uint code = source_->itemData(index).toUInt();
+  choice_.mark = code == 0 ? myMark_ : std::nullopt;
+  choice_.from = code == 0 ? std::nullopt : std::optional<char32_t>(char32_t(code));
+  propose();
+}
+
+void Composer::take() {
+  propose();
+  if (!proposal_ || proposal_->rowsMissing > 0) return;
+  const lk::Proposal p = *proposal_;
+  if (editor_.perform(text::composeStep(letter(p.code)), [&] { return lk::compose(state_, p, *this); }, p.glyph))
+    next();
+}
+
+void Composer::skip() {
+  if (current_) next();
+}
+
+void Composer::nudge(lk::Direction direction) {
+  if (!proposal_) return;
+  choice_.nudge.x += direction == lk::Direction::Left ? -1 : direction == lk::Direction::Right ? 1 : 0;
+  choice_.nudge.y += direction == lk::Direction::Up ? -1 : direction == lk::Direction::Down ? 1 : 0;
+  propose();
+}
+
+void Composer::useMyMark() {
+  const auto glyph = editor_.currentGlyph();
+  auto mark = glyph ? lk::markOfGlyph(state_, *glyph) : std::nullopt;
+  if (!mark) {
+    dialogs().message(this, text::kNoInk);
+    return;
+  }
+  myMark_ = std::move(mark);
+  choice_.mark = myMark_;
+  choice_.from.reset();
+  propose();
+}
+
+void Composer::addMissingRows() {
+  if (!proposal_ || proposal_->rowsMissing == 0) return;
+  const lk::Proposal p = *proposal_;
+  const QString& step = p.missingAt == lk::Edge::Top ? text::kAddRowsTop : text::kAddRowsBottom;
+  editor_.perform(step, [&] { return lk::addRows(state_, p.missingAt, p.rowsMissing, p.background, *this); });
+}
+
+QString Composer::status() const { return status_->text(); }
+
+QStringList Composer::notComposed() const {
+  QStringList lines;
+  for (int i = 0; i < notComposed_->count(); ++i) lines.append(notComposed_->item(i)->text());
+  return lines;
+}
+
+void Composer::message(const std::string& text) { dialogs().message(this, qs(text)); }
