@@ -43,7 +43,7 @@ Bitmap Bitmap::rgb(int width, int height, Rgb fill) {
   b.width_ = width;
   b.height_ = height;
   b.format_ = PixelFormat::Rgb24;
-  b.colours_.assign(std::size_t(width) * std::size_t(height), fill);
+  b.colours_ = BigArray<Rgb>(std::size_t(width) * std::size_t(height), fill);
   return b;
 }
 
@@ -53,7 +53,7 @@ Bitmap Bitmap::indexed(int width, int height, const Palette& palette, std::uint8
   b.height_ = height;
   b.format_ = PixelFormat::Indexed8;
   b.palette_ = palette;
-  b.indices_.assign(std::size_t(width) * std::size_t(height), fill);
+  b.indices_ = BigArray<std::uint8_t>(std::size_t(width) * std::size_t(height), fill);
   return b;
 }
 
