@@ -67,7 +67,10 @@ std::string rgbText(Rgb c) {
 
 void showpalette(ConversionState& state, const Palette& palette) { state.paletteStrip = palette; }
 
-void openfon(ConversionState& state, const std::string& path) { loadFont(state, readWholeFile(path)); }
+void openfon(ConversionState& state, const std::string& path) {
+  const MappedFile file(path, kRecordsLimit, kPaletteBytes);
+  loadFont(state, FonFile{file.bytes(), file.tail(), file.size()});
+}
 
 namespace {
 
@@ -85,10 +88,13 @@ std::uint8_t topRowSeparator(const FonLayout& font, std::span<const std::uint8_t
 
 }  // namespace
 
-void loadFont(ConversionState& state, std::span<const std::uint8_t> file) {
+void loadFont(ConversionState& state, std::span<const std::uint8_t> file) { loadFont(state, FonFile::whole(file)); }
+
+void loadFont(ConversionState& state, const FonFile& fon) {
   // Everything is built first and taken in at the end, so that a load that
   // runs out of memory leaves the state as it was.
-  const FonLayout font = readFon(file);
+  const FonLayout font = readFon(fon);
+  const std::span<const std::uint8_t> file = fon.head;
   const int height = font.header.height;
   int width = 0;
   for (const GlyphRecord& g : font.glyphs) width += g.width + 1;
@@ -275,13 +281,17 @@ std::vector<std::uint8_t> exportFile(const ConversionState& state) {
 }
 
 void exportBitmap(const ConversionState& state, const std::string& path, Ui& ui) {
-  writeWholeFile(path, exportFile(state));
+  // Rows go from the strip to the file a few at a time: no file in memory.
+  const ExportRows rows(state);
+  writeWholeFile(path, bmp8Size(rows.width(), rows.height()),
+                 [&](const PieceSink& put) { writeBmp8(rows.width(), rows.height(), rows.palette(), rows, put); });
   if (const SeparatorEntry separator = exportSeparator(state); separator.collides)
     ui.message(messages::separatorInTopRow(rgbText(state.fontPalette.value_or(Palette{})[separator.entry])));
 }
 
 bool importBitmap(ConversionState& state, const std::string& path, Ui& ui) {
-  return importImage(state, decodeBmp(readWholeFile(path)), ui);
+  const MappedFile file(path);
+  return importImage(state, decodeBmp(file.bytes()), ui);
 }
 
 bool importImage(ConversionState& state, const DecodedBmp& bmp, Ui& ui) {
@@ -373,7 +383,8 @@ bool importIntoPaletteFile(ConversionState& state, const std::string& path, Ui& 
     return false;
   }
   const Palette palette = *state.fontPalette;
-  return importIntoPalette(state, decodeBmp(readWholeFile(path), BmpPixels::AnyDepth).image, palette, ui);
+  const MappedFile file(path);
+  return importIntoPalette(state, decodeBmp(file.bytes(), BmpPixels::AnyDepth).image, palette, ui);
 }
 
 void rawpixelcopy(const Bitmap& source, Bitmap& target, int x, int y, Ui& ui) {

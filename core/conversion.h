@@ -58,11 +58,13 @@ Palette startupPalette();
 std::string statusCaption(FontHeader header);
 std::string rgbText(Rgb colour);  // "255,0,255"
 
-// Loading. openfon throws cannotOpen(path); loadFont is the same on bytes. A
-// load into an indexed strip of the font's own palette writes the separator
-// columns in the entry an export would (see exportSeparator).
+// Loading. openfon throws cannotOpen(path) and reads no more of the file than
+// the format can use (see FonFile); loadFont is the same on bytes. A load into
+// an indexed strip of the font's own palette writes the separator columns in
+// the entry an export would (see exportSeparator).
 void openfon(ConversionState& state, const std::string& path);
 void loadFont(ConversionState& state, std::span<const std::uint8_t> file);
+void loadFont(ConversionState& state, const FonFile& file);
 void showpalette(ConversionState& state, const Palette& palette);
 
 // Saving. saveAllowed tells the user why the state cannot be saved (no width

@@ -24,24 +24,33 @@ void readglyph(ByteSource& source, Bitmap& glyph) {
   for (int r = 0; r < glyph.height(); ++r) source.read(glyph.indexRow(r), std::size_t(glyph.width()));
 }
 
-FonLayout readFon(std::span<const std::uint8_t> file) {
+FonFile FonFile::whole(std::span<const std::uint8_t> file) {
+  return {file, file.size() >= kPaletteBytes ? file.last(kPaletteBytes) : file.first(0), file.size()};
+}
+
+// Records end by kRecordsLimit at the latest, so a head cut there reads as the
+// whole file would.
+FonLayout readFon(const FonFile& file) {
+  const std::span<const std::uint8_t> head = file.head;
   FonLayout font;
-  if (file.size() > 0) font.header.count = file[0];
-  if (file.size() > 1) font.header.height = file[1];
-  if (file.size() >= kPaletteBytes) {
-    ByteSource tail{file, file.size() - kPaletteBytes};
+  if (head.size() > 0) font.header.count = head[0];
+  if (head.size() > 1) font.header.height = head[1];
+  if (file.palette.size() == kPaletteBytes) {
+    ByteSource tail{file.palette};
     font.palette = readpalette(tail);
   }
   const std::size_t height = font.header.height;
   std::size_t at = 2;
   font.glyphs.reserve(font.header.count);
-  for (int k = 0; k < font.header.count && at < file.size(); ++k) {
-    const int width = file[at];
+  for (int k = 0; k < font.header.count && at < head.size(); ++k) {
+    const int width = head[at];
     font.glyphs.push_back({width, at + 1});
     at += 1 + std::size_t(width) * height;
   }
   return font;
 }
+
+FonLayout readFon(std::span<const std::uint8_t> file) { return readFon(FonFile::whole(file)); }
 
 SizeCheck checkSize(const FonLayout& font, std::size_t fileSize) {
   const std::size_t height = font.header.height;

@@ -18,6 +18,20 @@ struct FontHeader {
 };
 
 inline constexpr std::size_t kPaletteBytes = 768;
+// How far into a file glyph records can reach: the header, then 255 records of
+// 255 x 255 pixels. Nothing past it but the palette is ever read.
+inline constexpr std::size_t kRecordsLimit = 2 + 255 * (1 + 255 * 255);
+
+// The parts of a file that the format reads: its first bytes, up to
+// kRecordsLimit or more, and its last kPaletteBytes (none in a file shorter
+// than that), with the size of the whole file.
+struct FonFile {
+  std::span<const std::uint8_t> head;
+  std::span<const std::uint8_t> palette;
+  std::uint64_t size = 0;
+  // A file held whole in memory.
+  static FonFile whole(std::span<const std::uint8_t> file);
+};
 
 // Reads forward through a file held in memory; reads past its end deliver what
 // there is and report nothing.
@@ -52,6 +66,7 @@ struct FonLayout {
   Palette palette{};  // the last 768 bytes; all black in a file shorter than that
   std::vector<GlyphRecord> glyphs;
 };
+FonLayout readFon(const FonFile& file);
 FonLayout readFon(std::span<const std::uint8_t> file);
 
 // How a file's size compares with the size its header and records call for,
