@@ -54,20 +54,23 @@ input() {
   echo "$1"
 }
 
-# One road: letterkiln-cli COMMAND INPUT OUTPUT against cp of INPUT, against the
-# durable copy (dd with conv=fsync: the file synced, as every save syncs it) and
-# against Pillow opening PILLOW_INPUT and saving it as PILLOW_OUTPUT.
+# The durable floor: a copy synced to the disk, as every save syncs its file.
+syncedCopy() { cp "$1" "$2" && sync "$2"; }
+
+# One road: letterkiln-cli COMMAND INPUT OUTPUT against cp of INPUT, against cp
+# and a sync of the copy, and against Pillow opening PILLOW_INPUT and saving it
+# as PILLOW_OUTPUT.
 road() {
   local name=$1 command=$2 in out=$4 pin pout=$6
   in=$(input "$3")
   pin=$(input "$5")
-  local cp dd lk pil
+  local cp synced lk pil
   cp=$(best cp "$in" "copy.${in##*.}")
-  dd=$(best dd if="$in" of="copy.${in##*.}" bs=4M conv=fsync status=none)
+  synced=$(best syncedCopy "$in" "copy.${in##*.}")
   lk=$(best "$cli" "$command" "$in" "$out")
   pil=$(best "$pillow" -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2])' "$pin" "$pout")
-  printf '  %-11s %8s %10s %11s %7s %11s %8s %8s\n' "$name" "$(ms "$cp")" "$(ms "$dd")" "$(ms "$lk")" \
-    "$(ratio "$lk" "$cp")" "$(ratio "$lk" "$dd")" "$(ms "$pil")" "$(ratio "$lk" "$pil")"
+  printf '  %-11s %8s %10s %11s %7s %11s %8s %8s\n' "$name" "$(ms "$cp")" "$(ms "$synced")" "$(ms "$lk")" \
+    "$(ratio "$lk" "$cp")" "$(ratio "$lk" "$synced")" "$(ms "$pil")" "$(ratio "$lk" "$pil")"
 }
 
 echo
@@ -76,8 +79,8 @@ for folder in "${folders[@]}"; do
   cd "$folder"
   makeFont max.fon
   echo
-  echo "$(stat -f -c %T .) ($folder), max.fon $(stat -c %s max.fon) bytes, max.bmp $(stat -c %s "$(input max.bmp)") bytes:"
-  printf '  %-11s %8s %10s %11s %7s %11s %8s %8s\n' road cp cp+fsync letterkiln "x cp" "x cp+fsync" Pillow "x Pillow"
+  echo "$(findmnt -n -o FSTYPE -T . || stat -f -c %T .) ($folder), max.fon $(stat -c %s max.fon) bytes, max.bmp $(stat -c %s "$(input max.bmp)") bytes:"
+  printf '  %-11s %8s %10s %11s %7s %11s %8s %8s\n' road cp cp+sync letterkiln "x cp" "x cp+sync" Pillow "x Pillow"
   #    name     command  input    output   Pillow's input and output
   road export   export   max.fon  out.bmp  max.bmp  pillow.bmp
   road import   import   max.bmp  out.fon  max.bmp  pillow.bmp

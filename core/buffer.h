@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace lk {
 
@@ -57,6 +58,12 @@ class BigArray {
   T* data() { return data_; }
   const T* data() const { return data_; }
   std::size_t size() const { return size_; }
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
+  // A copy, for code that keeps its bytes in vectors.
+  operator std::vector<T>() const { return std::vector<T>(begin(), end()); }
 
  private:
   T* data_ = nullptr;

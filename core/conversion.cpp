@@ -105,7 +105,9 @@ void loadFont(ConversionState& state, const FonFile& fon) {
   // form, as at start-up, so that the font shows, exports and saves as in a
   // fresh run.
   const bool indexed = state.strip.isIndexed() && state.strip.palette() == font.palette;
-  GlyphStrip strip = indexed ? GlyphStrip::indexedForm(width, height, font.palette, topRowSeparator(font, file))
+  // Every column is a glyph's or the separator after it, so each is written once.
+  const std::uint8_t separator = indexed ? topRowSeparator(font, file) : 0;
+  GlyphStrip strip = indexed ? GlyphStrip::indexedForm(width, height, font.palette, 0)
                              : GlyphStrip::colourForm(width, height, font.palette);
   int x = 0;
   for (const GlyphRecord& g : font.glyphs) {
@@ -117,6 +119,7 @@ void loadFont(ConversionState& state, const FonFile& fon) {
       std::uint8_t* out = strip.row(r) + x;
       std::copy_n(file.data() + start, present, out);
       std::fill(out + present, out + g.width, std::uint8_t(0));
+      out[g.width] = separator;
     }
     x += g.width + 1;
   }
@@ -153,7 +156,7 @@ bool saveAllowed(const ConversionState& state, Ui& ui) {
   return true;
 }
 
-std::vector<std::uint8_t> encodeFont(ConversionState& state, Ui& ui) {
+BigArray<std::uint8_t> encodeFont(ConversionState& state, Ui& ui) {
   const std::vector<int>& widths = state.widths;
   const FontHeader header{std::uint8_t(widths.size()), std::uint8_t(state.strip.height())};
   state.header = header;
@@ -161,9 +164,9 @@ std::vector<std::uint8_t> encodeFont(ConversionState& state, Ui& ui) {
 
   std::size_t pixelBytes = 0;
   int columns = 0;
-  for (int w : widths) {
-    pixelBytes += std::size_t(w) * header.height;
-    columns += w + 1;
+  for (std::size_t k = 0; k < widths.size(); ++k) {
+    if (k < header.count) pixelBytes += std::size_t(widths[k]) * header.height;
+    columns += widths[k] + 1;
   }
   // Only a load and the scan fill the width list, both from the strip itself.
   if (columns - 1 > state.strip.width()) throw std::logic_error("the width data does not fit the glyph strip");
@@ -187,7 +190,7 @@ void savefon(ConversionState& state, const std::string& path, Ui& ui) {
     Ui& ui;
     ~HidePanel() { ui.saveFinished(); }
   };
-  std::vector<std::uint8_t> file;
+  BigArray<std::uint8_t> file;
   {
     HidePanel hide{ui};
     file = encodeFont(state, ui);
@@ -289,25 +292,52 @@ void exportBitmap(const ConversionState& state, const std::string& path, Ui& ui)
     ui.message(messages::separatorInTopRow(rgbText(state.fontPalette.value_or(Palette{})[separator.entry])));
 }
 
-bool importBitmap(ConversionState& state, const std::string& path, Ui& ui) {
+namespace {
+
+// The mapping goes as soon as the pixels are decoded.
+DecodedBmp readBmp(const std::string& path, BmpPixels pixels) {
   const MappedFile file(path);
-  return importImage(state, decodeBmp(file.bytes()), ui);
+  return decodeBmp(file.bytes(), pixels);
 }
 
-bool importImage(ConversionState& state, const DecodedBmp& bmp, Ui& ui) {
+// Tells the user why an image cannot become the strip.
+bool importable(const DecodedBmp& bmp, Ui& ui) {
   if (bmp.bitsPerPixel != 8 || !bmp.image.isIndexed()) {
     ui.message(messages::not8Bit);
     return false;
   }
-  const Bitmap& image = bmp.image;
-  if (image.height() > 255) {
-    ui.message(messages::tooHigh(image.height()));
+  if (bmp.image.height() > 255) {
+    ui.message(messages::tooHigh(bmp.image.height()));
     return false;
   }
+  return true;
+}
+
+void takeSeparator(ConversionState& state) {
+  if (auto topRight = state.strip.colourAt(state.strip.width() - 1, 0)) state.separator = *topRight;
+}
+
+}  // namespace
+
+bool importBitmap(ConversionState& state, const std::string& path, Ui& ui) {
+  return importImage(state, readBmp(path, BmpPixels::EightBit), ui);
+}
+
+bool importImage(ConversionState& state, const DecodedBmp& bmp, Ui& ui) {
+  if (!importable(bmp, ui)) return false;
+  const Bitmap& image = bmp.image;
   showpalette(state, image.palette());
   state.strip = GlyphStrip::indexedForm(image.width(), image.height(), image.palette(), 0);
   rawpixelcopy(image, state.strip.pixels(), 0, 0, ui);
-  if (auto topRight = state.strip.colourAt(state.strip.width() - 1, 0)) state.separator = *topRight;
+  takeSeparator(state);
+  return true;
+}
+
+bool importImage(ConversionState& state, DecodedBmp&& bmp, Ui& ui) {
+  if (!importable(bmp, ui)) return false;
+  showpalette(state, bmp.image.palette());
+  state.strip = GlyphStrip::indexedForm(std::move(bmp.image));
+  takeSeparator(state);
   return true;
 }
 
@@ -373,7 +403,7 @@ bool importIntoPalette(ConversionState& state, const Bitmap& image, const Palett
   }
   showpalette(state, palette);
   state.strip = std::move(strip);
-  if (auto topRight = state.strip.colourAt(state.strip.width() - 1, 0)) state.separator = *topRight;
+  takeSeparator(state);
   return true;
 }
 
@@ -383,8 +413,7 @@ bool importIntoPaletteFile(ConversionState& state, const std::string& path, Ui& 
     return false;
   }
   const Palette palette = *state.fontPalette;
-  const MappedFile file(path);
-  return importIntoPalette(state, decodeBmp(file.bytes(), BmpPixels::AnyDepth).image, palette, ui);
+  return importIntoPalette(state, readBmp(path, BmpPixels::AnyDepth).image, palette, ui);
 }
 
 void rawpixelcopy(const Bitmap& source, Bitmap& target, int x, int y, Ui& ui) {

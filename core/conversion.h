@@ -72,7 +72,7 @@ void showpalette(ConversionState& state, const Palette& palette);
 // (throws cannotCreate(path)) and loads what it wrote again (throws
 // SavedButError when that fails: the file is written).
 bool saveAllowed(const ConversionState& state, Ui& ui);
-std::vector<std::uint8_t> encodeFont(ConversionState& state, Ui& ui);
+BigArray<std::uint8_t> encodeFont(ConversionState& state, Ui& ui);
 void savefon(ConversionState& state, const std::string& path, Ui& ui);
 
 // Export: the strip as an 8-bit image in the font palette, as high as the header.
@@ -100,9 +100,12 @@ SeparatorEntry separatorEntry(const Palette& palette, const std::array<bool, 256
 
 // Import: reads the BMP (throws cannotOpen or bitmapNotValid) and takes it in as
 // the strip with its exact indices. Returns true when the image was taken; the
-// caller then runs the scan, as the window does through the scan button.
+// caller then runs the scan, as the window does through the scan button. An
+// image handed over as a temporary becomes the strip itself; otherwise its
+// pixels are copied with rawpixelcopy. Both give the same strip.
 bool importBitmap(ConversionState& state, const std::string& path, Ui& ui);
 bool importImage(ConversionState& state, const DecodedBmp& bmp, Ui& ui);
+bool importImage(ConversionState& state, DecodedBmp&& bmp, Ui& ui);
 
 // The import into a font's palette, beside the one above: an image of any kind
 // (indexed or true colour, of any palette) is taken in as the strip in indexed

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace lk {
 
@@ -61,24 +62,29 @@ SizeCheck checkSize(const FonLayout& font, std::size_t fileSize) {
   return {std::int64_t(fileSize) - expected, missing > 0};
 }
 
-FonWriter::FonWriter(FontHeader header, std::size_t pixelBytes) : height_(header.height) {
-  bytes_.reserve(2 + header.count + pixelBytes + kPaletteBytes);
-  bytes_.push_back(header.count);
-  bytes_.push_back(header.height);
+FonWriter::FonWriter(FontHeader header, std::size_t pixelBytes)
+    : height_(header.height), bytes_(2 + header.count + pixelBytes + kPaletteBytes) {
+  bytes_.data()[0] = header.count;
+  bytes_.data()[1] = header.height;
+  used_ = 2;
 }
 
 std::uint8_t* FonWriter::addGlyph(std::uint8_t width) {
-  bytes_.push_back(width);
-  const std::size_t start = bytes_.size();
-  bytes_.resize(start + std::size_t(width) * height_);
-  return bytes_.data() + start;
+  const std::size_t pixels = std::size_t(width) * height_;
+  if (bytes_.size() - used_ < kPaletteBytes + 1 + pixels) throw std::logic_error("more glyphs than a FonWriter was given");
+  std::uint8_t* record = bytes_.data() + used_;
+  record[0] = width;
+  used_ += 1 + pixels;
+  return record + 1;
 }
 
-std::vector<std::uint8_t> FonWriter::finish(const Palette& palette) && {
+BigArray<std::uint8_t> FonWriter::finish(const Palette& palette) && {
+  if (bytes_.size() - used_ != kPaletteBytes) throw std::logic_error("fewer glyphs than a FonWriter was given");
+  std::uint8_t* out = bytes_.data() + used_;
   for (const Rgb& c : palette) {
-    bytes_.push_back(c.r);
-    bytes_.push_back(c.g);
-    bytes_.push_back(c.b);
+    *out++ = c.r;
+    *out++ = c.g;
+    *out++ = c.b;
   }
   return std::move(bytes_);
 }

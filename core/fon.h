@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "core/buffer.h"
 #include "core/image.h"
 
 namespace lk {
@@ -81,16 +82,19 @@ struct SizeCheck {
 SizeCheck checkSize(const FonLayout& font, std::size_t fileSize);
 
 // Builds a well-formed file: header, records, palette right after the last one.
+// It takes exactly the header's count of records, of pixelBytes pixels in all
+// (std::logic_error otherwise), and builds them in place.
 class FonWriter {
  public:
   FonWriter(FontHeader header, std::size_t pixelBytes);
   // Appends a record of this width and returns its width x height pixel bytes.
   std::uint8_t* addGlyph(std::uint8_t width);
-  std::vector<std::uint8_t> finish(const Palette& palette) &&;
+  BigArray<std::uint8_t> finish(const Palette& palette) &&;
 
  private:
   std::uint8_t height_;
-  std::vector<std::uint8_t> bytes_;
+  BigArray<std::uint8_t> bytes_;
+  std::size_t used_ = 0;
 };
 
 }  // namespace lk
