@@ -64,7 +64,7 @@ Fd openRegular(const std::string& path, struct stat& st) {
 // Up to `limit` bytes from the file's position on. Read to the end rather than to
 // the size, with one byte of room to see it.
 std::vector<std::uint8_t> readUpTo(int fd, std::uint64_t size, std::uint64_t limit, const std::string& path) {
-  std::vector<std::uint8_t> bytes(std::size_t(std::min(size, limit - 1) + 1));
+  std::vector<std::uint8_t> bytes(std::size_t(std::min(size + 1, limit)));
   std::size_t used = 0;
   while (used < limit) {
     if (used == bytes.size()) bytes.resize(std::size_t(std::min<std::uint64_t>(bytes.size() * 2, limit)));
@@ -96,11 +96,12 @@ MappedFile::MappedFile(const std::string& path, std::uint64_t limit, std::size_t
   if (mapped > 0 && mapped <= std::numeric_limits<std::size_t>::max()) {
     void* p = ::mmap(nullptr, std::size_t(mapped), PROT_READ, MAP_PRIVATE, in.get(), 0);
     if (p != MAP_FAILED) {
-      mapping_ = p;
+      mapping_.start = p;
+      mapping_.size = std::size_t(mapped);
       bytes_ = {static_cast<const std::uint8_t*>(p), std::size_t(mapped)};
     }
   }
-  if (!mapping_) {
+  if (!mapping_.start) {
     read_ = readUpTo(in.get(), size_, limit, path);
     bytes_ = read_;
     size_ = std::max<std::uint64_t>(size_, read_.size());
@@ -116,8 +117,8 @@ MappedFile::MappedFile(const std::string& path, std::uint64_t limit, std::size_t
   }
 }
 
-MappedFile::~MappedFile() {
-  if (mapping_) ::munmap(mapping_, bytes_.size());
+MappedFile::Mapping::~Mapping() {
+  if (start) ::munmap(start, size);
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

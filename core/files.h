@@ -27,7 +27,6 @@ class MappedFile {
  public:
   explicit MappedFile(const std::string& path, std::uint64_t limit = std::numeric_limits<std::uint64_t>::max(),
                       std::size_t tail = 0);
-  ~MappedFile();
   MappedFile(const MappedFile&) = delete;
   MappedFile& operator=(const MappedFile&) = delete;
 
@@ -39,9 +38,17 @@ class MappedFile {
   std::uint64_t size() const { return size_; }
 
  private:
+  struct Mapping {  // unmapped when the file goes, also when its constructor throws
+    void* start = nullptr;
+    std::size_t size = 0;
+    Mapping() = default;
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+    ~Mapping();
+  };
+  Mapping mapping_;
   std::span<const std::uint8_t> bytes_, tail_;
   std::uint64_t size_ = 0;
-  void* mapping_ = nullptr;
   std::vector<std::uint8_t> read_;      // the bytes, when they were read rather than mapped
   std::vector<std::uint8_t> readTail_;  // the tail past the mapped bytes
 };
