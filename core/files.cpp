@@ -190,14 +190,27 @@ bool linkUnnamed(int fd, int folder, std::string& name) {
 using Contents = std::function<void(const PieceSink& put)>;
 
 // Hands the pieces to the file as they come; after the first failure, nothing.
+// Every few megabytes the disk is asked to start writing what has come so far,
+// so that the sync at the end has less left to wait for.
 bool writeContents(int fd, std::uint64_t size, const Contents& contents) {
+  constexpr std::uint64_t kStartWriting = std::uint64_t(2) << 20;
   bool ok = true;
-  std::uint64_t written = 0;
+  std::uint64_t given = 0, written = 0, started = 0;
   contents([&](std::span<const std::uint8_t> piece) {
-    written += piece.size();
-    ok = ok && written <= size && writeAll(fd, piece);
+    given += piece.size();
+    ok = ok && given <= size;
+    while (ok && !piece.empty()) {
+      const auto part = piece.first(std::size_t(std::min<std::uint64_t>(piece.size(), started + kStartWriting - written)));
+      ok = writeAll(fd, part);
+      piece = piece.subspan(part.size());
+      written += part.size();
+      if (written - started == kStartWriting) {
+        ::sync_file_range(fd, off64_t(started), off64_t(kStartWriting), SYNC_FILE_RANGE_WRITE);  // a hint
+        started = written;
+      }
+    }
   });
-  if (written != size) throw std::logic_error("the pieces of a file do not add up to its size");
+  if (given != size) throw std::logic_error("the pieces of a file do not add up to its size");
   return ok;
 }
 
