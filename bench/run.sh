@@ -79,8 +79,10 @@ for folder in "${folders[@]}"; do
   cd "$folder"
   makeFont max.fon
   echo
-  echo "$(findmnt -n -o FSTYPE -T . || stat -f -c %T .) ($folder), max.fon $(stat -c %s max.fon) bytes, max.bmp $(stat -c %s "$(input max.bmp)") bytes:"
+  echo "$(df --output=fstype . | tail -1) ($folder), max.fon $(stat -c %s max.fon) bytes, max.bmp $(stat -c %s "$(input max.bmp)") bytes:"
   printf '  %-11s %8s %10s %11s %7s %11s %8s %8s\n' road cp cp+sync letterkiln "x cp" "x cp+sync" Pillow "x Pillow"
+  # A road is one line; an input strip of another kind (max.png) is exported
+  # from max.fon when a road first asks for it.
   #    name     command  input    output   Pillow's input and output
   road export   export   max.fon  out.bmp  max.bmp  pillow.bmp
   road import   import   max.bmp  out.fon  max.bmp  pillow.bmp

@@ -205,7 +205,7 @@ bool writeContents(int fd, std::uint64_t size, const Contents& contents) {
       piece = piece.subspan(part.size());
       written += part.size();
       if (written - started == kStartWriting) {
-        ::sync_file_range(fd, off64_t(started), off64_t(kStartWriting), SYNC_FILE_RANGE_WRITE);  // a hint
+        ::sync_file_range(fd, off_t(started), off_t(kStartWriting), SYNC_FILE_RANGE_WRITE);  // a hint
         started = written;
       }
     }
