@@ -1,5 +1,5 @@
-// Whole-file reading and writing. Files are read before they are looked at, by
-// mapping them, and written whole at the end.
+// Reading and writing whole files. Files are read (mapped, where they can be)
+// before they are looked at, and written whole at the end.
 #pragma once
 
 #include <cstdint>
