@@ -1,8 +1,10 @@
-// Whole-file reading and writing. Files are read whole before they are looked at
-// and written whole at the end.
+// Reading and writing whole files. Files are read (mapped, where they can be)
+// before they are looked at, and written whole at the end.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +14,44 @@ namespace lk {
 // Throws cannotOpen(path) when the file is missing, unreadable or not a regular
 // file (a folder, a FIFO, a device, a socket). A symbolic link is read through.
 std::vector<std::uint8_t> readWholeFile(const std::string& path);
+
+// A regular file mapped into memory for reading, as readWholeFile takes it
+// (throws cannotOpen(path) for the same files), without copying it. Only its
+// first `limit` bytes are mapped; of a file longer than that, its last `tail`
+// bytes are read too. A file whose mapping fails, or that claims no size (as
+// those in /proc), is read instead, to its end or to the limit. While it is
+// mapped, another program that cuts the file short makes reading the part cut
+// off a bus error, so a mapping is kept only as long as its bytes are copied
+// out.
+class MappedFile {
+ public:
+  explicit MappedFile(const std::string& path, std::uint64_t limit = std::numeric_limits<std::uint64_t>::max(),
+                      std::size_t tail = 0);
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  // The file's first bytes, up to the limit.
+  std::span<const std::uint8_t> bytes() const { return bytes_; }
+  // Its last bytes, up to `tail` of them, wherever they lie.
+  std::span<const std::uint8_t> tail() const { return tail_; }
+  // The whole file's size.
+  std::uint64_t size() const { return size_; }
+
+ private:
+  struct Mapping {  // unmapped when the file goes, also when its constructor throws
+    void* start = nullptr;
+    std::size_t size = 0;
+    Mapping() = default;
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+    ~Mapping();
+  };
+  Mapping mapping_;
+  std::span<const std::uint8_t> bytes_, tail_;
+  std::uint64_t size_ = 0;
+  std::vector<std::uint8_t> read_;      // the bytes, when they were read rather than mapped
+  std::vector<std::uint8_t> readTail_;  // the tail past the mapped bytes
+};
 
 // Replaces or creates the regular file atomically: the bytes go to a temporary
 // file in the same folder (unnamed where the file system allows), synced, given
@@ -24,6 +64,16 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path);
 // for a target that is not a regular file, one this process may not write, or
 // any failure.
 void writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// The same for a file of `size` bytes that `contents` hands to `put` in pieces,
+// in order; a piece need stay valid only during its call. `contents` may be
+// called more than once (a save that has to take another way starts over), must
+// give the same bytes each time, and should not fail part way: in place, the
+// file would be left half written. Pieces that do not add up to `size` are
+// refused (std::logic_error).
+using PieceSink = std::function<void(std::span<const std::uint8_t> piece)>;
+void writeWholeFile(const std::string& path, std::uint64_t size,
+                    const std::function<void(const PieceSink& put)>& contents);
 
 // Whether both paths name the same existing file (the same device and inode),
 // links followed: "a.fon", "./a.fon", a hard or a symbolic link to it.
