@@ -86,4 +86,6 @@ for folder in "${folders[@]}"; do
   #    name     command  input    output   Pillow's input and output
   road export   export   max.fon  out.bmp  max.bmp  pillow.bmp
   road import   import   max.bmp  out.fon  max.bmp  pillow.bmp
+  road "PNG export" export max.fon out.png max.bmp pillow.png
+  road "PNG import" import max.png out.fon max.png pillow.bmp
 done

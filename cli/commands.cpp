@@ -51,7 +51,7 @@ int refuse(const std::string& message) {
 
 int info(const std::string& font, bool json) {
   lk::ConversionState state;
-  const lk::MappedFile file(font, lk::kRecordsLimit, lk::kPaletteBytes);
+  const lk::FileBytes file(font, lk::kRecordsLimit, lk::kPaletteBytes);
   const lk::FonFile fon{file.bytes(), file.tail(), file.size()};
   lk::loadFont(state, fon);
   printInfo(state, lk::checkSize(lk::readFon(fon), std::size_t(fon.size)), json);

@@ -83,7 +83,7 @@ std::optional<Rgb> parseRgbText(const std::string& text) {
 void showpalette(ConversionState& state, const Palette& palette) { state.paletteStrip = palette; }
 
 void openfon(ConversionState& state, const std::string& path) {
-  const MappedFile file(path, kRecordsLimit, kPaletteBytes);
+  const FileBytes file(path, kRecordsLimit, kPaletteBytes);
   loadFont(state, FonFile{file.bytes(), file.tail(), file.size()});
 }
 
@@ -374,7 +374,7 @@ namespace {
 
 // The file is let go as soon as the pixels are decoded.
 DecodedBmp readStripFile(const std::string& path, BmpPixels pixels) {
-  const MappedFile file(path);
+  const FileBytes file(path);
   return decodeStripFile(file.bytes(), pixels);
 }
 

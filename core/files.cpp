@@ -10,7 +10,6 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,26 +86,24 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path) {
   return readUpTo(in.get(), std::uint64_t(st.st_size), std::numeric_limits<std::uint64_t>::max(), path);
 }
 
-MappedFile::MappedFile(const std::string& path, std::uint64_t limit, std::size_t tail) {
+FileBytes::FileBytes(const std::string& path, std::uint64_t limit, std::size_t tail) {
   struct stat st;
   const Fd in = openRegular(path, st);
   size_ = std::uint64_t(st.st_size);
-  const std::uint64_t mapped = std::min(size_, limit);
-  // Pages are mapped as they are first read (MAP_POPULATE made no difference to
-  // the maximal font): a file is read only where its format looks.
-  if (mapped > 0 && mapped <= std::numeric_limits<std::size_t>::max()) {
-    void* p = ::mmap(nullptr, std::size_t(mapped), PROT_READ, MAP_PRIVATE, in.get(), 0);
-    if (p != MAP_FAILED) {
-      mapping_.start = p;
-      mapping_.size = std::size_t(mapped);
-      bytes_ = {static_cast<const std::uint8_t*>(p), std::size_t(mapped)};
-    }
+  // Read to the end or the limit rather than to the size (files in /proc claim
+  // none), with one byte of room to see the end.
+  read_ = BigArray<std::uint8_t>(std::size_t(std::min(size_ + 1, limit)));
+  std::size_t used = 0;
+  while (used < limit) {
+    if (used == read_.size()) read_.resize(std::size_t(std::min<std::uint64_t>(read_.size() * 2 + 1, limit)));
+    const ssize_t n = ::read(in.get(), read_.data() + used, read_.size() - used);
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw cannotOpen(path);
+    used += std::size_t(n);
   }
-  if (!mapping_.start) {
-    read_ = readUpTo(in.get(), size_, limit, path);
-    bytes_ = read_;
-    size_ = std::max<std::uint64_t>(size_, read_.size());
-  }
+  bytes_ = {read_.data(), used};
+  size_ = std::max<std::uint64_t>(size_, used);
 
   if (size_ <= bytes_.size()) {
     tail_ = bytes_.last(std::min(tail, bytes_.size()));
@@ -116,10 +113,6 @@ MappedFile::MappedFile(const std::string& path, std::uint64_t limit, std::size_t
     readTail_ = readUpTo(in.get(), size_ - start, size_ - start, path);
     tail_ = readTail_;
   }
-}
-
-MappedFile::Mapping::~Mapping() {
-  if (start) ::munmap(start, size);
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

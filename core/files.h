@@ -1,5 +1,5 @@
-// Reading and writing whole files. Files are read (mapped, where they can be)
-// before they are looked at, and written whole at the end.
+// Reading and writing whole files. Files are read before they are looked at,
+// and written whole at the end.
 #pragma once
 
 #include <cstdint>
@@ -9,26 +9,27 @@
 #include <string>
 #include <vector>
 
+#include "core/buffer.h"
+
 namespace lk {
 
 // Throws cannotOpen(path) when the file is missing, unreadable or not a regular
 // file (a folder, a FIFO, a device, a socket). A symbolic link is read through.
 std::vector<std::uint8_t> readWholeFile(const std::string& path);
 
-// A regular file mapped into memory for reading, as readWholeFile takes it
-// (throws cannotOpen(path) for the same files), without copying it. Only its
-// first `limit` bytes are mapped; of a file longer than that, its last `tail`
-// bytes are read too. A file whose mapping fails, or that claims no size (as
-// those in /proc), is read instead, to its end or to the limit. While it is
-// mapped, another program that cuts the file short makes reading the part cut
-// off a bus error, so a mapping is kept only as long as its bytes are copied
-// out.
-class MappedFile {
+// A regular file read for the formats, as readWholeFile takes it (throws
+// cannotOpen(path) for the same files): only its first `limit` bytes, and of a
+// file longer than that its last `tail` bytes too. The bytes go into memory of
+// their own on 2 MiB pages (see buffer.h), which costs a few page faults where
+// fresh 4 KiB pages cost thousands. (A mapping of the file would save the copy,
+// but another program that cut the file short meanwhile would make reading it
+// a bus error, which would end the window with the user's work.)
+class FileBytes {
  public:
-  explicit MappedFile(const std::string& path, std::uint64_t limit = std::numeric_limits<std::uint64_t>::max(),
+  explicit FileBytes(const std::string& path, std::uint64_t limit = std::numeric_limits<std::uint64_t>::max(),
                       std::size_t tail = 0);
-  MappedFile(const MappedFile&) = delete;
-  MappedFile& operator=(const MappedFile&) = delete;
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
 
   // The file's first bytes, up to the limit.
   std::span<const std::uint8_t> bytes() const { return bytes_; }
@@ -38,19 +39,10 @@ class MappedFile {
   std::uint64_t size() const { return size_; }
 
  private:
-  struct Mapping {  // unmapped when the file goes, also when its constructor throws
-    void* start = nullptr;
-    std::size_t size = 0;
-    Mapping() = default;
-    Mapping(const Mapping&) = delete;
-    Mapping& operator=(const Mapping&) = delete;
-    ~Mapping();
-  };
-  Mapping mapping_;
+  BigArray<std::uint8_t> read_;
   std::span<const std::uint8_t> bytes_, tail_;
   std::uint64_t size_ = 0;
-  std::vector<std::uint8_t> read_;      // the bytes, when they were read rather than mapped
-  std::vector<std::uint8_t> readTail_;  // the tail past the mapped bytes
+  std::vector<std::uint8_t> readTail_;  // the tail past the bytes read
 };
 
 // Replaces or creates the regular file atomically: the bytes go to a temporary

@@ -156,7 +156,7 @@ TEST(ReadWholeFile, ReadsAWholeFileThroughLinks) {
   }
 }
 
-TEST(MappedFile, MapsAWholeFileThroughLinks) {
+TEST(FileBytes, MapsAWholeFileThroughLinks) {
   TempDir dir;
   std::vector<std::uint8_t> large(1 << 20 | 1);
   for (std::size_t i = 0; i < large.size(); ++i) large[i] = std::uint8_t(i * 7);
@@ -164,7 +164,7 @@ TEST(MappedFile, MapsAWholeFileThroughLinks) {
     writeWholeFile(dir.file("f"), contents);
     fs::create_symlink(dir.file("f"), dir.file("link"));
     for (const std::string& path : {dir.file("f"), dir.file("link")}) {
-      const MappedFile file(path);
+      const FileBytes file(path);
       EXPECT_EQ(std::vector<std::uint8_t>(file.bytes().begin(), file.bytes().end()), contents);
       EXPECT_EQ(file.size(), contents.size());
       EXPECT_TRUE(file.tail().empty());
@@ -175,7 +175,7 @@ TEST(MappedFile, MapsAWholeFileThroughLinks) {
 
 // A file of 10,000 bytes read up to a limit: its head up to the limit, and its
 // last bytes, from the head when it holds them and from the file past it.
-TEST(MappedFile, MapsUpToTheLimitAndReadsTheTailWhereverItLies) {
+TEST(FileBytes, ReadsUpToTheLimitAndTheTailWhereverItLies) {
   TempDir dir;
   std::vector<std::uint8_t> contents(10000);
   for (std::size_t i = 0; i < contents.size(); ++i) contents[i] = std::uint8_t(i * 13 + i / 256);
@@ -183,12 +183,12 @@ TEST(MappedFile, MapsUpToTheLimitAndReadsTheTailWhereverItLies) {
   struct Case {
     std::uint64_t limit;
     std::size_t tail;
-    std::size_t head;  // the bytes mapped
+    std::size_t head;  // the bytes read from the start
   };
   const Case cases[] = {{20000, 768, 10000}, {10000, 768, 10000}, {9999, 768, 9999}, {100, 768, 100},
                         {100, 20000, 100},   {0, 768, 0},         {4096, 0, 4096},    {10000, 0, 10000}};
   for (const Case& c : cases) {
-    const MappedFile file(dir.file("f"), c.limit, c.tail);
+    const FileBytes file(dir.file("f"), c.limit, c.tail);
     EXPECT_EQ(std::vector<std::uint8_t>(file.bytes().begin(), file.bytes().end()),
               std::vector<std::uint8_t>(contents.begin(), contents.begin() + std::ptrdiff_t(c.head)))
         << c.limit << " " << c.tail;
@@ -201,12 +201,12 @@ TEST(MappedFile, MapsUpToTheLimitAndReadsTheTailWhereverItLies) {
 }
 
 // A file that tells no size, as those of /proc, is read to its end.
-TEST(MappedFile, ReadsAFileOfNoSizeToItsEnd) {
-  const MappedFile status("/proc/self/status");
+TEST(FileBytes, ReadsAFileOfNoSizeToItsEnd) {
+  const FileBytes status("/proc/self/status");
   const std::string text(status.bytes().begin(), status.bytes().end());
   EXPECT_NE(text.find("Name:"), std::string::npos);
   EXPECT_EQ(status.size(), status.bytes().size());
-  const MappedFile head("/proc/self/status", 5, 0);
+  const FileBytes head("/proc/self/status", 5, 0);
   EXPECT_EQ(std::string(head.bytes().begin(), head.bytes().end()), "Name:");
 }
 

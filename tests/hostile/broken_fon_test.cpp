@@ -160,7 +160,7 @@ TEST(LongFonts, AFileOfGigabytesIsReadInItsFirstAndLastBytes) {
   ASSERT_EQ(pwrite(fd, palette.data(), palette.size(), off_t(size - 768)), ssize_t(palette.size()));
   close(fd);
 
-  const MappedFile file(dir.file("huge.fon"), kRecordsLimit, kPaletteBytes);
+  const FileBytes file(dir.file("huge.fon"), kRecordsLimit, kPaletteBytes);
   EXPECT_EQ(file.bytes().size(), kRecordsLimit);
   EXPECT_EQ(file.size(), size);
   EXPECT_EQ(Bytes(file.tail().begin(), file.tail().end()), palette);

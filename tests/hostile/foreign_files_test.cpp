@@ -160,7 +160,7 @@ TEST_P(NotARegularFile, IsNotRead) {
   const Snapshot before = snapshot({here_.path(), elsewhere_.path()});
   alarm(20);  // a FIFO that is opened waits for a writer: fail rather than hang
   const std::function<void()> reads[] = {[&] { readWholeFile(path_); },
-                                         [&] { const MappedFile file(path_, kRecordsLimit, kPaletteBytes); }};
+                                         [&] { const FileBytes file(path_, kRecordsLimit, kPaletteBytes); }};
   for (const auto& read : reads) {
     try {
       read();
