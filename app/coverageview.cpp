@@ -33,7 +33,7 @@ CoverageView::CoverageView(const lk::ConversionState& state, QWidget* parent)
   list_->header()->setStretchLastSection(true);
   // The first columns as wide as their titles; "why" takes the rest.
   for (int column : {0, 1, 2})
-    list_->setColumnWidth(column, list_->header()->fontMetrics().horizontalAdvance(editor::kCoverageColumns[column]) + 14);
+    list_->setColumnWidth(column, list_->header()->fontMetrics().horizontalAdvance(editor::kCoverageColumns[column]) + 12);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(open_);

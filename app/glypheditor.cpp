@@ -375,7 +375,7 @@ void GlyphEditor::buildDocks() {
   // window's full height.
   coverage_ = new CoverageView(state_);
   coverage_->setObjectName(QStringLiteral("coverageView"));
-  coverage_->setMinimumWidth(300);
+  coverage_->setMinimumWidth(370);
   connect(coverage_, &CoverageView::characterActivated, this, &GlyphEditor::goToCharacter);
   auto* coverageDock = new QDockWidget(editor::kCoverageDock, this);
   coverageDock->setObjectName(QStringLiteral("coverageDock"));

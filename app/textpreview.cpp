@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "core/edit.h"
+#include "app/characters.h"
 #include "controls/texts.h"
 #include "core/errors.h"
 
@@ -182,9 +183,11 @@ void TextPreview::refresh() {
     return;
   }
   line_->setPreview(*preview_, std::max(1, space));
-  for (const std::string& line : lk::missingLines(*preview_)) missing_->addItem(QString::fromStdString(line).replace(u'\t', QStringLiteral("   ")));
-  // The characters of the lines, in the same order.
-  for (const lk::PreviewCharacter& c : preview_->missing)
-    if (std::find(listed_.begin(), listed_.end(), c.code) == listed_.end()) listed_.push_back(c.code);
+  // Each character once, in the order the text first has it.
+  for (const lk::PreviewCharacter& c : preview_->missing) {
+    if (std::find(listed_.begin(), listed_.end(), c.code) != listed_.end()) continue;
+    listed_.push_back(c.code);
+    missing_->addItem(editor::missingItem(characterName(c.code), QString::fromStdString(lk::showingText(c.showing))));
+  }
   if (listed_.empty() && !text_->text().isEmpty()) missing_->addItem(editor::kAllShown);
 }

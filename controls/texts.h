@@ -148,6 +148,7 @@ inline const QString kSpace = QStringLiteral("space : ");
 inline const QString kSpaceHint = QStringLiteral("columns of a space (the width of the font's i unless chosen)");
 inline const QString kNotShown = QStringLiteral("not shown : ");
 inline const QString kAllShown = QStringLiteral("every character is shown");
+inline QString missingItem(const QString& name, const QString& why) { return QStringLiteral("%1 : %2").arg(name, why); }
 // The coverage check of a text file.
 inline const QString kCoverageDock = QStringLiteral("coverage");
 inline const QString kCheckText = QStringLiteral("check a text file ...");
