@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/edit.h"
 #include "app/characters.h"
@@ -66,8 +67,10 @@ void PreviewLine::setZoom(int zoom) {
   update();
 }
 
+// As large as Qt lets a widget be: the end of a very long line stays out of reach.
 void PreviewLine::takeSize() {
-  setFixedSize(std::max(1, columns_ * zoom_) + 2 * kMargin, std::max(1, image_.height()) * zoom_ + 2 * kMargin);
+  const auto clamped = [](std::int64_t pixels) { return int(std::clamp<std::int64_t>(pixels, 1, QWIDGETSIZE_MAX - 2 * kMargin)); };
+  setFixedSize(clamped(std::int64_t(columns_) * zoom_) + 2 * kMargin, clamped(std::int64_t(image_.height()) * zoom_) + 2 * kMargin);
 }
 
 QRect PreviewLine::characterRect(std::size_t index) const {

@@ -447,6 +447,24 @@ class TestTranslation : public QObject {
     QVERIFY(d.messages.isEmpty());
   }
 
+  // A text whose preview would pass the core's limit is told in the list and
+  // draws nothing; a shorter one draws again.
+  void previewTooLarge() {
+    ScriptedDialogs d;
+    auto w = window(fontFile({255}, 255));
+    GlyphEditor* e = open(*w);
+    TextPreview* preview = e->textPreview();
+    preview->textBox()->setText(QString(4200, u'!'));  // 4200 x 255 columns, 255 rows: over 2^28 pixels
+    QVERIFY(!preview->preview());
+    QCOMPARE(texts(preview->missingList()), QStringList{QString::fromUtf8(lk::messages::previewTooLarge)});
+    QCOMPARE(preview->line()->characterRect(0), QRect());
+    preview->textBox()->setText(QStringLiteral("!!"));
+    QVERIFY(preview->preview());
+    QCOMPARE(preview->line()->characterRect(1), QRect(PreviewLine::kMargin + 255 * e->zoom(), PreviewLine::kMargin,
+                                                      255 * e->zoom(), 255 * e->zoom()));
+    QVERIFY(d.messages.isEmpty());
+  }
+
   // The coverage check of a text file: one line per character the font cannot
   // show, linked to the glyphs, following the edits and the code page.
   void coverageLinkedToGlyphs() {
