@@ -15,6 +15,7 @@
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 
+#include "app/characters.h"
 #include "app/glypheditor.h"
 #include "app/panels.h"
 #include "app/pictures.h"
@@ -26,6 +27,7 @@
 #include "controls/dialogs.h"
 #include "controls/fonts.h"
 #include "controls/texts.h"
+#include "core/edit.h"
 #include "core/files.h"
 #include "core/palettefile.h"
 
@@ -367,6 +369,7 @@ void Tfon_wnd::buildStripArea() {
   };
   font->OnMouseMove = [this](QObject* s, vcl::TShiftState sh, int x, int y) { fontMouseMove(s, sh, x, y); };
   font->OnDoubleClick = [this](int x, int) { openEditor(lk::glyphAt(state_, x)); };
+  font->OnHint = [this](int x, int y) { return stripHint(x, y); };
   font->OnContextMenu = [this](QPoint at, QPoint global) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("stripMenu"));
@@ -450,6 +453,7 @@ void Tfon_wnd::openEditor(std::optional<std::size_t> glyph) {
   if (!editor_) {
     editor_ = new GlyphEditor(state_, this);
     connect(editor_, &GlyphEditor::edited, this, &Tfon_wnd::followEdit);
+    connect(editor_, &GlyphEditor::codePageChanged, this, &Tfon_wnd::setCodePage);
     editor_->setRunner([this](const std::function<void()>& edit) {
       const Operation inner(*this);
       if (inner) edit();
@@ -609,6 +613,19 @@ void Tfon_wnd::fontMouseMove(QObject*, vcl::TShiftState, int X, int Y) {
   if (!c) return;
   Panel_clr2->setColor(tcolour(*c));
   Label_under->setCaption(QString::fromStdString(lk::rgbText(*c)));
+}
+
+QString Tfon_wnd::stripHint(int x, int y) const {
+  const std::optional<std::uint8_t> entry = lk::entryAt(state_, {x, y});
+  if (!entry) return {};
+  const std::optional<std::size_t> glyph = lk::glyphAt(state_, x);
+  if (!glyph) return converter::colourHint(*entry);
+  // glyphAt counts the separator after a glyph as the glyph's.
+  int end = -1;
+  for (std::size_t k = 0; k <= *glyph; ++k) end += state_.widths[k] + 1;
+  if (x == end) return converter::separatorHint(int(*glyph), *entry);
+  const auto c = glyphCharacter(lk::CodePage::get(codePage_), *glyph);
+  return converter::glyphHint(int(*glyph), c ? characterName(*c) : converter::kNoCharacter, *entry);
 }
 
 void Tfon_wnd::QVR_dragdrop1filesdropped(int, const QStringList& list) {

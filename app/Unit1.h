@@ -11,6 +11,7 @@
 #include <span>
 
 #include "controls/vcl.h"
+#include "core/codepage.h"
 #include "core/conversion.h"
 
 class QAction;
@@ -113,6 +114,11 @@ class Tfon_wnd : public QWidget, private lk::Ui {
   void btn_aboutClick(QObject* Sender);
 
   const lk::ConversionState& state() const { return state_; }
+  // The code page of the strip's tip: 1250 until the glyph editor chooses another.
+  int codePage() const { return codePage_; }
+  void setCodePage(int codePage) { codePage_ = codePage; }
+  // The strip's tip at a pixel: the glyph there, its character and the palette entry.
+  QString stripHint(int x, int y) const;
 
   // The glyph editor (double-click on the strip, its context menu, Ctrl+E),
   // at this glyph, or at the one picked in the width list.
@@ -172,6 +178,7 @@ class Tfon_wnd : public QWidget, private lk::Ui {
   bool running_ = false;
 
   lk::ConversionState state_;
+  int codePage_ = lk::kDefaultCodePage;
   QStringList arguments_;
   bool argumentsSet_ = false;
   bool commandLineLooked_ = false;

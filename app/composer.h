@@ -70,6 +70,7 @@ class Composer : public QDockWidget, private lk::Ui {
   const std::optional<lk::Proposal>& proposal() const { return proposal_; }
   std::optional<char32_t> character() const { return current_; }
   QString status() const;
+  QLineEdit* textBox() const { return text_; }
   QStringList notComposed() const;
 
  private:

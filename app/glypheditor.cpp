@@ -4,12 +4,15 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollArea>
@@ -23,8 +26,12 @@
 #include <algorithm>
 #include <array>
 
+#include "app/characters.h"
+#include "app/coverageview.h"
+#include "app/textpreview.h"
 #include "controls/dialogs.h"
 #include "controls/texts.h"
+#include "core/coverage.h"
 
 namespace {
 
@@ -104,7 +111,12 @@ GlyphEditor::GlyphEditor(lk::ConversionState& state, QWidget* parent) : QMainWin
   statusBar()->addWidget(pointLabel_, 1);
   statusBar()->addPermanentWidget(zoomLabel_);
   connect(&undo_, &QUndoStack::indexChanged, this, [this] { updateActions(); });
-  resize(1100, 640);
+  // The preview follows every edit; the coverage, those that change the glyphs' number or widths.
+  connect(this, &GlyphEditor::edited, preview_, [this](const lk::EditArea& area) {
+    preview_->refresh();
+    if (area.layout) coverage_->refresh();
+  });
+  resize(1100, 720);
   refreshAll();
 }
 
@@ -145,6 +157,11 @@ void GlyphEditor::buildActions() {
   action("zoomIn", editor::kZoomIn, {K(QStringLiteral("Ctrl++")), K(QStringLiteral("Ctrl+="))},
          [this] { setZoom(zoom() + 1); });
   action("zoomOut", editor::kZoomOut, {K(QStringLiteral("Ctrl+-"))}, [this] { setZoom(zoom() - 1); });
+  action("find", editor::kFindAction, {K(QStringLiteral("Ctrl+F"))}, [this] {
+    findBox_->setFocus();
+    findBox_->selectAll();
+  });
+  action("checkText", editor::kCheckText, {}, [this] { coverage_->openText(); })->setStatusTip(editor::kCheckTextHint);
 
   tools_ = new QActionGroup(this);
   const struct {
@@ -215,6 +232,8 @@ void GlyphEditor::buildActions() {
   QAction* compose = action("compose", texts::composer::kOpen, {K(QStringLiteral("Ctrl+K"))}, [this] {
     composer_->show();
     composer_->raise();
+    // The text being previewed is the one to compose from, unless one is there.
+    if (composer_->textBox()->text().isEmpty()) composer_->textBox()->setText(preview_->textBox()->text());
     if (const auto k = currentGlyph()) composer_->proposeGlyph(*k);
   });
   compose->setStatusTip(texts::composer::kOpenHint);
@@ -247,8 +266,8 @@ void GlyphEditor::buildMenus() {
         menu->addAction(findChild<QAction*>(QLatin1String(name)));
     }
   };
-  add(editor::kFileMenu, {"save", "", "close"});
-  add(editor::kEditMenu, {"undo", "redo", "", "copy", "paste"});
+  add(editor::kFileMenu, {"save", "", "checkText", "", "close"});
+  add(editor::kEditMenu, {"undo", "redo", "", "copy", "paste", "", "find"});
   add(editor::kViewMenu, {"zoomIn", "zoomOut"});
   add(editor::kToolsMenu, {"pencil", "eyedropper", "fill", "rectangle"});
   add(editor::kGlyphMenu, {"widerLeft", "widerRight", "narrowerLeft", "narrowerRight", "", "insertBefore",
@@ -277,6 +296,21 @@ void GlyphEditor::buildToolbars() {
                    "duplicate", "delete", "", "moveLeft", "moveRight"});
   addToolBarBreak();
   add("pixelsBar", {"copy", "paste", "clear", "", "shiftLeft", "shiftRight", "shiftUp", "shiftDown", "", "compose"});
+
+  // The code page, one of the supported ones.
+  QToolBar* bar = addToolBar(QStringLiteral("codePageBar"));
+  bar->setObjectName(QStringLiteral("codePageBar"));
+  bar->setMovable(false);
+  bar->addWidget(new QLabel(editor::kCodePage));
+  codePageBox_ = new QComboBox;
+  codePageBox_->setObjectName(QStringLiteral("codePageBox"));
+  codePageBox_->setToolTip(editor::kCodePageHint);
+  for (const lk::CodePageName& c : lk::codePages())
+    codePageBox_->addItem(QString::fromStdString(lk::codePageLabel(c.number)), c.number);
+  codePageBox_->setCurrentIndex(codePageBox_->findData(codePage_));
+  connect(codePageBox_, &QComboBox::activated, this,
+          [this](int index) { setCodePage(codePageBox_->itemData(index).toInt()); });
+  bar->addWidget(codePageBox_);
 }
 
 void GlyphEditor::buildDocks() {
@@ -289,16 +323,38 @@ void GlyphEditor::buildDocks() {
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->verticalHeader()->hide();
   list_->verticalHeader()->setDefaultSectionSize(18);
-  list_->horizontalHeader()->setDefaultSectionSize(60);
-  list_->setMinimumWidth(3 * 60 + 24);
+  // Each column as wide as its title.
+  int listWidth = 24;
+  for (int column = 0; column < model_->columnCount(); ++column) {
+    const int w = std::max(44, list_->horizontalHeader()->fontMetrics().horizontalAdvance(editor::kListColumns[column]) + 16);
+    list_->horizontalHeader()->resizeSection(column, w);
+    listWidth += w;
+  }
+  list_->setMinimumWidth(listWidth);
   connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& index) {
             if (index.isValid() && std::size_t(index.row()) != current_) setCurrentGlyph(std::size_t(index.row()));
           });
+  // Above the list: a glyph found by its character.
+  findBox_ = new QLineEdit;
+  findBox_->setObjectName(QStringLiteral("findBox"));
+  findBox_->setToolTip(editor::kFindHint);
+  findBox_->setPlaceholderText(editor::kFindAction);
+  connect(findBox_, &QLineEdit::textEdited, this, &GlyphEditor::findTyped);
+  connect(findBox_, &QLineEdit::returnPressed, this, [this] { findTyped(findBox_->text()); });
+  auto* glyphBox = new QWidget;
+  auto* glyphLayout = new QVBoxLayout(glyphBox);
+  glyphLayout->setContentsMargins(0, 0, 0, 0);
+  auto* findRow = new QHBoxLayout;
+  findRow->setContentsMargins(4, 2, 4, 0);
+  findRow->addWidget(new QLabel(editor::kFind));
+  findRow->addWidget(findBox_, 1);
+  glyphLayout->addLayout(findRow);
+  glyphLayout->addWidget(list_, 1);
   auto* glyphs = new QDockWidget(editor::kImagesDock, this);
   glyphs->setObjectName(QStringLiteral("imagesDock"));
   glyphs->setFeatures(QDockWidget::NoDockWidgetFeatures);
-  glyphs->setWidget(list_);
+  glyphs->setWidget(glyphBox);
   addDockWidget(Qt::LeftDockWidgetArea, glyphs);
 
   auto* box = new QWidget;
@@ -323,6 +379,28 @@ void GlyphEditor::buildDocks() {
   paletteDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
   paletteDock->setWidget(box);
   addDockWidget(Qt::RightDockWidgetArea, paletteDock);
+
+  // The translation's views: the coverage check below the palette, the text
+  // preview along the bottom, as far as the right column, which keeps the
+  // window's full height.
+  coverage_ = new CoverageView(state_);
+  coverage_->setObjectName(QStringLiteral("coverageView"));
+  coverage_->setMinimumWidth(370);
+  connect(coverage_, &CoverageView::characterActivated, this, &GlyphEditor::goToCharacter);
+  auto* coverageDock = new QDockWidget(editor::kCoverageDock, this);
+  coverageDock->setObjectName(QStringLiteral("coverageDock"));
+  coverageDock->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  coverageDock->setWidget(coverage_);
+  addDockWidget(Qt::RightDockWidgetArea, coverageDock);
+  setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+  preview_ = new TextPreview(state_);
+  preview_->setObjectName(QStringLiteral("textPreview"));
+  connect(preview_, &TextPreview::characterActivated, this, &GlyphEditor::goToCharacter);
+  previewDock_ = new QDockWidget(editor::kPreviewDock, this);
+  previewDock_->setObjectName(QStringLiteral("previewDock"));
+  previewDock_->setFeatures(QDockWidget::NoDockWidgetFeatures);
+  previewDock_->setWidget(preview_);
+  addDockWidget(Qt::BottomDockWidgetArea, previewDock_);
 
   composer_ = new Composer(*this, state_);
   addDockWidget(Qt::BottomDockWidgetArea, composer_);
@@ -372,6 +450,9 @@ void GlyphEditor::refreshAll() {
   setCurrentGlyph(current_);
   showEntries();
   zoomLabel_->setText(editor::zoomText(zoom()));
+  preview_->setZoom(zoom());
+  preview_->refresh();
+  coverage_->refresh();
   updateActions();
 }
 
@@ -481,16 +562,74 @@ void GlyphEditor::setZoom(int zoom, std::optional<QPoint> keepUnder) {
   canvas_->setZoom(zoom);
   const int after = canvas_->zoom();
   zoomLabel_->setText(editor::zoomText(after));
+  preview_->setZoom(after);
   if (after == before) return;
   h->setValue(int(x * after) - anchor.x());
   v->setValue(int(y * after) + GlyphCanvas::kBand - anchor.y());
 }
 
-// The zoom at which the font's height fills the view.
+// The zoom at which the font's height fills the view: the canvas and the text
+// preview's line share the height, the preview's dock made as high as its
+// line then needs, as far as the docks beside it let it.
 void GlyphEditor::fitZoom() {
   const int rows = std::max(1, state_.strip.height());
-  const int room = canvasArea_->viewport()->height() - GlyphCanvas::kBand - canvasArea_->horizontalScrollBar()->sizeHint().height();
-  setZoom(std::max(1, room / rows));
+  const int bar = canvasArea_->horizontalScrollBar()->sizeHint().height();
+  QScrollArea* line = preview_->lineArea();
+  const auto canvasRoom = [&] { return canvasArea_->viewport()->height() - GlyphCanvas::kBand - bar; };
+  const auto lineRoom = [&] { return line->viewport()->height() - 2 * PreviewLine::kMargin - bar; };
+  const int shared = std::max(1, (canvasRoom() + lineRoom()) / (2 * rows));
+  const int lineFrame = line->height() - line->viewport()->height();
+  const int lineHeight = rows * shared + 2 * PreviewLine::kMargin + bar + lineFrame;
+  resizeDocks({previewDock_}, {previewDock_->height() + lineHeight - line->height()}, Qt::Vertical);
+  QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+  setZoom(std::max(1, std::min(canvasRoom(), lineRoom()) / rows));
+}
+
+// ---------------------------------------------------------------------------
+// Characters
+
+void GlyphEditor::setCodePage(int codePage) {
+  if (codePage == codePage_ || !lk::isSupportedCodePage(codePage)) return;
+  codePage_ = codePage;
+  codePageBox_->setCurrentIndex(codePageBox_->findData(codePage));
+  model_->setCodePage(codePage);
+  preview_->setCodePage(codePage);
+  coverage_->setCodePage(codePage);
+  composer_->setCodePage(codePage);
+  emit codePageChanged(codePage);
+}
+
+// The find box keeps the last character typed, selected, so that the next
+// one typed takes its place.
+void GlyphEditor::findTyped(const QString& text) {
+  const QList<uint> characters = text.toUcs4();
+  if (characters.isEmpty()) return;
+  const char32_t last = characters.last();
+  if (characters.size() > 1) findBox_->setText(QString::fromUcs4(&last, 1));
+  findBox_->selectAll();
+  goToCharacter(last);
+}
+
+bool GlyphEditor::goToCharacter(char32_t character) {
+  const std::optional<std::uint8_t> byte = lk::CodePage::get(codePage_).byte(character);
+  const lk::GlyphOf shown = lk::glyphOf(byte, lk::glyphWidths(state_));
+  const QString name = characterName(character);
+  const int glyph = byte ? int(*byte) - kFirstCode : -1;
+  QString text;
+  switch (shown.showing) {
+    case lk::Showing::Glyph: text = editor::foundGlyph(name, glyph, *byte); break;
+    case lk::Showing::EmptyGlyph: text = editor::foundEmptyGlyph(name, glyph, *byte); break;
+    case lk::Showing::NotInCodePage:
+      text = editor::notInCodePage(name, QString::fromStdString(lk::codePageLabel(codePage_)));
+      break;
+    case lk::Showing::PastLastGlyph: text = editor::pastLastGlyph(name, *byte, glyph, int(state_.widths.size())); break;
+    case lk::Showing::Space: text = editor::spaceIsNoGlyph(name); break;
+    case lk::Showing::Control: text = editor::controlIsNoGlyph(name); break;
+  }
+  statusBar()->showMessage(text, 10000);
+  const bool found = shown.showing == lk::Showing::Glyph || shown.showing == lk::Showing::EmptyGlyph;
+  if (found) setCurrentGlyph(std::size_t(glyph));
+  return found;
 }
 
 // ---------------------------------------------------------------------------

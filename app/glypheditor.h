@@ -11,15 +11,21 @@
 #include <optional>
 
 #include "app/glyphviews.h"
+#include "core/codepage.h"
 #include "core/conversion.h"
 #include "core/edit.h"
 
 class Composer;
+class CoverageView;
 class QAction;
 class QActionGroup;
+class QComboBox;
+class QDockWidget;
 class QLabel;
+class QLineEdit;
 class QScrollArea;
 class QTableView;
+class TextPreview;
 
 class GlyphEditor : public QMainWindow, private lk::Ui {
   Q_OBJECT
@@ -54,12 +60,25 @@ class GlyphEditor : public QMainWindow, private lk::Ui {
   int zoom() const { return canvas_->zoom(); }
   void setZoom(int zoom, std::optional<QPoint> keepUnder = std::nullopt);
 
+  // The code page of the game's text, one for the run: which character each
+  // glyph stands for, in the list, the text preview and the coverage check.
+  int codePage() const { return codePage_; }
+  // One of lk::codePages(); any other number is ignored.
+  void setCodePage(int codePage);
+  // Makes the glyph of a character current, or says in the status bar why
+  // the font has none: false then.
+  bool goToCharacter(char32_t character);
+
   GlyphCanvas* canvas() const { return canvas_; }
   QScrollArea* canvasArea() const { return canvasArea_; }
   PaletteGrid* paletteGrid() const { return palette_; }
   QTableView* glyphList() const { return list_; }
   QLabel* primaryLabel() const { return primaryLabel_; }
   QLabel* secondaryLabel() const { return secondaryLabel_; }
+  QComboBox* codePageBox() const { return codePageBox_; }
+  QLineEdit* findBox() const { return findBox_; }
+  TextPreview* textPreview() const { return preview_; }
+  CoverageView* coverageView() const { return coverage_; }
   QUndoStack& undoStack() { return undo_; }
   Composer* composer() const { return composer_; }
 
@@ -71,6 +90,7 @@ class GlyphEditor : public QMainWindow, private lk::Ui {
  signals:
   // The strip, the widths or the caption changed by an edit, its undo or its redo.
   void edited(const lk::EditArea& area);
+  void codePageChanged(int codePage);
 
  private:
   class EditCommand;
@@ -95,6 +115,7 @@ class GlyphEditor : public QMainWindow, private lk::Ui {
   void showEntries();
   void chooseEntries();
   void fitZoom();
+  void findTyped(const QString& text);
 
   // The operations of the menus.
   void glyphOperation(const QString& text, const std::function<std::optional<lk::Edit>(std::size_t)>& operation,
@@ -123,6 +144,7 @@ class GlyphEditor : public QMainWindow, private lk::Ui {
   lk::Palette shownPalette_{};
   Tool tool_ = Tool::Pencil;
   std::optional<lk::GlyphCopy> copied_;
+  int codePage_ = lk::kDefaultCodePage;
 
   // The drag in progress on the canvas.
   struct Drag {
@@ -144,6 +166,11 @@ class GlyphEditor : public QMainWindow, private lk::Ui {
   QLabel* zoomLabel_ = nullptr;
   GlyphListModel* model_ = nullptr;
   QTableView* list_ = nullptr;
+  QLineEdit* findBox_ = nullptr;
+  QComboBox* codePageBox_ = nullptr;
+  TextPreview* preview_ = nullptr;
+  QDockWidget* previewDock_ = nullptr;
+  CoverageView* coverage_ = nullptr;
   QActionGroup* tools_ = nullptr;
   QList<QAction*> glyphActions_;  // those that need a current glyph
   Composer* composer_ = nullptr;

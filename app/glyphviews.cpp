@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "app/characters.h"
 #include "controls/texts.h"
 #include "core/conversion.h"
 
@@ -314,7 +315,7 @@ bool PaletteGrid::event(QEvent* event) {
 // GlyphListModel
 
 GlyphListModel::GlyphListModel(const lk::ConversionState& state, QObject* parent)
-    : QAbstractTableModel(parent), state_(state), shown_(state.widths) {}
+    : QAbstractTableModel(parent), state_(state), codePage_(&lk::CodePage::get(lk::kDefaultCodePage)), shown_(state.widths) {}
 
 int GlyphListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(shown_.size()); }
 
@@ -324,12 +325,21 @@ int GlyphListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant GlyphListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || std::size_t(index.row()) >= shown_.size()) return {};
+  const std::size_t k = std::size_t(index.row());
+  if (index.column() == CharacterColumn) {
+    const auto c = glyphCharacter(*codePage_, k);
+    if (!c) return {};
+    if (role == Qt::DisplayRole) return characterText(*c);
+    if (role == Qt::ToolTipRole) return characterName(*c);
+    if (role == Qt::TextAlignmentRole) return int(Qt::AlignCenter);
+    return {};
+  }
   if (role == Qt::TextAlignmentRole) return int(Qt::AlignRight | Qt::AlignVCenter);
   if (role != Qt::DisplayRole) return {};
   switch (index.column()) {
-    case 0: return index.row();
-    case 1: return kFirstCode + index.row();
-    case 2: return shown_[std::size_t(index.row())];
+    case NumberColumn: return index.row();
+    case CodeColumn: return kFirstCode + index.row();
+    case WidthColumn: return shown_[k];
     default: return {};
   }
 }
@@ -355,5 +365,10 @@ void GlyphListModel::refresh() {
   while (last > first && widths[last - 1] == shown_[last - 1]) --last;
   if (first == last) return;
   shown_ = widths;
-  emit dataChanged(index(int(first), 2), index(int(last - 1), 2));
+  emit dataChanged(index(int(first), WidthColumn), index(int(last - 1), WidthColumn));
+}
+
+void GlyphListModel::setCodePage(int codePage) {
+  codePage_ = &lk::CodePage::get(codePage);
+  if (!shown_.empty()) emit dataChanged(index(0, CharacterColumn), index(int(shown_.size()) - 1, CharacterColumn));
 }

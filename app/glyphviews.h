@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/stripview.h"
+#include "core/codepage.h"
 #include "core/edit.h"
 
 // The strip at 1x to 32x, under a band that numbers the glyphs. From 4x up a
@@ -102,11 +103,13 @@ class PaletteGrid : public QWidget {
   std::uint8_t primary_ = 0, secondary_ = 0;
 };
 
-// One row per glyph: its number, its code (33 + number) and its width; more
-// columns can follow.
+// One row per glyph: its number, its code (33 + number), the character that
+// code is in the code page, and its width.
 class GlyphListModel : public QAbstractTableModel {
   Q_OBJECT
  public:
+  enum Column { NumberColumn, CodeColumn, CharacterColumn, WidthColumn };
+
   explicit GlyphListModel(const lk::ConversionState& state, QObject* parent = nullptr);
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -114,9 +117,11 @@ class GlyphListModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   // The glyphs changed in number or width.
   void refresh();
+  void setCodePage(int codePage);
 
  private:
   const lk::ConversionState& state_;
+  const lk::CodePage* codePage_;
   std::vector<int> shown_;  // the widths the view shows
 };
 

@@ -2,6 +2,8 @@
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -93,6 +95,17 @@ void StripView::mouseDoubleClickEvent(QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
     OnDoubleClick(p.x(), p.y());
   }
+}
+
+bool StripView::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip || !OnHint) return QWidget::event(event);
+  const auto* help = static_cast<QHelpEvent*>(event);
+  const QString text = OnHint(help->pos().x(), help->pos().y());
+  if (text.isEmpty())
+    QToolTip::hideText();
+  else
+    QToolTip::showText(help->globalPos(), text, this);
+  return true;
 }
 
 void StripView::contextMenuEvent(QContextMenuEvent* event) {

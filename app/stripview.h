@@ -51,8 +51,13 @@ class StripView : public QWidget {
   // A double-click of the left button, after the presses that OnMouseDown had.
   std::function<void(int x, int y)> OnDoubleClick;
   std::function<void(QPoint at, QPoint global)> OnContextMenu;
+  // The tool tip at a point of the strip, asked for when Qt shows tips (the
+  // mouse at rest, and again after each move while one shows); an empty text
+  // shows none.
+  std::function<QString(int x, int y)> OnHint;
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;

@@ -12,7 +12,7 @@ namespace {
 
 // 255 glyphs, 255 high, all 255 wide but the first, which is `firstWidth`.
 std::vector<std::uint8_t> makeFont(int firstWidth) {
-  lk::FonWriter out(lk::FontHeader{255, 255}, std::size_t(255) * 255 * 255);
+  lk::FonWriter out(lk::FontHeader{255, 255}, (std::size_t(firstWidth) + 254 * 255) * 255);
   for (int k = 0; k < 255; ++k) {
     const int w = k == 0 ? firstWidth : 255;
     std::uint8_t* pixels = out.addGlyph(std::uint8_t(w));

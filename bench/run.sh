@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# Runs every benchmark that was built, then times letterkiln-cli export and import
-# of the maximal font against copying the same files with cp, in the same run.
+# Runs every benchmark that was built, then times letterkiln-cli's roads on the
+# maximal font against copying the same input, side by side in the same run: in
+# a folder in memory (tmpfs) and in one on the disk of the build folder.
+#   bash bench/run.sh [BUILD]      BENCH_RUNS=N for other than the best of 15
 set -euo pipefail
 build=${1:-build}
+runs=${BENCH_RUNS:-15}
 for b in "$build"/bin/*_bench; do
   [ -x "$b" ] && "$b"
 done
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+cli=$(realpath "$build/bin/letterkiln-cli")
+pillow=/usr/bin/python3
+folders=()
+# Each folder holds files only, which go one by one.
+trap 'for f in "${folders[@]}"; do rm -f -- "$f"/*; rmdir -- "$f"; done' EXIT
+[ -d /dev/shm ] && folders+=("$(mktemp -d /dev/shm/letterkiln-bench.XXXXXX)")
+folders+=("$(mktemp -d "$(realpath "$build")/letterkiln-bench.XXXXXX")")
+
 # The maximal font: 255 glyphs of 255 x 255, pixels that avoid the separator.
-/usr/bin/python3 - "$work/max.fon" <<'PY'
+makeFont() {
+  "$pillow" - "$1" <<'PYEND'
 import random, sys
 random.seed(1)
 out = bytearray([255, 255])
@@ -20,27 +30,62 @@ for _ in range(255):
 for i in range(256):
     out += bytes([i, 255 - i, i // 2])
 open(sys.argv[1], "wb").write(out)
-PY
-cli="$build/bin/letterkiln-cli"
-"$cli" export "$work/max.fon" "$work/max.bmp" >/dev/null
-
-# Best of 15 runs, in milliseconds.
-best() {
-  local best=999999 t0 t1 ms
-  for _ in $(seq 15); do
-    t0=$(date +%s%N); "$@" >/dev/null; t1=$(date +%s%N)
-    ms=$(( (t1 - t0) / 1000 ))
-    [ "$ms" -lt "$best" ] && best=$ms
-  done
-  printf '%d.%03d' $((best / 1000)) $((best % 1000))
+PYEND
 }
+
+# The best of $runs runs of a command, in microseconds.
+best() {
+  local best=999999999 t0 t1 us
+  for _ in $(seq "$runs"); do
+    t0=$(date +%s%N)
+    "$@" >/dev/null
+    t1=$(date +%s%N)
+    us=$(( (t1 - t0) / 1000 ))
+    [ "$us" -lt "$best" ] && best=$us
+  done
+  echo "$best"
+}
+ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+
+# A strip input is the CLI's own export of the font, made once.
+input() {
+  [ -f "$1" ] || "$cli" export max.fon "$1" >/dev/null
+  echo "$1"
+}
+
+# The durable floor: a copy synced to the disk, as every save syncs its file.
+syncedCopy() { cp "$1" "$2" && sync "$2"; }
+
+# One road: letterkiln-cli COMMAND INPUT OUTPUT against cp of INPUT, against cp
+# and a sync of the copy, and against Pillow opening PILLOW_INPUT and saving it
+# as PILLOW_OUTPUT.
+road() {
+  local name=$1 command=$2 in out=$4 pin pout=$6
+  in=$(input "$3")
+  pin=$(input "$5")
+  local cp synced lk pil
+  cp=$(best cp "$in" "copy.${in##*.}")
+  synced=$(best syncedCopy "$in" "copy.${in##*.}")
+  lk=$(best "$cli" "$command" "$in" "$out")
+  pil=$(best "$pillow" -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2])' "$pin" "$pout")
+  printf '  %-11s %8s %10s %11s %7s %11s %8s %8s\n' "$name" "$(ms "$cp")" "$(ms "$synced")" "$(ms "$lk")" \
+    "$(ratio "$lk" "$cp")" "$(ratio "$lk" "$synced")" "$(ms "$pil")" "$(ratio "$lk" "$pil")"
+}
+
 echo
-echo "letterkiln-cli on the maximal font ($(stat -c %s "$work/max.fon") bytes), best of 15, ms:"
-size=$(stat -c %s "$work/max.fon")
-# What touching one fresh buffer of the file's size costs here: dd reads zeros
-# into a new buffer of that size.
-printf '  dd one fresh buffer         %s\n' "$(best dd if=/dev/zero of=/dev/null bs="$size" count=1 status=none)"
-printf '  cp max.fon                  %s\n' "$(best cp "$work/max.fon" "$work/copy.fon")"
-printf '  letterkiln-cli export       %s\n' "$(best "$cli" export "$work/max.fon" "$work/out.bmp")"
-printf '  cp max.bmp                  %s\n' "$(best cp "$work/max.bmp" "$work/copy.bmp")"
-printf '  letterkiln-cli import       %s\n' "$(best "$cli" import "$work/max.bmp" "$work/out.fon")"
+echo "letterkiln-cli on the maximal font, best of $runs runs, ms; ratios are letterkiln-cli's time over the other's:"
+for folder in "${folders[@]}"; do
+  cd "$folder"
+  makeFont max.fon
+  echo
+  echo "$(df --output=fstype . | tail -1) ($folder), max.fon $(stat -c %s max.fon) bytes, max.bmp $(stat -c %s "$(input max.bmp)") bytes:"
+  printf '  %-11s %8s %10s %11s %7s %11s %8s %8s\n' road cp cp+sync letterkiln "x cp" "x cp+sync" Pillow "x Pillow"
+  # A road is one line; an input strip of another kind (max.png) is exported
+  # from max.fon when a road first asks for it.
+  #    name     command  input    output   Pillow's input and output
+  road export   export   max.fon  out.bmp  max.bmp  pillow.bmp
+  road import   import   max.bmp  out.fon  max.bmp  pillow.bmp
+  road "PNG export" export max.fon out.png max.bmp pillow.png
+  road "PNG import" import max.png out.fon max.png pillow.bmp
+done

@@ -52,9 +52,10 @@ int refuse(const std::string& message) {
 
 int info(const std::string& font, bool json) {
   lk::ConversionState state;
-  const std::vector<std::uint8_t> bytes = lk::readWholeFile(font);
-  lk::loadFont(state, bytes);
-  printInfo(state, lk::checkSize(lk::readFon(bytes), bytes.size()), json);
+  const lk::FileBytes file(font, lk::kRecordsLimit, lk::kPaletteBytes);
+  const lk::FonFile fon{file.bytes(), file.tail(), file.size()};
+  lk::loadFont(state, fon);
+  printInfo(state, lk::checkSize(lk::readFon(fon), std::size_t(fon.size)), json);
   return 0;
 }
 

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     if (!QFontDatabase::families().contains(drawn.family(), Qt::CaseInsensitive))
       std::cerr << "no font family " << font.face.toStdString() << ", drawn in "
                 << QFontInfo(drawn).family().toStdString() << '\n';
-    const lk::maker::RenderedStrip strip = lk::maker::drawStrip(drawn, options.style);
+    const lk::maker::RenderedStrip strip = lk::maker::drawStrip(drawn, options.style, options.codePage);
     if (!make) {
       std::cout << lk::maker::saveStrip(strip.image, out) << '\n';
       return 0;

@@ -2,6 +2,7 @@
 
 #include <tuple>
 
+#include "cli/options.h"
 #include "core/conversion.h"
 
 namespace cli {
@@ -81,6 +82,9 @@ void addRenderOptions(CLI::App& command, RenderOptions& options) {
       "--gradient", [&style](const std::string& t) { style.gradient = parseGradient(t); },
       "R,G,B:R,G,B: the ink as a gradient from the cell's top to its bottom, in place of --ink")
       ->type_name("GRADIENT");
+  addCodePageOption(command, options.codePage)
+      ->description("The code page whose characters codes 33 to 255 stand for: " + lk::codePageList() +
+                    " (default: 1250)");
 }
 
 void addMakeOptions(CLI::App& command, std::optional<std::string>& paletteFrom) {
@@ -107,6 +111,7 @@ std::vector<std::string> renderArguments(const RenderOptions& options) {
                                              std::to_string(s->dy)});
   if (const auto& g = style.gradient)
     args.insert(args.end(), {"--gradient", lk::rgbText(g->top) + ":" + lk::rgbText(g->bottom)});
+  if (options.codePage != lk::kDefaultCodePage) args.insert(args.end(), {"--codepage", std::to_string(options.codePage)});
   return args;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/codepage.h"
 #include "core/image.h"
 #include "fontmaker/style.h"
 
@@ -20,6 +21,7 @@ struct RenderOptions {
   bool bold = false;
   bool underline = false;
   lk::maker::Style style;
+  int codePage = lk::kDefaultCodePage;  // which character each code 33 to 255 is
 };
 
 void addRenderOptions(CLI::App& command, RenderOptions& options);

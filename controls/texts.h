@@ -39,6 +39,16 @@ inline const QString kStartColour = QStringLiteral("255,255,255");
 inline const QString kSaving = QStringLiteral("saving, pease wait ...");
 inline const QString kImportIntoPalette = QStringLiteral("import into font palette...");
 inline const QString kSavePalette = QStringLiteral("save palette...");
+// The tip over the strip: the glyph under the mouse, its character and the
+// palette entry there.
+inline const QString kNoCharacter = QStringLiteral("no character");
+inline QString glyphHint(int glyph, const QString& character, int entry) {
+  return QStringLiteral("image %1 : %2\ncolor %3").arg(glyph).arg(character).arg(entry);
+}
+inline QString separatorHint(int glyph, int entry) {
+  return QStringLiteral("separator after image %1\ncolor %2").arg(glyph).arg(entry);
+}
+inline QString colourHint(int entry) { return QStringLiteral("color %1").arg(entry); }
 // The last line of a width list that a scan could not keep whole.
 inline QString moreWidths(std::size_t count) { return QStringLiteral("... %1 more").arg(count); }
 }  // namespace converter
@@ -97,13 +107,59 @@ inline const QString kStroke = QStringLiteral("pencil");
 // The glyph list and the palette.
 inline const QString kImagesDock = QStringLiteral("images");
 inline const QString kPaletteDock = QStringLiteral("palette");
-inline const QStringList kListColumns = {QStringLiteral("number"), QStringLiteral("code"), QStringLiteral("width")};
+inline const QStringList kListColumns = {QStringLiteral("number"), QStringLiteral("code"), QStringLiteral("character"),
+                                         QStringLiteral("width")};
 inline const QString kPrimary = QStringLiteral("primary : ");
 inline const QString kSecondary = QStringLiteral("secondary : ");
 inline QString entryText(int entry, const QString& rgb) { return QStringLiteral("%1 (%2)").arg(entry).arg(rgb); }
 inline QString zoomText(int zoom) { return QStringLiteral("zoom %1x").arg(zoom); }
 inline QString pointText(int glyph, int code, int x, int y, int entry, const QString& rgb) {
   return QStringLiteral("image %1 (code %2)   x %3 y %4   color %5 (%6)").arg(glyph).arg(code).arg(x).arg(y).arg(entry).arg(rgb);
+}
+// Characters and the code page.
+inline QString characterName(const QString& character, const QString& codePoint) {
+  return character == codePoint ? codePoint : QStringLiteral("%1 (%2)").arg(character, codePoint);
+}
+inline const QString kCodePage = QStringLiteral("code page : ");
+inline const QString kCodePageHint = QStringLiteral("the code page of the game's text: which character each image stands for");
+inline const QString kFind = QStringLiteral("find : ");
+inline const QString kFindAction = QStringLiteral("find a character");
+inline const QString kFindHint = QStringLiteral("type a character: its image becomes the current one");
+inline QString foundGlyph(const QString& name, int glyph, int code) {
+  return QStringLiteral("%1 : image %2, code %3").arg(name).arg(glyph).arg(code);
+}
+inline QString foundEmptyGlyph(const QString& name, int glyph, int code) {
+  return QStringLiteral("%1 : image %2, code %3, is empty (width 0)").arg(name).arg(glyph).arg(code);
+}
+inline QString notInCodePage(const QString& name, const QString& codePage) {
+  return QStringLiteral("no image for %1 : it is not in code page %2").arg(name, codePage);
+}
+inline QString pastLastGlyph(const QString& name, int code, int glyph, int count) {
+  return QStringLiteral("no image for %1 : it is code %2, image %3, and the font has %4 images")
+      .arg(name).arg(code).arg(glyph).arg(count);
+}
+inline QString spaceIsNoGlyph(const QString& name) { return QStringLiteral("no image for %1 : a space is drawn as empty columns").arg(name); }
+inline QString controlIsNoGlyph(const QString& name) { return QStringLiteral("no image for %1 : a control character, not drawn").arg(name); }
+// The text preview.
+inline const QString kPreviewDock = QStringLiteral("text preview");
+inline const QString kPreviewText = QStringLiteral("text : ");
+inline const QString kPreviewPlaceholder = QStringLiteral("type or paste a text to see it in the font");
+inline const QString kSpace = QStringLiteral("space : ");
+inline const QString kSpaceHint = QStringLiteral("columns of a space (the width of the font's i unless chosen)");
+inline const QString kNotShown = QStringLiteral("not shown : ");
+inline const QString kAllShown = QStringLiteral("every character is shown");
+inline QString missingItem(const QString& name, const QString& why) { return QStringLiteral("%1 : %2").arg(name, why); }
+// The coverage check of a text file.
+inline const QString kCoverageDock = QStringLiteral("coverage");
+inline const QString kCheckText = QStringLiteral("check a text file ...");
+inline const QString kCheckTextHint = QStringLiteral("which characters of a UTF-8 text file the font cannot show");
+inline const QString kTextFilter = QStringLiteral("*.txt|*.txt");
+inline const QStringList kCoverageColumns = {QStringLiteral("character"), QStringLiteral("code point"),
+                                             QStringLiteral("count"), QStringLiteral("why")};
+inline const QString kNoTextChecked = QStringLiteral("no text checked yet");
+inline QString coverageSummary(const QString& file, std::size_t missing) {
+  return missing == 0 ? QStringLiteral("%1 : the font shows every character").arg(file)
+                      : QStringLiteral("%1 : %2 characters the font cannot show").arg(file).arg(missing);
 }
 // The width of a new image.
 inline const QString kNewWidthCaption = QStringLiteral("new image");
@@ -210,6 +266,7 @@ inline const QString kStartGradient = QStringLiteral("0,0,255");
 inline const QString kStartOutline = QStringLiteral("128,128,128");
 inline const QString kStartShadow = QStringLiteral("192,192,192");
 inline const QString kStartShadowOffset = QStringLiteral("1,1");
+inline const QString kCodePageHint = QStringLiteral("the code page: which character each code from 33 to 255 stands for");
 inline const QString kToConverter = QStringLiteral("to converter");
 inline const QString kToConverterHint =
     QStringLiteral("the strip in the converter's palette, as a font in the converter");

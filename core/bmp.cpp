@@ -13,6 +13,8 @@ namespace {
 
 constexpr std::uint32_t kRgb = 0, kRle8 = 1, kRle4 = 2, kBitfields = 3;
 constexpr std::size_t kFileHeader = 14;
+// What a streamed file's rows go through: less than the cache keeps.
+constexpr std::size_t kRowBuffer = std::size_t(256) << 10;
 
 // The kinds of info header, named by their size in bytes. Each Windows kind
 // starts with the fields of the one before it.
@@ -247,33 +249,60 @@ std::int64_t walkRle(std::span<const std::uint8_t> s, std::int64_t width, std::i
   }
 }
 
-// A file with all headers and the colour table in place, zero pixel rows.
-std::vector<std::uint8_t> startFile(int imageWidth, int imageHeight, int bits, std::size_t tableEntries,
-                                    std::size_t& pixels, std::size_t& stride) {
-  const std::size_t width = std::size_t(std::max(imageWidth, 0));
-  const std::size_t height = std::size_t(std::max(imageHeight, 0));
-  stride = std::size_t(rowStride(std::int64_t(width), bits));
-  pixels = kFileHeader + kInfoHeader + tableEntries * 4;
-  const std::size_t data = stride * height;
-  if (data > std::numeric_limits<std::uint32_t>::max() - pixels) throw std::length_error("bitmap too large for a BMP file");
-  std::vector<std::uint8_t> out(pixels + data, 0);
-  std::uint8_t* p = out.data();
+// Where the parts of an uncompressed file lie: the headers and the colour
+// table, then the rows of `stride` bytes each.
+struct Encoding {
+  std::size_t width = 0, height = 0, stride = 0;
+  std::size_t pixels = 0;  // where the rows start
+  std::size_t size() const { return pixels + stride * height; }
+};
+
+Encoding encoding(int imageWidth, int imageHeight, int bits, std::size_t tableEntries) {
+  Encoding e;
+  e.width = std::size_t(std::max(imageWidth, 0));
+  e.height = std::size_t(std::max(imageHeight, 0));
+  e.stride = std::size_t(rowStride(std::int64_t(e.width), bits));
+  e.pixels = kFileHeader + kInfoHeader + tableEntries * 4;
+  if (e.stride * e.height > std::numeric_limits<std::uint32_t>::max() - e.pixels)
+    throw std::length_error("bitmap too large for a BMP file");
+  return e;
+}
+
+// The file header and the info header at p.
+void putHeaders(std::uint8_t* p, const Encoding& e, int bits, std::size_t tableEntries) {
   p[0] = 'B';
   p[1] = 'M';
-  put32(p + 2, std::uint32_t(out.size()));
-  put32(p + 10, std::uint32_t(pixels));
+  put32(p + 2, std::uint32_t(e.size()));
+  put32(p + 10, std::uint32_t(e.pixels));
   p += kFileHeader;
   put32(p, kInfoHeader);
-  put32(p + 4, std::uint32_t(width));
-  put32(p + 8, std::uint32_t(height));  // positive: bottom row first
+  put32(p + 4, std::uint32_t(e.width));
+  put32(p + 8, std::uint32_t(e.height));  // positive: bottom row first
   put16(p + 12, 1);
   put16(p + 14, std::uint32_t(bits));
   put32(p + 16, kRgb);
-  put32(p + 20, std::uint32_t(data));
+  put32(p + 20, std::uint32_t(e.stride * e.height));
   put32(p + 24, 2835);  // 72 dpi, so paint programs need not guess
   put32(p + 28, 2835);
   put32(p + 32, std::uint32_t(tableEntries));
+}
+
+// A file with all headers in place, zero pixel rows and colour table.
+std::vector<std::uint8_t> startFile(const Encoding& e, int bits, std::size_t tableEntries) {
+  std::vector<std::uint8_t> out(e.size(), 0);
+  putHeaders(out.data(), e, bits, tableEntries);
   return out;
+}
+
+// The 256 entries of an 8-bit file's table, at t: blue, green, red, 0.
+void putTable(std::uint8_t* t, const Palette& palette) {
+  for (const Rgb& c : palette) {
+    t[0] = c.b;
+    t[1] = c.g;
+    t[2] = c.r;
+    t[3] = 0;
+    t += 4;
+  }
 }
 
 }  // namespace
@@ -380,18 +409,32 @@ DecodedBmp decodeBmp(std::span<const std::uint8_t> file, BmpPixels wanted) {
 
 std::vector<std::uint8_t> encodeBmp8(int width, int height, const Palette& palette,
                                      const std::function<void(int y, std::uint8_t* row)>& fillRow) {
-  std::size_t pixels, stride;
-  std::vector<std::uint8_t> out = startFile(width, height, 8, 256, pixels, stride);
-  std::uint8_t* t = out.data() + kFileHeader + kInfoHeader;
-  for (const Rgb& c : palette) {
-    t[0] = c.b;
-    t[1] = c.g;
-    t[2] = c.r;
-    t += 4;
-  }
-  std::uint8_t* row = out.data() + pixels;
-  for (int y = height - 1; y >= 0; --y, row += stride) fillRow(y, row);
+  const Encoding e = encoding(width, height, 8, 256);
+  std::vector<std::uint8_t> out = startFile(e, 8, 256);
+  putTable(out.data() + kFileHeader + kInfoHeader, palette);
+  std::uint8_t* row = out.data() + e.pixels;
+  for (int y = height - 1; y >= 0; --y, row += e.stride) fillRow(y, row);
   return out;
+}
+
+std::uint64_t bmp8Size(int width, int height) { return encoding(width, height, 8, 256).size(); }
+
+void writeBmp8(int width, int height, const Palette& palette, const std::function<void(int y, std::uint8_t* row)>& fillRow,
+               const std::function<void(std::span<const std::uint8_t>)>& put) {
+  const Encoding e = encoding(width, height, 8, 256);
+  std::vector<std::uint8_t> headers(e.pixels);
+  putHeaders(headers.data(), e, 8, 256);
+  putTable(headers.data() + kFileHeader + kInfoHeader, palette);
+  put(headers);
+  // Rows a few at a time, through a buffer small enough to stay in the cache;
+  // their padding stays 0.
+  const std::size_t rows = std::clamp<std::size_t>(kRowBuffer / std::max<std::size_t>(e.stride, 1), 1, e.height);
+  std::vector<std::uint8_t> buffer(rows * e.stride);
+  for (int y = height - 1; y >= 0;) {
+    std::size_t filled = 0;
+    for (; filled < rows && y >= 0; ++filled, --y) fillRow(y, buffer.data() + filled * e.stride);
+    put(std::span(buffer).first(filled * e.stride));
+  }
 }
 
 std::vector<std::uint8_t> encodeBmp8(const Bitmap& indexed) {
@@ -404,11 +447,11 @@ std::vector<std::uint8_t> encodeBmp8(const Bitmap& indexed) {
 }
 
 std::vector<std::uint8_t> encodeBmp24(const Bitmap& image) {
-  std::size_t pixels, stride;
-  std::vector<std::uint8_t> out = startFile(image.width(), image.height(), 24, 0, pixels, stride);
+  const Encoding e = encoding(image.width(), image.height(), 24, 0);
+  std::vector<std::uint8_t> out = startFile(e, 24, 0);
   const int width = image.width(), height = image.height();
-  std::uint8_t* row = out.data() + pixels;
-  for (int y = height - 1; y >= 0; --y, row += stride) {
+  std::uint8_t* row = out.data() + e.pixels;
+  for (int y = height - 1; y >= 0; --y, row += e.stride) {
     std::uint8_t* d = row;
     if (image.isIndexed()) {
       const std::uint8_t* s = image.indexRow(y);

@@ -41,6 +41,13 @@ std::vector<std::uint8_t> encodeBmp8(const Bitmap& indexed);
 std::vector<std::uint8_t> encodeBmp8(int width, int height, const Palette& palette,
                                      const std::function<void(int y, std::uint8_t* row)>& fillRow);
 
+// The same file handed to `put` in pieces, as writeWholeFile takes them: the
+// headers and the table, then the rows a few at a time (each piece valid during
+// its call). bmp8Size is its size.
+std::uint64_t bmp8Size(int width, int height);
+void writeBmp8(int width, int height, const Palette& palette, const std::function<void(int y, std::uint8_t* row)>& fillRow,
+               const std::function<void(std::span<const std::uint8_t>)>& put);
+
 // An uncompressed 24-bit file of a true-colour bitmap.
 std::vector<std::uint8_t> encodeBmp24(const Bitmap& rgb);
 

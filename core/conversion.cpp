@@ -82,7 +82,10 @@ std::optional<Rgb> parseRgbText(const std::string& text) {
 
 void showpalette(ConversionState& state, const Palette& palette) { state.paletteStrip = palette; }
 
-void openfon(ConversionState& state, const std::string& path) { loadFont(state, readWholeFile(path)); }
+void openfon(ConversionState& state, const std::string& path) {
+  const FileBytes file(path, kRecordsLimit, kPaletteBytes);
+  loadFont(state, FonFile{file.bytes(), file.tail(), file.size()});
+}
 
 namespace {
 
@@ -100,10 +103,13 @@ std::uint8_t topRowSeparator(const FonLayout& font, std::span<const std::uint8_t
 
 }  // namespace
 
-void loadFont(ConversionState& state, std::span<const std::uint8_t> file) {
+void loadFont(ConversionState& state, std::span<const std::uint8_t> file) { loadFont(state, FonFile::whole(file)); }
+
+void loadFont(ConversionState& state, const FonFile& fon) {
   // Everything is built first and taken in at the end, so that a load that
   // runs out of memory leaves the state as it was.
-  const FonLayout font = readFon(file);
+  const FonLayout font = readFon(fon);
+  const std::span<const std::uint8_t> file = fon.head;
   const int height = font.header.height;
   int width = 0;
   for (const GlyphRecord& g : font.glyphs) width += g.width + 1;
@@ -114,7 +120,9 @@ void loadFont(ConversionState& state, std::span<const std::uint8_t> file) {
   // form, as at start-up, so that the font shows, exports and saves as in a
   // fresh run.
   const bool indexed = state.strip.isIndexed() && state.strip.palette() == font.palette;
-  GlyphStrip strip = indexed ? GlyphStrip::indexedForm(width, height, font.palette, topRowSeparator(font, file))
+  // Every column is a glyph's or the separator after it, so each is written once.
+  const std::uint8_t separator = indexed ? topRowSeparator(font, file) : 0;
+  GlyphStrip strip = indexed ? GlyphStrip::indexedForm(width, height, font.palette, 0)
                              : GlyphStrip::colourForm(width, height, font.palette);
   int x = 0;
   for (const GlyphRecord& g : font.glyphs) {
@@ -126,6 +134,7 @@ void loadFont(ConversionState& state, std::span<const std::uint8_t> file) {
       std::uint8_t* out = strip.row(r) + x;
       std::copy_n(file.data() + start, present, out);
       std::fill(out + present, out + g.width, std::uint8_t(0));
+      out[g.width] = separator;
     }
     x += g.width + 1;
   }
@@ -197,7 +206,7 @@ std::vector<std::uint8_t> fontFile(const Bitmap& strip, std::span<const int> wid
   return std::move(out).finish(strip.palette());
 }
 
-std::vector<std::uint8_t> encodeFont(ConversionState& state, Ui& ui) {
+BigArray<std::uint8_t> encodeFont(ConversionState& state, Ui& ui) {
   const std::vector<int>& widths = state.widths;
   const FontHeader header{std::uint8_t(widths.size()), std::uint8_t(state.strip.height())};
   state.header = header;
@@ -205,9 +214,9 @@ std::vector<std::uint8_t> encodeFont(ConversionState& state, Ui& ui) {
 
   std::size_t pixelBytes = 0;
   int columns = 0;
-  for (int w : widths) {
-    pixelBytes += std::size_t(w) * header.height;
-    columns += w + 1;
+  for (std::size_t k = 0; k < widths.size(); ++k) {
+    if (k < header.count) pixelBytes += std::size_t(widths[k]) * header.height;
+    columns += widths[k] + 1;
   }
   // Only a load and the scan fill the width list, both from the strip itself.
   if (columns - 1 > state.strip.width()) throw std::logic_error("the width data does not fit the glyph strip");
@@ -231,7 +240,7 @@ void savefon(ConversionState& state, const std::string& path, Ui& ui) {
     Ui& ui;
     ~HidePanel() { ui.saveFinished(); }
   };
-  std::vector<std::uint8_t> file;
+  BigArray<std::uint8_t> file;
   {
     HidePanel hide{ui};
     file = encodeFont(state, ui);
@@ -339,7 +348,10 @@ void warnOfSeparatorColour(const ConversionState& state, Ui& ui) {
 }  // namespace
 
 void exportBitmap(const ConversionState& state, const std::string& path, Ui& ui) {
-  writeWholeFile(path, exportFile(state));
+  // Rows go from the strip to the file a few at a time: no file in memory.
+  const ExportRows rows(state);
+  writeWholeFile(path, bmp8Size(rows.width(), rows.height()),
+                 [&](const PieceSink& put) { writeBmp8(rows.width(), rows.height(), rows.palette(), rows, put); });
   warnOfSeparatorColour(state, ui);
 }
 
@@ -358,24 +370,52 @@ DecodedBmp decodeStripFile(std::span<const std::uint8_t> file, BmpPixels pixels)
   return {channels * png.bitDepth, pixels == BmpPixels::AnyDepth ? std::move(png.image) : Bitmap()};
 }
 
-bool importBitmap(ConversionState& state, const std::string& path, Ui& ui) {
-  return importImage(state, decodeStripFile(readWholeFile(path), BmpPixels::EightBit), ui);
+namespace {
+
+// The file is let go as soon as the pixels are decoded.
+DecodedBmp readStripFile(const std::string& path, BmpPixels pixels) {
+  const FileBytes file(path);
+  return decodeStripFile(file.bytes(), pixels);
 }
 
-bool importImage(ConversionState& state, const DecodedBmp& bmp, Ui& ui) {
+// Tells the user why an image cannot become the strip.
+bool importable(const DecodedBmp& bmp, Ui& ui) {
   if (bmp.bitsPerPixel != 8 || !bmp.image.isIndexed()) {
     ui.message(messages::not8Bit);
     return false;
   }
-  const Bitmap& image = bmp.image;
-  if (image.height() > 255) {
-    ui.message(messages::tooHigh(image.height()));
+  if (bmp.image.height() > 255) {
+    ui.message(messages::tooHigh(bmp.image.height()));
     return false;
   }
+  return true;
+}
+
+void takeSeparator(ConversionState& state) {
+  if (auto topRight = state.strip.colourAt(state.strip.width() - 1, 0)) state.separator = *topRight;
+}
+
+}  // namespace
+
+bool importBitmap(ConversionState& state, const std::string& path, Ui& ui) {
+  return importImage(state, readStripFile(path, BmpPixels::EightBit), ui);
+}
+
+bool importImage(ConversionState& state, const DecodedBmp& bmp, Ui& ui) {
+  if (!importable(bmp, ui)) return false;
+  const Bitmap& image = bmp.image;
   showpalette(state, image.palette());
   state.strip = GlyphStrip::indexedForm(image.width(), image.height(), image.palette(), 0);
   rawpixelcopy(image, state.strip.pixels(), 0, 0, ui);
-  if (auto topRight = state.strip.colourAt(state.strip.width() - 1, 0)) state.separator = *topRight;
+  takeSeparator(state);
+  return true;
+}
+
+bool importImage(ConversionState& state, DecodedBmp&& bmp, Ui& ui) {
+  if (!importable(bmp, ui)) return false;
+  showpalette(state, bmp.image.palette());
+  state.strip = GlyphStrip::indexedForm(std::move(bmp.image));
+  takeSeparator(state);
   return true;
 }
 
@@ -441,7 +481,7 @@ bool importIntoPalette(ConversionState& state, const Bitmap& image, const Palett
   }
   showpalette(state, palette);
   state.strip = std::move(strip);
-  if (auto topRight = state.strip.colourAt(state.strip.width() - 1, 0)) state.separator = *topRight;
+  takeSeparator(state);
   return true;
 }
 
@@ -451,7 +491,7 @@ bool importIntoPaletteFile(ConversionState& state, const std::string& path, Ui& 
     return false;
   }
   const Palette palette = *state.fontPalette;
-  return importIntoPalette(state, decodeStripFile(readWholeFile(path), BmpPixels::AnyDepth).image, palette, ui);
+  return importIntoPalette(state, readStripFile(path, BmpPixels::AnyDepth).image, palette, ui);
 }
 
 void rawpixelcopy(const Bitmap& source, Bitmap& target, int x, int y, Ui& ui) {

@@ -61,11 +61,13 @@ std::string rgbText(Rgb colour);  // "255,0,255"
 // single commas, nothing else; none for any other text.
 std::optional<Rgb> parseRgbText(const std::string& text);
 
-// Loading. openfon throws cannotOpen(path); loadFont is the same on bytes. A
-// load into an indexed strip of the font's own palette writes the separator
-// columns in the entry an export would (see exportSeparator).
+// Loading. openfon throws cannotOpen(path) and reads no more of the file than
+// the format can use (see FonFile); loadFont is the same on bytes. A load into
+// an indexed strip of the font's own palette writes the separator columns in
+// the entry an export would (see exportSeparator).
 void openfon(ConversionState& state, const std::string& path);
 void loadFont(ConversionState& state, std::span<const std::uint8_t> file);
+void loadFont(ConversionState& state, const FonFile& file);
 void showpalette(ConversionState& state, const Palette& palette);
 
 // Saving. saveAllowed tells the user why the state cannot be saved (no width
@@ -73,7 +75,7 @@ void showpalette(ConversionState& state, const Palette& palette);
 // (throws cannotCreate(path)) and loads what it wrote again (throws
 // SavedButError when that fails: the file is written).
 bool saveAllowed(const ConversionState& state, Ui& ui);
-std::vector<std::uint8_t> encodeFont(ConversionState& state, Ui& ui);
+BigArray<std::uint8_t> encodeFont(ConversionState& state, Ui& ui);
 void savefon(ConversionState& state, const std::string& path, Ui& ui);
 
 // A font made straight from an indexed strip laid out by `widths` (each glyph
@@ -117,9 +119,12 @@ DecodedBmp decodeStripFile(std::span<const std::uint8_t> file, BmpPixels pixels)
 
 // Import: reads the BMP or PNG (throws cannotOpen or bitmapNotValid) and takes it
 // in as the strip with its exact indices. Returns true when the image was taken; the
-// caller then runs the scan, as the window does through the scan button.
+// caller then runs the scan, as the window does through the scan button. An
+// image handed over as a temporary becomes the strip itself; otherwise its
+// pixels are copied with rawpixelcopy. Both give the same strip.
 bool importBitmap(ConversionState& state, const std::string& path, Ui& ui);
 bool importImage(ConversionState& state, const DecodedBmp& bmp, Ui& ui);
+bool importImage(ConversionState& state, DecodedBmp&& bmp, Ui& ui);
 
 // The import into a font's palette, beside the one above: an image of any kind
 // (indexed or true colour, of any palette) is taken in as the strip in indexed

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <stdexcept>
 #include <utility>
 
 #include <fcntl.h>
@@ -49,20 +50,25 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-std::vector<std::uint8_t> readWholeFile(const std::string& path) {
-  // Looked at before it is opened: opening a FIFO waits for a writer, and opening
-  // a device may already do something.
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw cannotOpen(path);
-  const Fd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!in || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw cannotOpen(path);
+namespace {
 
-  // Read to the end rather than to the size, with one byte of room to see it.
-  std::vector<std::uint8_t> bytes(std::size_t(st.st_size) + 1);
+// Looked at before it is opened: opening a FIFO waits for a writer, and opening
+// a device may already do something.
+Fd openRegular(const std::string& path, struct stat& st) {
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw cannotOpen(path);
+  Fd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!in || ::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) throw cannotOpen(path);
+  return in;
+}
+
+// Up to `limit` bytes from the file's position on. Read to the end rather than to
+// the size, with one byte of room to see it.
+std::vector<std::uint8_t> readUpTo(int fd, std::uint64_t size, std::uint64_t limit, const std::string& path) {
+  std::vector<std::uint8_t> bytes(std::size_t(std::min(size + 1, limit)));
   std::size_t used = 0;
-  for (;;) {
-    if (used == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t n = ::read(in.get(), bytes.data() + used, bytes.size() - used);
+  while (used < limit) {
+    if (used == bytes.size()) bytes.resize(std::size_t(std::min<std::uint64_t>(bytes.size() * 2, limit)));
+    const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (n == 0) break;
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) throw cannotOpen(path);
@@ -70,6 +76,43 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path) {
   }
   bytes.resize(used);
   return bytes;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> readWholeFile(const std::string& path) {
+  struct stat st;
+  const Fd in = openRegular(path, st);
+  return readUpTo(in.get(), std::uint64_t(st.st_size), std::numeric_limits<std::uint64_t>::max(), path);
+}
+
+FileBytes::FileBytes(const std::string& path, std::uint64_t limit, std::size_t tail) {
+  struct stat st;
+  const Fd in = openRegular(path, st);
+  size_ = std::uint64_t(st.st_size);
+  // Read to the end or the limit rather than to the size (files in /proc claim
+  // none), with one byte of room to see the end.
+  read_ = BigArray<std::uint8_t>(std::size_t(std::min(size_ + 1, limit)));
+  std::size_t used = 0;
+  while (used < limit) {
+    if (used == read_.size()) read_.resize(std::size_t(std::min<std::uint64_t>(read_.size() * 2 + 1, limit)));
+    const ssize_t n = ::read(in.get(), read_.data() + used, read_.size() - used);
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw cannotOpen(path);
+    used += std::size_t(n);
+  }
+  bytes_ = {read_.data(), used};
+  size_ = std::max<std::uint64_t>(size_, used);
+
+  if (size_ <= bytes_.size()) {
+    tail_ = bytes_.last(std::min(tail, bytes_.size()));
+  } else if (tail > 0) {
+    const std::uint64_t start = size_ - std::min<std::uint64_t>(size_, tail);
+    if (::lseek(in.get(), off_t(start), SEEK_SET) < 0) throw cannotOpen(path);
+    readTail_ = readUpTo(in.get(), size_ - start, size_ - start, path);
+    tail_ = readTail_;
+  }
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -138,12 +181,39 @@ bool linkUnnamed(int fd, int folder, std::string& name) {
   return false;
 }
 
+using Contents = std::function<void(const PieceSink& put)>;
+
+// Hands the pieces to the file as they come; after the first failure, nothing.
+// Every few megabytes the disk is asked to start writing what has come so far,
+// so that the sync at the end has less left to wait for.
+bool writeContents(int fd, std::uint64_t size, const Contents& contents) {
+  constexpr std::uint64_t kStartWriting = std::uint64_t(2) << 20;
+  bool ok = true;
+  std::uint64_t given = 0, written = 0, started = 0;
+  contents([&](std::span<const std::uint8_t> piece) {
+    given += piece.size();
+    ok = ok && given <= size;
+    while (ok && !piece.empty()) {
+      const auto part = piece.first(std::size_t(std::min<std::uint64_t>(piece.size(), started + kStartWriting - written)));
+      ok = writeAll(fd, part);
+      piece = piece.subspan(part.size());
+      written += part.size();
+      if (written - started == kStartWriting) {
+        ::sync_file_range(fd, off_t(started), off_t(kStartWriting), SYNC_FILE_RANGE_WRITE);  // a hint
+        started = written;
+      }
+    }
+  });
+  if (given != size) throw std::logic_error("the pieces of a file do not add up to its size");
+  return ok;
+}
+
 // Writes the temporary file whole and makes it durable. A replacement takes the
 // old file's owner and group where this process may set them (root may set both,
 // others a group of their own) and its permission bits without set-user or
 // set-group id: the new contents are not the program that was trusted with them.
-bool fill(int fd, std::span<const std::uint8_t> bytes, const struct stat* old) {
-  if (!writeAll(fd, bytes)) return false;
+bool fill(int fd, std::uint64_t size, const Contents& contents, const struct stat* old) {
+  if (!writeContents(fd, size, contents)) return false;
   if (old) {
     if (::fchown(fd, old->st_uid, old->st_gid) != 0 && ::fchown(fd, uid_t(-1), old->st_gid) != 0) {
       // Neither can be kept: the file becomes this process's own, as a new one would.
@@ -157,8 +227,8 @@ bool fill(int fd, std::span<const std::uint8_t> bytes, const struct stat* old) {
 // over. That is not atomic: the room for the new bytes is claimed first, so that
 // a full disk refuses before anything is overwritten, and the old tail is cut off
 // after the new bytes are in.
-void writeInPlace(int folder, const std::string& name, const struct stat& old, std::span<const std::uint8_t> bytes,
-                  const std::string& path) {
+void writeInPlace(int folder, const std::string& name, const struct stat& old, std::uint64_t size,
+                  const Contents& contents, const std::string& path) {
   const Fd out(::openat(folder, name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat now;
   if (!out || ::fstat(out.get(), &now) != 0 || !S_ISREG(now.st_mode) || now.st_dev != old.st_dev ||
@@ -166,16 +236,21 @@ void writeInPlace(int folder, const std::string& name, const struct stat& old, s
     throw cannotCreate(path);
   if ((now.st_mode & (S_ISUID | S_ISGID)) != 0 && ::fchmod(out.get(), now.st_mode & 0777) != 0)
     throw cannotCreate(path);
-  if (!bytes.empty() && ::fallocate(out.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(bytes.size())) != 0 &&
+  if (size > 0 && ::fallocate(out.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(size)) != 0 &&
       (errno == ENOSPC || errno == EDQUOT))
     throw cannotCreate(path);
-  if (!writeAll(out.get(), bytes) || ::ftruncate(out.get(), off_t(bytes.size())) != 0 || ::fsync(out.get()) != 0)
+  if (!writeContents(out.get(), size, contents) || ::ftruncate(out.get(), off_t(size)) != 0 ||
+      ::fsync(out.get()) != 0)
     throw cannotCreate(path);
 }
 
 }  // namespace
 
 void writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+  writeWholeFile(path, bytes.size(), [bytes](const PieceSink& put) { put(bytes); });
+}
+
+void writeWholeFile(const std::string& path, std::uint64_t size, const Contents& contents) {
   std::string folderName, name;
   if (!locate(path, folderName, name)) throw cannotCreate(path);
   const Fd folder = openFolder(folderName);
@@ -201,7 +276,7 @@ void writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
   // it; it is named only once it is whole and synced.
   bool written = false;
   if (Fd unnamed(::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)); unnamed) {
-    if (!fill(unnamed.get(), bytes, keep)) throw cannotCreate(path);
+    if (!fill(unnamed.get(), size, contents, keep)) throw cannotCreate(path);
     written = linkUnnamed(unnamed.get(), folder.get(), temporary);
   }
   // The file system has no unnamed files (or they cannot be linked): a named one.
@@ -209,10 +284,17 @@ void writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
     const Fd named = createNamed(folder.get(), mode, temporary);
     if (!named) {
       if (replacing && (errno == EACCES || errno == EPERM || errno == EROFS))
-        return writeInPlace(folder.get(), name, old, bytes, path);
+        return writeInPlace(folder.get(), name, old, size, contents, path);
       throw cannotCreate(path);
     }
-    if (!fill(named.get(), bytes, keep)) {
+    bool filled = false;
+    try {
+      filled = fill(named.get(), size, contents, keep);
+    } catch (...) {
+      ::unlinkat(folder.get(), temporary.c_str(), 0);
+      throw;
+    }
+    if (!filled) {
       ::unlinkat(folder.get(), temporary.c_str(), 0);
       throw cannotCreate(path);
     }

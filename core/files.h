@@ -1,17 +1,49 @@
-// Whole-file reading and writing. Files are read whole before they are looked at
+// Reading and writing whole files. Files are read before they are looked at,
 // and written whole at the end.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "core/buffer.h"
 
 namespace lk {
 
 // Throws cannotOpen(path) when the file is missing, unreadable or not a regular
 // file (a folder, a FIFO, a device, a socket). A symbolic link is read through.
 std::vector<std::uint8_t> readWholeFile(const std::string& path);
+
+// A regular file read for the formats, as readWholeFile takes it (throws
+// cannotOpen(path) for the same files): only its first `limit` bytes, and of a
+// file longer than that its last `tail` bytes too. The bytes go into memory of
+// their own on 2 MiB pages (see buffer.h), which costs a few page faults where
+// fresh 4 KiB pages cost thousands. (A mapping of the file would save the copy,
+// but another program that cut the file short meanwhile would make reading it
+// a bus error, which would end the window with the user's work.)
+class FileBytes {
+ public:
+  explicit FileBytes(const std::string& path, std::uint64_t limit = std::numeric_limits<std::uint64_t>::max(),
+                      std::size_t tail = 0);
+  FileBytes(const FileBytes&) = delete;
+  FileBytes& operator=(const FileBytes&) = delete;
+
+  // The file's first bytes, up to the limit.
+  std::span<const std::uint8_t> bytes() const { return bytes_; }
+  // Its last bytes, up to `tail` of them, wherever they lie.
+  std::span<const std::uint8_t> tail() const { return tail_; }
+  // The whole file's size.
+  std::uint64_t size() const { return size_; }
+
+ private:
+  BigArray<std::uint8_t> read_;
+  std::span<const std::uint8_t> bytes_, tail_;
+  std::uint64_t size_ = 0;
+  std::vector<std::uint8_t> readTail_;  // the tail past the bytes read
+};
 
 // Replaces or creates the regular file atomically: the bytes go to a temporary
 // file in the same folder (unnamed where the file system allows), synced, given
@@ -24,6 +56,16 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path);
 // for a target that is not a regular file, one this process may not write, or
 // any failure.
 void writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// The same for a file of `size` bytes that `contents` hands to `put` in pieces,
+// in order; a piece need stay valid only during its call. `contents` may be
+// called more than once (a save that has to take another way starts over), must
+// give the same bytes each time, and should not fail part way: in place, the
+// file would be left half written. Pieces that do not add up to `size` are
+// refused (std::logic_error).
+using PieceSink = std::function<void(std::span<const std::uint8_t> piece)>;
+void writeWholeFile(const std::string& path, std::uint64_t size,
+                    const std::function<void(const PieceSink& put)>& contents);
 
 // Whether both paths name the same existing file (the same device and inode),
 // links followed: "a.fon", "./a.fon", a hard or a symbolic link to it.

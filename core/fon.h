@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "core/buffer.h"
 #include "core/image.h"
 
 namespace lk {
@@ -18,6 +19,20 @@ struct FontHeader {
 };
 
 inline constexpr std::size_t kPaletteBytes = 768;
+// How far into a file glyph records can reach: the header, then 255 records of
+// 255 x 255 pixels. Nothing past it but the palette is ever read.
+inline constexpr std::size_t kRecordsLimit = 2 + 255 * (1 + 255 * 255);
+
+// The parts of a file that the format reads: its first bytes, up to
+// kRecordsLimit or more, and its last kPaletteBytes (none in a file shorter
+// than that), with the size of the whole file.
+struct FonFile {
+  std::span<const std::uint8_t> head;
+  std::span<const std::uint8_t> palette;
+  std::uint64_t size = 0;
+  // A file held whole in memory.
+  static FonFile whole(std::span<const std::uint8_t> file);
+};
 
 // Reads forward through a file held in memory; reads past its end deliver what
 // there is and report nothing.
@@ -52,6 +67,7 @@ struct FonLayout {
   Palette palette{};  // the last 768 bytes; all black in a file shorter than that
   std::vector<GlyphRecord> glyphs;
 };
+FonLayout readFon(const FonFile& file);
 FonLayout readFon(std::span<const std::uint8_t> file);
 
 // How a file's size compares with the size its header and records call for,
@@ -66,16 +82,19 @@ struct SizeCheck {
 SizeCheck checkSize(const FonLayout& font, std::size_t fileSize);
 
 // Builds a well-formed file: header, records, palette right after the last one.
+// It takes exactly the header's count of records, of pixelBytes pixels in all
+// (std::logic_error otherwise), and builds them in place.
 class FonWriter {
  public:
   FonWriter(FontHeader header, std::size_t pixelBytes);
   // Appends a record of this width and returns its width x height pixel bytes.
   std::uint8_t* addGlyph(std::uint8_t width);
-  std::vector<std::uint8_t> finish(const Palette& palette) &&;
+  BigArray<std::uint8_t> finish(const Palette& palette) &&;
 
  private:
   std::uint8_t height_;
-  std::vector<std::uint8_t> bytes_;
+  BigArray<std::uint8_t> bytes_;
+  std::size_t used_ = 0;
 };
 
 }  // namespace lk

@@ -57,7 +57,7 @@ Bitmap Bitmap::rgb(int width, int height, Rgb fill) {
   b.width_ = width;
   b.height_ = height;
   b.format_ = PixelFormat::Rgb24;
-  b.colours_.assign(std::size_t(width) * std::size_t(height), fill);
+  b.colours_ = BigArray<Rgb>(std::size_t(width) * std::size_t(height), fill);
   return b;
 }
 
@@ -67,7 +67,7 @@ Bitmap Bitmap::indexed(int width, int height, const Palette& palette, std::uint8
   b.height_ = height;
   b.format_ = PixelFormat::Indexed8;
   b.palette_ = palette;
-  b.indices_.assign(std::size_t(width) * std::size_t(height), fill);
+  b.indices_ = BigArray<std::uint8_t>(std::size_t(width) * std::size_t(height), fill);
   return b;
 }
 
@@ -83,15 +83,10 @@ void zeroBytes(std::uint8_t* to, std::size_t n) {
 
 }  // namespace
 
-void Bitmap::growIndices(std::size_t size) {
-  if (size > indices_.capacity()) indices_.reserve(size + size / 8);
-  indices_.resize(size);
-}
-
 void Bitmap::spliceColumns(int x, int removed, int inserted) {
   const std::size_t oldWidth = std::size_t(width_), newWidth = oldWidth - std::size_t(removed) + std::size_t(inserted);
   const std::size_t head = std::size_t(x), tail = oldWidth - head - std::size_t(removed);
-  if (newWidth > oldWidth) growIndices(newWidth * std::size_t(height_));
+  if (newWidth > oldWidth) indices_.resize(newWidth * std::size_t(height_));
   std::uint8_t* const base = indices_.data();
   // Row y moves from y * oldWidth to y * newWidth: a wider image is worked from
   // the bottom row up, a narrower one from the top down, so that no row is
@@ -121,7 +116,7 @@ void Bitmap::spliceRows(int y, int removed, int inserted) {
   const std::size_t w = std::size_t(width_);
   const std::size_t oldRows = std::size_t(height_), newRows = oldRows - std::size_t(removed) + std::size_t(inserted);
   const std::size_t tail = (oldRows - std::size_t(y) - std::size_t(removed)) * w;
-  if (newRows > oldRows) growIndices(newRows * w);
+  if (newRows > oldRows) indices_.resize(newRows * w);
   std::uint8_t* const at = indices_.data() + std::size_t(y) * w;
   moveBytes(at + std::size_t(inserted) * w, at + std::size_t(removed) * w, tail);
   zeroBytes(at, std::size_t(inserted) * w);

@@ -4,7 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <vector>
+
+#include "core/buffer.h"
 
 namespace lk {
 
@@ -77,10 +78,8 @@ class Bitmap {
   int height_ = 0;
   PixelFormat format_ = PixelFormat::Rgb24;
   Palette palette_{};
-  std::vector<std::uint8_t> indices_;
-  std::vector<Rgb> colours_;
-
-  void growIndices(std::size_t size);
+  BigArray<std::uint8_t> indices_;
+  BigArray<Rgb> colours_;
 };
 
 }  // namespace lk

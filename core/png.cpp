@@ -244,6 +244,8 @@ std::vector<std::uint8_t> encodePng8(int width, int height, const Palette& palet
   encoded(spng_set_plte(c, &plte));
   // Filters seldom pay off on palette indices, as the PNG format itself advises.
   encoded(spng_set_option(c, SPNG_FILTER_CHOICE, SPNG_DISABLE_FILTERING));
+  // The fastest level: strips are mostly runs, and a level above saves little.
+  encoded(spng_set_option(c, SPNG_IMG_COMPRESSION_LEVEL, 1));
 
   encoded(spng_encode_image(c, nullptr, 0, SPNG_FMT_PNG, SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE));
   std::vector<std::uint8_t> row(std::size_t(width), 0);

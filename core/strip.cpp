@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 namespace lk {
 
@@ -15,6 +16,14 @@ GlyphStrip GlyphStrip::colourForm(int width, int height, const Palette& fontPale
 GlyphStrip GlyphStrip::indexedForm(int width, int height, const Palette& stripPalette, std::uint8_t fill) {
   GlyphStrip s;
   s.pixels_ = Bitmap::indexed(width, height, stripPalette, fill);
+  s.indexed_ = true;
+  return s;
+}
+
+GlyphStrip GlyphStrip::indexedForm(Bitmap&& indexed) {
+  if (!indexed.isIndexed()) throw std::invalid_argument("a strip in indexed form needs an indexed image");
+  GlyphStrip s;
+  s.pixels_ = std::move(indexed);
   s.indexed_ = true;
   return s;
 }

@@ -25,6 +25,8 @@ class GlyphStrip {
   // indexed form.
   static GlyphStrip colourForm(int width, int height, const Palette& fontPalette);
   static GlyphStrip indexedForm(int width, int height, const Palette& stripPalette, std::uint8_t fill);
+  // An indexed image's pixels and palette, taken over without a copy.
+  static GlyphStrip indexedForm(Bitmap&& indexed);
 
   int width() const { return pixels_.width(); }
   int height() const { return pixels_.height(); }

@@ -22,6 +22,7 @@
 #include "controls/fonts.h"
 #include "controls/texts.h"
 #include "controls/vcl.h"
+#include "core/codepage.h"
 #include "core/conversion.h"
 #include "fontmaker/reduce.h"
 
@@ -322,12 +323,18 @@ void Twnd_fontmaker::buildStylePanel() {
   Label_shadowat = caption(Panel2, "Label_shadowat", t::kShadowAt, {363, 25, 14, 21});
   edit_shadowoffset =
       textBox(Panel2, "edit_shadowoffset", t::kStartShadowOffset, t::kShadowOffsetHint, {379, 25, 40, 21});
+  // Which characters the codes stand for: 1250 unless chosen.
+  box_codepage = placed<QComboBox>(Panel2, "box_codepage", {425, 25, 124, 21});
+  for (const lk::CodePageName& c : lk::codePages())
+    box_codepage->addItem(QString::fromStdString(lk::codePageLabel(c.number)), c.number);
+  box_codepage->setCurrentIndex(box_codepage->findData(lk::kDefaultCodePage));
+  box_codepage->setToolTip(t::kCodePageHint);
 
   vcl::setAlign(Panel2, vcl::alTop);
 
   QWidget* order[] = {box_underline, box_smooth,   edit_ink,         edit_paper, box_gradient,
                       edit_gradient, btn_toconverter, box_outline, edit_outline, box_outlinewidth,
-                      box_shadow,    edit_shadow,  edit_shadowoffset};
+                      box_shadow,    edit_shadow,  edit_shadowoffset, box_codepage};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -408,11 +415,13 @@ maker::Style Twnd_fontmaker::style() const {
   return s;
 }
 
+int Twnd_fontmaker::codePage() const { return box_codepage->currentData().toInt(); }
+
 void Twnd_fontmaker::btn_createClick(QObject*) {
   strip_ = QImage();
   layout_ = {};
   showStrip();
-  maker::RenderedStrip drawn = maker::drawStrip(maker::toQFont(preview_), style());
+  maker::RenderedStrip drawn = maker::drawStrip(maker::toQFont(preview_), style(), codePage());
   strip_ = std::move(drawn.image);
   layout_ = std::move(drawn.layout);
   showStrip();

@@ -76,6 +76,7 @@ class Twnd_fontmaker : public QWidget {
   QLabel* Shape_shadow;
   QLabel* Label_shadowat;
   TQVR_edit* edit_shadowoffset;
+  QComboBox* box_codepage;
 
   void FormShow();
   void box_fontChange();
@@ -90,6 +91,8 @@ class Twnd_fontmaker : public QWidget {
   // or offset text that does not read keeps the last one that did, which its
   // swatch shows.
   lk::maker::Style style() const;
+  // The code page whose characters the strip draws, from box_codepage.
+  int codePage() const;
   // The maker strip; null until the first rendering.
   const QImage& strip() const { return strip_; }
   const lk::maker::StripLayout& stripLayout() const { return layout_; }

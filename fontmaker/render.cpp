@@ -6,12 +6,13 @@
 #include <QPainter>
 #include <QPen>
 #include <QRawFont>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "controls/fonts.h"
 #include "core/bmp.h"
@@ -35,16 +36,27 @@ constexpr std::int64_t kMaxStripPixels = std::int64_t(1) << 28;
 
 Error outOfResources() { return Error("Out of system resources"); }
 
-// The 223 characters in code order, one UTF-16 unit each.
-const QString& characters() {
-  static const QString text = [] {
-    // ICU's table: the five bytes code page 1250 leaves undefined come out as
-    // the C1 controls of the same number, as Windows decodes them.
-    QByteArray bytes;
-    for (int code = kFirstCode; code <= kLastCode; ++code) bytes.append(char(code));
-    return QString(QStringDecoder("windows-1250").decode(bytes));
-  }();
+// The 223 characters of a code page in code order, one UTF-16 unit each (every
+// character of the supported code pages lies in the Basic Multilingual Plane).
+QString charactersOf(const CodePage& codePage) {
+  QString text;
+  for (int code = kFirstCode; code <= kLastCode; ++code) {
+    const std::optional<char32_t> c = codePage.character(std::uint8_t(code));
+    text.append(QChar(char16_t(c ? *c : code < 0xA0 ? char32_t(code) : char32_t(0xFFFD))));
+  }
   return text;
+}
+
+const QString& characters(int codePage) {
+  // Made for every code page at once, on first use.
+  static const std::vector<std::pair<int, QString>> all = [] {
+    std::vector<std::pair<int, QString>> pages;
+    for (const CodePageName& c : codePages()) pages.emplace_back(c.number, charactersOf(CodePage::get(c.number)));
+    return pages;
+  }();
+  for (const auto& [number, text] : all)
+    if (number == codePage) return text;
+  throw Error(unsupportedCodePageMessage(std::to_string(codePage)));
 }
 
 // Each character's own glyph in the face the font resolves to, found in the
@@ -65,12 +77,12 @@ QFont drawingFont(const QFont& font, const Style& style) {
   return crisp;
 }
 
-Glyphs glyphsOf(const QFont& font) {
+Glyphs glyphsOf(const QFont& font, int codePage) {
   // Metrics for the kind of image the strip is drawn into.
   const QImage probe(1, 1, QImage::Format_RGB32);
   Glyphs glyphs;
   glyphs.face = QRawFont::fromFont(QFont(font, &probe));
-  glyphs.index = glyphs.face.glyphIndexesForString(characters());
+  glyphs.index = glyphs.face.glyphIndexesForString(characters(codePage));
   glyphs.index.resize(kCodeCount);  // an unusable face gives none: glyph 0, the missing glyph
   const QList<QPointF> advances = glyphs.face.advancesForGlyphIndexes(glyphs.index);
   std::vector<int> widths(kCodeCount, 0);
@@ -201,7 +213,7 @@ QFont toQFont(const MakerFont& font) {
   return f;
 }
 
-QString characterOf(int code) { return characters().mid(code - kFirstCode, 1); }
+QString characterOf(int code, int codePage) { return characters(codePage).mid(code - kFirstCode, 1); }
 
 std::optional<int> parseSize(const QString& text) {
   qsizetype i = 0;
@@ -250,9 +262,9 @@ struct Plan {
   std::vector<Ink> ink;  // with outline or shadow only
 };
 
-Plan planStrip(const QFont& font, const Style& style) {
+Plan planStrip(const QFont& font, const Style& style, int codePage) {
   const QFont drawn = drawingFont(font, style);
-  Plan plan{glyphsOf(drawn), {}, {}, {}};
+  Plan plan{glyphsOf(drawn, codePage), {}, {}, {}};
   StripLayout& layout = plan.glyphs.layout;
   plan.glyphWidth = layout.advance;
   if (font.underline()) plan.underline = underlineRows(drawn, layout);
@@ -306,10 +318,12 @@ QImage tinted(const QImage& coverage, Rgb colour) {
 
 }  // namespace
 
-StripLayout measureStrip(const QFont& font, const Style& style) { return planStrip(font, style).glyphs.layout; }
+StripLayout measureStrip(const QFont& font, const Style& style, int codePage) {
+  return planStrip(font, style, codePage).glyphs.layout;
+}
 
-RenderedStrip drawStrip(const QFont& font, const Style& style) {
-  Plan plan = planStrip(font, style);
+RenderedStrip drawStrip(const QFont& font, const Style& style, int codePage) {
+  Plan plan = planStrip(font, style, codePage);
   const StripLayout& layout = plan.glyphs.layout;
   if (layout.height <= 0 || std::int64_t(layout.width) * layout.height > kMaxStripPixels) throw outOfResources();
   QImage strip(layout.width, layout.height, QImage::Format_RGB32);
@@ -367,7 +381,9 @@ RenderedStrip drawStrip(const QFont& font, const Style& style) {
   return {std::move(strip), std::move(plan.glyphs.layout)};
 }
 
-QImage renderStrip(const QFont& font, const Style& style) { return drawStrip(font, style).image; }
+QImage renderStrip(const QFont& font, const Style& style, int codePage) {
+  return drawStrip(font, style, codePage).image;
+}
 
 Bitmap toBitmap(const QImage& strip) {
   static_assert(sizeof(Rgb) == 3, "rows of Rgb are packed r, g, b bytes");

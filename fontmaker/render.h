@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/codepage.h"
 #include "core/image.h"
 #include "fontmaker/style.h"
 
@@ -49,8 +50,12 @@ int pixelsForPoints(int points);
 // (at least 1 pixel); an empty face draws in the application's default face.
 QFont toQFont(const MakerFont& font);
 
-// The character of code k: the single byte k read in code page 1250.
-QString characterOf(int code);
+// The character of code k: the single byte k read in the code page (one of
+// lk::codePages()). A byte the code page leaves undefined stands for the C1
+// control of its number below 0xA0, as Windows and Qt's decoders read the
+// gaps of 1250, and for the replacement character U+FFFD above: either way the
+// face's sign for a character it lacks, in a cell no text reaches.
+QString characterOf(int code, int codePage = lk::kDefaultCodePage);
 
 // A size text as a 32-bit signed decimal number: an optional leading minus and
 // at least one digit, nothing else.
@@ -76,7 +81,7 @@ StripLayout layoutStrip(int height, int ascent, std::vector<int> advances, std::
 // on the left and on the right (more where the glyph's own ink already stood
 // outside its cell), and adds the rows it needs above and below, so that
 // nothing of it is cut off; the baseline moves down by the rows added above.
-StripLayout measureStrip(const QFont& font, const Style& style = {});
+StripLayout measureStrip(const QFont& font, const Style& style = {}, int codePage = lk::kDefaultCodePage);
 
 struct RenderedStrip {
   QImage image;
@@ -86,8 +91,8 @@ struct RenderedStrip {
 // The strip in true colour, drawn as the style says: per cell first the
 // shadow, then the outline, then the ink. Throws lk::Error when the image
 // cannot be made.
-RenderedStrip drawStrip(const QFont& font, const Style& style = {});
-QImage renderStrip(const QFont& font, const Style& style = {});
+RenderedStrip drawStrip(const QFont& font, const Style& style = {}, int codePage = lk::kDefaultCodePage);
+QImage renderStrip(const QFont& font, const Style& style = {}, int codePage = lk::kDefaultCodePage);
 
 // The strip's pixels for the core's BMP codec.
 Bitmap toBitmap(const QImage& strip);

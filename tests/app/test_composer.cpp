@@ -18,6 +18,7 @@
 #include "app/Unit1.h"
 #include "app/composer.h"
 #include "app/glypheditor.h"
+#include "app/textpreview.h"
 #include "controls/texts.h"
 #include "core/codepage.h"
 #include "core/compose.h"
@@ -248,6 +249,23 @@ class TestComposer : public QObject {
     // The mark stays for the next character that has none in the font.
     c->proposeGlyph(glyphOf(U'Ö'));
     QCOMPARE(c->status(), QStringLiteral("your mark as the diaeresis"));
+  }
+
+  // The composer reads glyphs in the editor's code page, and starts from the
+  // text being previewed when it has none of its own.
+  void followsTheEditorsCodePageAndPreview() {
+    ScriptedDialogs d;
+    Composer* c = open(d, letterFont(), U'a');
+    editor()->setCodePage(1252);
+    QCOMPARE(c->codePage(), 1252);
+    editor()->setCodePage(1250);
+    c->hide();
+    editor()->findChild<TextPreview*>(QStringLiteral("textPreview"))->textBox()->setText(QStringLiteral("ŠĘ"));
+    editor()->findChild<QAction*>(QStringLiteral("compose"))->trigger();
+    QCOMPARE(c->textBox()->text(), QStringLiteral("ŠĘ"));
+    c->textBox()->setText(QStringLiteral("Ô"));
+    editor()->findChild<QAction*>(QStringLiteral("compose"))->trigger();
+    QCOMPARE(c->textBox()->text(), QStringLiteral("Ô"));
   }
 
   // The core's table is what Qt's Unicode data says of every character of the

@@ -204,7 +204,7 @@ class TestGlyphEditor : public QObject {
              qPrintable(QString::number(e->zoom())));
     QCOMPARE(e->glyphList()->currentIndex().row(), 1);
     QCOMPARE(e->glyphList()->model()->data(e->glyphList()->model()->index(2, 1)).toInt(), 35);
-    QCOMPARE(e->glyphList()->model()->data(e->glyphList()->model()->index(2, 2)).toInt(), 4);
+    QCOMPARE(e->glyphList()->model()->data(e->glyphList()->model()->index(2, 3)).toInt(), 4);
     e->close();
 
     // The context menu, at the glyph under the pointer.

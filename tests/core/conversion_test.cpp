@@ -17,6 +17,8 @@ using testing::fonBytes;
 using testing::Glyph;
 using testing::randomGlyphs;
 using testing::RecordingUi;
+using testing::sameBitmap;
+using testing::sameState;
 using testing::TempDir;
 using testing::writeBytes;
 
@@ -294,6 +296,26 @@ TEST_F(Export, WritesTheFontPaletteAndIndicesWithNearestFuchsiaSeparators) {
     EXPECT_EQ(std::vector<std::uint8_t>(bmp.image.indexRow(y), bmp.image.indexRow(y) + 5), rows[y]) << y;
 }
 
+// The file goes out a few rows at a time: with every padding of its rows, in one
+// piece of rows or in several, and from either form of the strip, it is the
+// file encoded whole.
+TEST_F(Export, TheFileWrittenInPiecesIsTheFileEncodedWhole) {
+  for (const int height : {1, 255})
+    for (const int extra : {0, 1, 2, 3})
+      for (const bool indexed : {false, true}) {
+        std::vector<int> widths(5, 250);
+        widths.push_back(extra);
+        ConversionState state;
+        if (indexed) {
+          ASSERT_TRUE(importImage(state, {8, Bitmap::indexed(1, 1, palette)}, ui));
+        }
+        loadFont(state, fonBytes(height, randomGlyphs(widths, height), palette));
+        ASSERT_EQ(state.strip.isIndexed(), indexed);
+        exportBitmap(state, dir.file("strip.bmp"), ui);
+        EXPECT_EQ(readWholeFile(dir.file("strip.bmp")), exportFile(state)) << height << " " << extra << " " << indexed;
+      }
+}
+
 struct SeparatorCase {
   const char* name;
   std::vector<std::uint8_t> topRow;  // the glyph's top row (one glyph)
@@ -412,15 +434,16 @@ TEST_F(Import, RefusesOtherDepthsAndTallImagesChangingNothing) {
   const Case cases[] = {{{24, {}}, messages::not8Bit},
                         {{4, {}}, messages::not8Bit},
                         {{8, Bitmap::indexed(3, 256, palette)}, messages::tooHigh(256)}};
-  for (const Case& c : cases) {
-    ui.messages.clear();
-    EXPECT_FALSE(importImage(state, c.bmp, ui));
-    EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
-    EXPECT_EQ(state.widths, before.widths);
-    EXPECT_EQ(state.separator, before.separator);
-    EXPECT_EQ(state.paletteStrip, before.paletteStrip);
-    EXPECT_FALSE(state.strip.isIndexed());
-  }
+  for (const Case& c : cases)
+    for (const bool handedOver : {false, true}) {
+      ui.messages.clear();
+      EXPECT_FALSE(handedOver ? importImage(state, DecodedBmp(c.bmp), ui) : importImage(state, c.bmp, ui));
+      EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
+      EXPECT_EQ(state.widths, before.widths);
+      EXPECT_EQ(state.separator, before.separator);
+      EXPECT_EQ(state.paletteStrip, before.paletteStrip);
+      EXPECT_FALSE(state.strip.isIndexed());
+    }
   EXPECT_EQ(messages::tooHigh(256), "please note that max height is 255 pixels, and your image is 256 pixels height.");
 }
 
@@ -441,6 +464,21 @@ TEST_F(Import, TakesIndicesPaletteAndTheTopRightColour) {
   EXPECT_EQ(state.separator, palette[42]);
   EXPECT_EQ(state.caption, caption);
   EXPECT_EQ(state.header, (FontHeader{1, 4}));
+}
+
+// A decoded image handed over becomes the strip; one the caller keeps is copied
+// into a new one. Both end the same.
+TEST_F(Import, TakingTheImageOverEndsAsCopyingIt) {
+  loadFont(state, fonBytes(2, {{1, {3, 4}}}, palette));
+  Bitmap image = Bitmap::indexed(7, 3, palette, 2);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 7; ++x) image.indexRow(y)[x] = std::uint8_t(x * 31 + y * 7);
+  const DecodedBmp kept{8, image};
+  ConversionState copied = state, takenOver = state;
+  ASSERT_TRUE(importImage(copied, kept, ui));
+  ASSERT_TRUE(importImage(takenOver, DecodedBmp{8, image}, ui));
+  EXPECT_TRUE(sameState(copied, takenOver));
+  EXPECT_TRUE(sameBitmap(takenOver.strip.pixels(), image));
 }
 
 TEST_F(Import, DuplicateColoursSurviveImportAndSave) {

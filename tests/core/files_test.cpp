@@ -156,6 +156,91 @@ TEST(ReadWholeFile, ReadsAWholeFileThroughLinks) {
   }
 }
 
+TEST(FileBytes, MapsAWholeFileThroughLinks) {
+  TempDir dir;
+  std::vector<std::uint8_t> large(1 << 20 | 1);
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = std::uint8_t(i * 7);
+  for (const std::vector<std::uint8_t>& contents : {bytes({}), bytes({9}), large}) {
+    writeWholeFile(dir.file("f"), contents);
+    fs::create_symlink(dir.file("f"), dir.file("link"));
+    for (const std::string& path : {dir.file("f"), dir.file("link")}) {
+      const FileBytes file(path);
+      EXPECT_EQ(std::vector<std::uint8_t>(file.bytes().begin(), file.bytes().end()), contents);
+      EXPECT_EQ(file.size(), contents.size());
+      EXPECT_TRUE(file.tail().empty());
+    }
+    fs::remove(dir.file("link"));
+  }
+}
+
+// A file of 10,000 bytes read up to a limit: its head up to the limit, and its
+// last bytes, from the head when it holds them and from the file past it.
+TEST(FileBytes, ReadsUpToTheLimitAndTheTailWhereverItLies) {
+  TempDir dir;
+  std::vector<std::uint8_t> contents(10000);
+  for (std::size_t i = 0; i < contents.size(); ++i) contents[i] = std::uint8_t(i * 13 + i / 256);
+  writeWholeFile(dir.file("f"), contents);
+  struct Case {
+    std::uint64_t limit;
+    std::size_t tail;
+    std::size_t head;  // the bytes read from the start
+  };
+  const Case cases[] = {{20000, 768, 10000}, {10000, 768, 10000}, {9999, 768, 9999}, {100, 768, 100},
+                        {100, 20000, 100},   {0, 768, 0},         {4096, 0, 4096},    {10000, 0, 10000}};
+  for (const Case& c : cases) {
+    const FileBytes file(dir.file("f"), c.limit, c.tail);
+    EXPECT_EQ(std::vector<std::uint8_t>(file.bytes().begin(), file.bytes().end()),
+              std::vector<std::uint8_t>(contents.begin(), contents.begin() + std::ptrdiff_t(c.head)))
+        << c.limit << " " << c.tail;
+    const std::size_t tail = std::min(c.tail, contents.size());
+    EXPECT_EQ(std::vector<std::uint8_t>(file.tail().begin(), file.tail().end()),
+              std::vector<std::uint8_t>(contents.end() - std::ptrdiff_t(tail), contents.end()))
+        << c.limit << " " << c.tail;
+    EXPECT_EQ(file.size(), 10000u);
+  }
+}
+
+// A file that tells no size, as those of /proc, is read to its end.
+TEST(FileBytes, ReadsAFileOfNoSizeToItsEnd) {
+  const FileBytes status("/proc/self/status");
+  const std::string text(status.bytes().begin(), status.bytes().end());
+  EXPECT_NE(text.find("Name:"), std::string::npos);
+  EXPECT_EQ(status.size(), status.bytes().size());
+  const FileBytes head("/proc/self/status", 5, 0);
+  EXPECT_EQ(std::string(head.bytes().begin(), head.bytes().end()), "Name:");
+}
+
+TEST(WriteWholeFile, TakesTheFileInPieces) {
+  TempDir dir;
+  const std::vector<std::uint8_t> a{1, 2, 3}, none, b(70000, 9);
+  writeWholeFile(dir.file("f"), a.size() + b.size(), [&](const PieceSink& put) {
+    put(a);
+    put(none);
+    put(b);
+  });
+  std::vector<std::uint8_t> whole = a;
+  whole.insert(whole.end(), b.begin(), b.end());
+  EXPECT_EQ(readWholeFile(dir.file("f")), whole);
+  EXPECT_EQ(filesIn(dir.path()), 1u);
+}
+
+// Pieces that do not add up to the size are a fault of the caller: the old file
+// stays, nothing is left behind, and no more than the size is written.
+TEST(WriteWholeFile, PiecesThatMissTheSizeAreRefused) {
+  TempDir dir;
+  writeWholeFile(dir.file("f"), bytes({5, 5}));
+  for (std::uint64_t size : {2u, 4u}) {
+    EXPECT_THROW(writeWholeFile(dir.file("f"), size,
+                                [](const PieceSink& put) {
+                                  put(bytes({1, 2, 3}));
+                                }),
+                 std::logic_error)
+        << size;
+    EXPECT_EQ(readWholeFile(dir.file("f")), bytes({5, 5}));
+    EXPECT_EQ(filesIn(dir.path()), 1u);
+  }
+}
+
 // What the CLI asks before it writes: whether the output would be the input.
 TEST(SameFile, TellsByDeviceAndInode) {
   TempDir dir;

@@ -123,6 +123,39 @@ TEST(FonWriter, WritesHeaderRecordsAndPaletteBackToBack) {
   EXPECT_EQ(bytes, fonBytes(2, {{0, {}}, {2, {1, 2, 3, 4}}}, p));
 }
 
+// It takes the records its header and pixel count promised, no more, no fewer.
+TEST(FonWriter, RefusesRecordsOtherThanItWasGiven) {
+  FonWriter more({1, 2}, 4);
+  more.addGlyph(2);
+  EXPECT_THROW(more.addGlyph(1), std::logic_error);
+  FonWriter fewer({2, 2}, 4);
+  fewer.addGlyph(2);
+  EXPECT_THROW(std::move(fewer).finish(distinctPalette()), std::logic_error);
+}
+
+// Records end by kRecordsLimit: a file cut there, with its palette and its true
+// size, reads as the whole file does, however long it is.
+TEST(FonRead, AFileCutWhereRecordsMustEndReadsAsTheWholeFile) {
+  std::vector<std::uint8_t> file{255, 255};
+  for (int k = 0; k < 255; ++k) {
+    file.push_back(255);
+    file.resize(file.size() + 255 * 255, std::uint8_t(k));
+  }
+  ASSERT_EQ(file.size(), kRecordsLimit);
+  file.resize(file.size() + 5000, 77);  // bytes no record uses
+  file = withPalette(file);
+  const FonLayout whole = readFon(file);
+  const FonLayout cut = readFon(FonFile{std::span(file).first(kRecordsLimit), std::span(file).last(768), file.size()});
+  EXPECT_EQ(cut.header, whole.header);
+  EXPECT_EQ(cut.palette, distinctPalette());
+  ASSERT_EQ(cut.glyphs.size(), 255u);
+  for (std::size_t k = 0; k < 255; ++k) {
+    EXPECT_EQ(cut.glyphs[k].width, whole.glyphs[k].width);
+    EXPECT_EQ(cut.glyphs[k].pixels, whole.glyphs[k].pixels);
+  }
+  EXPECT_EQ(checkSize(cut, file.size()).difference, 5000);
+}
+
 TEST(ByteSource, ShortReadsDeliverWhatThereIs) {
   const std::vector<std::uint8_t> bytes{1, 2, 3};
   ByteSource source{bytes, 1};

@@ -125,6 +125,24 @@ class MakeTest(InTempDir):
                 b.crop((0, 0, min(b.width, 400), b.height)).resize((min(b.width, 400) * 3, b.height * 3)).save(
                     os.path.join(sys.argv[2], "cli-render-outline-shadow.png"))
 
+    def test_codepage(self):
+        """make --codepage 1251 is render --codepage 1251 made a font: its
+        widths are the strip's cells, and a Cyrillic letter that DejaVu Sans
+        draws as its Latin twin has the twin's glyph."""
+        font = ["--family", "DejaVu Sans", "--size", "12", "--codepage", "1251"]
+        strip = self.run_ok("render", *font, self.path("strip.bmp"))
+        made = self.run_ok("make", self.path("cyrillic.fon"), *font)
+        with Image.open(strip) as img:
+            widths = cell_widths(separators(img.convert("RGB")))
+        with open(made, "rb") as f:
+            records = glyphs(f.read())
+        self.assertEqual([w for w, _ in records], widths)
+        for letter, twin in zip("АРсх", "APcx"):
+            self.assertEqual(records[letter.encode("cp1251")[0] - 33], records[ord(twin) - 33])
+        r = cli("make", self.path("a.fon"), "--codepage", "866")
+        self.assertEqual(r.returncode, 2)
+        self.assertIn("code page 866 is not supported", r.stderr)
+
     def test_errors(self):
         missing = self.path("no-such.fon")
         sample_copy = self.path("game.fon")

@@ -36,6 +36,15 @@ def cell_widths(columns):
     return widths
 
 
+def cells(img):
+    """The pixels of each cell between the separators, as bytes."""
+    out, previous = [], -1
+    for x in separators(img):
+        out.append(img.crop((previous + 1, 0, x, img.height)).tobytes())
+        previous = x
+    return out
+
+
 class InTempDir(unittest.TestCase):
     """Tests whose files live in a folder of their own, removed afterwards."""
 
@@ -89,6 +98,29 @@ class RenderTest(InTempDir):
             self.assertEqual(b.height, c.height)
             self.assertGreater(c.width, b.width)
 
+    def test_codepage_chooses_the_characters(self):
+        """1250 is the default, drawn the same byte for byte; in 1251 the
+        Cyrillic letters that DejaVu Sans draws as its Latin twins have their
+        twins' cells, Python's own cp1251 naming their bytes, and ASCII stays."""
+        font = ["--family", "DejaVu Sans", "--size", "12"]
+        default, _ = self.render(*font, name="default.bmp")
+        central, _ = self.render(*font, "--codepage", "1250", name="1250.bmp")
+        cyrillic, _ = self.render(*font, "--codepage", "1251", name="1251.bmp")
+        with open(default, "rb") as a, open(central, "rb") as b:
+            self.assertEqual(a.read(), b.read())
+        with Image.open(central) as a, Image.open(cyrillic) as b:
+            latin, cyr = cells(a.convert("RGB")), cells(b.convert("RGB"))
+        self.assertEqual(cyr[:0x80 - 33], latin[:0x80 - 33])
+        for letter, twin in zip("АВЕМНОРСТХаеорсх", "ABEMHOPCTXaeopcx"):
+            with self.subTest(letter=letter):
+                byte = letter.encode("cp1251")[0]
+                self.assertEqual(cyr[byte - 33], cyr[ord(twin) - 33])
+                self.assertNotEqual(cyr[byte - 33], latin[byte - 33])
+        if ARTIFACTS:
+            os.makedirs(ARTIFACTS, exist_ok=True)
+            with Image.open(cyrillic) as b:
+                b.crop((b.width - 600, 0, b.width, b.height)).save(os.path.join(ARTIFACTS, "cli-render-1251.png"))
+
     def test_unknown_family_falls_back_and_says_so(self):
         target, r = self.render("--family", "No Such Family 123", name="x.bmp")
         self.assertIn("No Such Family 123", r.stderr)
@@ -105,6 +137,8 @@ class RenderTest(InTempDir):
             (["render", "--italic", self.path("a")], 2),
             (["render", self.path("no/such/folder/a.bmp")], 1),
             (["render", "--size", "2000", self.path("huge")], 1),
+            (["render", "--codepage", "1255", self.path("a")], 2),
+            (["render", "--codepage", "cp1251", self.path("a")], 2),
         ]
         for args, code in cases:
             with self.subTest(args=args):

@@ -8,6 +8,7 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,6 +16,7 @@
 #include <climits>
 
 #include "controls/fonts.h"
+#include "core/codepage.h"
 #include "core/errors.h"
 #include "fontmaker/render.h"
 #include "tests/support/qt_support.h"
@@ -192,6 +194,28 @@ class RenderTest : public QObject {
     const QString s = lk::maker::characterOf(code);
     QCOMPARE(s.size(), 1);
     QCOMPARE(uint(s[0].unicode()), unicode);
+    QCOMPARE(lk::maker::characterOf(code, 1250), s);
+  }
+
+  // Every code of every code page is the character Qt's own decoder (ICU's
+  // tables) reads, as the maker read code page 1250 before it had a choice:
+  // so the 1250 strip is drawn from the same characters as before. The one
+  // difference: ICU reads 1253's undefined 0xAA as U+00AA, the maker as the
+  // replacement character, as ICU reads 1253's other gaps above 0x9F.
+  void everyCodePageAsQtDecodesIt_data() {
+    QTest::addColumn<int>("codePage");
+    for (const lk::CodePageName& c : lk::codePages()) QTest::newRow(c.name) << c.number;
+  }
+  void everyCodePageAsQtDecodesIt() {
+    QFETCH(int, codePage);
+    QStringDecoder decoder(QByteArray("windows-") + QByteArray::number(codePage));
+    QVERIFY(decoder.isValid());
+    for (int code = 33; code <= 255; ++code) {
+      const QString want = codePage == 1253 && code == 0xAA ? QString(QChar(0xFFFD)) : decoder.decode(QByteArray(1, char(code)));
+      QCOMPARE(lk::maker::characterOf(code, codePage), want);
+    }
+    QCOMPARE(lk::maker::characterOf(0xC0, 1251), QString(QChar(0x410)));  // Cyrillic capital A
+    QCOMPARE(lk::maker::characterOf(0xA1, 1257), QString(QChar(0xFFFD)));  // undefined above 0x9F
   }
 
   void sizeText_data() {
@@ -320,24 +344,32 @@ class RenderTest : public QObject {
   // sit below them, so its tall capitals lose their top row, as on the
   // original platform), the accented capitals keep their ink in the cell: Qt's
   // own ascent of Tahoma, 9 of 11 rows, cut the accents off.
+  // In another code page the cells hold that code page's characters.
   void cellsHoldQtsDrawing_data() {
     QTest::addColumn<MakerFont>("font");
-    QTest::addColumn<bool>("wholeAccents");
-    QTest::newRow("Tahoma 11 px") << makerFont("Tahoma", 0) << true;
-    QTest::newRow("Tahoma 11 px bold") << makerFont("Tahoma", 0, true) << true;
-    QTest::newRow("DejaVu Sans 12") << makerFont("DejaVu Sans", 12) << false;
+    QTest::addColumn<int>("codePage");
+    QTest::addColumn<int>("wholeAccents");  // the accented capitals checked at least; 0: none
+    QTest::newRow("Tahoma 11 px") << makerFont("Tahoma", 0) << 1250 << 31;
+    QTest::newRow("Tahoma 11 px bold") << makerFont("Tahoma", 0, true) << 1250 << 31;
+    QTest::newRow("DejaVu Sans 12") << makerFont("DejaVu Sans", 12) << 1250 << 0;
+    QTest::newRow("DejaVu Sans 12 Cyrillic") << makerFont("DejaVu Sans", 12) << 1251 << 0;
+    QTest::newRow("Tahoma 11 px Baltic") << makerFont("Tahoma", 0) << 1257 << 20;
   }
   void cellsHoldQtsDrawing() {
     QFETCH(MakerFont, font);
-    QFETCH(bool, wholeAccents);
+    QFETCH(int, codePage);
+    QFETCH(int, wholeAccents);
     const QFont q = lk::maker::toQFont(font);
     const QRawFont face = QRawFont::fromFont(q);
-    const lk::maker::StripLayout layout = lk::maker::measureStrip(q);
-    const QImage strip = lk::maker::renderStrip(q);
+    const lk::maker::StripLayout layout = lk::maker::measureStrip(q, {}, codePage);
+    const QImage strip = lk::maker::renderStrip(q, {}, codePage);
+    saveArtifact(strip.copy(std::max(0, strip.width() - 700), 0, std::min(strip.width(), 700), strip.height()),
+                 QStringLiteral("cells-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
     const int H = layout.height;
-    int capitals = 0;
+    int capitals = 0, cyrillic = 0;
     for (int k = 33; k <= 255; ++k) {
-      const QString s = lk::maker::characterOf(k);
+      const QString s = lk::maker::characterOf(k, codePage);
+      cyrillic += s[0].script() == QChar::Script_Cyrillic;
       if (k == 0xAD || !face.supportsCharacter(s[0])) continue;
       const int i = k - 33, w = layout.advance[i];
       QImage canvas(w + 2 * H, 3 * H, QImage::Format_RGB32);
@@ -358,7 +390,8 @@ class RenderTest : public QObject {
           if (!cell.contains(x, y) && qGray(canvas.pixel(x, y)) < 255 - 32)
             QFAIL(qPrintable(QStringLiteral("%1 loses ink at row %2").arg(s).arg(y - H)));
     }
-    QVERIFY(!wholeAccents || capitals > 30);
+    QVERIFY2(capitals >= wholeAccents, qPrintable(QString::number(capitals)));
+    QVERIFY(codePage != 1251 || cyrillic > 60);
   }
 
   // Qt's text layout gives the soft hyphen no advance, as an invisible

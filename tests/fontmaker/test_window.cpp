@@ -110,7 +110,7 @@ class WindowTest : public QObject {
         {w->btn_toconverter, {466, 2, 83, 21}}, {w->box_outline, {3, 25, 50, 21}},
         {w->edit_outline, {77, 25, 68, 21}},   {w->box_outlinewidth, {166, 25, 50, 21}},
         {w->box_shadow, {222, 25, 50, 21}},    {w->edit_shadow, {274, 25, 68, 21}},
-        {w->edit_shadowoffset, {379, 25, 40, 21}},
+        {w->edit_shadowoffset, {379, 25, 40, 21}}, {w->box_codepage, {425, 25, 124, 21}},
     };
     for (const Place& p : places) QCOMPARE(p.widget->geometry(), p.geometry);
     // Every control of the second panel lies inside it.
@@ -123,7 +123,7 @@ class WindowTest : public QObject {
                            w->box_bold,     w->box_underline,  w->box_smooth,    w->edit_ink,
                            w->edit_paper,   w->box_gradient,   w->edit_gradient, w->btn_toconverter,
                            w->box_outline,  w->edit_outline,   w->box_outlinewidth, w->box_shadow,
-                           w->edit_shadow,  w->edit_shadowoffset};
+                           w->edit_shadow,  w->edit_shadowoffset, w->box_codepage};
     w->box_font->setFocus();
     for (QWidget* next : expected) {
       QCOMPARE(QApplication::focusWidget(), next);
@@ -151,6 +151,8 @@ class WindowTest : public QObject {
     QVERIFY(w->box_smooth->isChecked());
     for (Tcheckbox_32* box : {w->box_gradient, w->box_outline, w->box_shadow}) QVERIFY(!box->isChecked());
     QCOMPARE(w->style(), lk::maker::Style{});
+    QCOMPARE(w->codePage(), 1250);
+    QCOMPARE(w->box_codepage->currentText(), QStringLiteral("1250 (Central European)"));
     QCOMPARE(w->btn_create->Glyph().size(), QSize(17, 16));
     QCOMPARE(w->btn_save->Glyph().size(), QSize(15, 15));
     for (TBraskbtn* b : {w->btn_create, w->btn_save}) {
@@ -443,6 +445,9 @@ class WindowTest : public QObject {
         << QStringList{"--outline", "0,128,0", "--shadow", "0,0,0:2,2"}
         << QStringList{"box_outline", "edit_outline=0,128,0", "edit_outline=0,128,",
                        "box_shadow", "edit_shadow=0,0,0", "edit_shadowoffset=2,2", "edit_shadowoffset=2,"};
+    QTest::newRow("Cyrillic") << QStringList{"--codepage", "1251"} << QStringList{"box_codepage=1251 (Cyrillic)"};
+    QTest::newRow("Baltic, crisp") << QStringList{"--codepage", "1257", "--mono"}
+                                   << QStringList{"box_codepage=1257 (Baltic)", "box_smooth"};
   }
   void choicesMatchTheCli() {
     QFETCH(QStringList, args);

@@ -3,7 +3,10 @@
 // taken while their width byte lies inside the file).
 #include <optional>
 
+#include <fcntl.h>
+
 #include "core/errors.h"
+#include "core/files.h"
 #include "tests/hostile/hostile.h"
 
 namespace lk::hostile {
@@ -113,6 +116,62 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFont{"AppendedBytes", join(kWellFormed, {100, 100, 100}), {2, 2}, {1, 2}, 5, 2,
                    Probe{0, 0, {6, 6, 6}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A maximal font's records (255 of 255 x 255, each glyph its own pattern), cut
+// or lengthened to `size` bytes with the grey palette as its last 768.
+Bytes longFont(std::size_t size) {
+  Bytes file{255, 255};
+  for (int k = 0; k < 255; ++k) {
+    file.push_back(255);
+    for (int i = 0; i < 255 * 255; ++i) file.push_back(std::uint8_t((i * 7 + k) % 251));
+  }
+  file.resize(size - 768, 3);
+  return join(file, greyPalette());
+}
+
+// Files around the length past which no record reaches load from their first
+// bytes and their palette alone, as they would whole.
+TEST(LongFonts, LoadFromTheirRecordsAndTheirLastBytes) {
+  TempDir dir;
+  for (const std::size_t size : {kRecordsLimit - 1, kRecordsLimit, kRecordsLimit + 1, kRecordsLimit + 767,
+                                 kRecordsLimit + 768, kRecordsLimit + 769, kRecordsLimit + 100000}) {
+    const Bytes file = longFont(size);
+    writeBytes(dir.file("long.fon"), file);
+    ConversionState fromDisk, fromBytes;
+    openfon(fromDisk, dir.file("long.fon"));
+    loadFont(fromBytes, file);
+    expectSameState(fromDisk, fromBytes);
+    EXPECT_EQ(fromDisk.widths.size(), 255u) << size;
+  }
+}
+
+// A file of 3 GB, all of it a hole but its records and its palette, is read in
+// those parts only; its size line still sees the whole file.
+TEST(LongFonts, AFileOfGigabytesIsReadInItsFirstAndLastBytes) {
+  TempDir dir;
+  const std::uint64_t size = std::uint64_t(3) << 30;
+  Bytes records = longFont(kRecordsLimit + 768);
+  records.resize(kRecordsLimit);
+  writeBytes(dir.file("huge.fon"), records);
+  const int fd = open(dir.file("huge.fon").c_str(), O_WRONLY);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(ftruncate(fd, off_t(size)), 0) << std::strerror(errno);
+  const Bytes palette = greyPalette();
+  ASSERT_EQ(pwrite(fd, palette.data(), palette.size(), off_t(size - 768)), ssize_t(palette.size()));
+  close(fd);
+
+  const FileBytes file(dir.file("huge.fon"), kRecordsLimit, kPaletteBytes);
+  EXPECT_EQ(file.bytes().size(), kRecordsLimit);
+  EXPECT_EQ(file.size(), size);
+  EXPECT_EQ(Bytes(file.tail().begin(), file.tail().end()), palette);
+  const FonFile fon{file.bytes(), file.tail(), file.size()};
+  EXPECT_EQ(checkSize(readFon(fon), std::size_t(fon.size)).difference, std::int64_t(size - kRecordsLimit - 768));
+
+  ConversionState fromDisk, expected;
+  openfon(fromDisk, dir.file("huge.fon"));
+  loadFont(expected, join(records, palette));
+  expectSameState(fromDisk, expected);
+}
 
 }  // namespace
 }  // namespace lk::hostile

@@ -155,15 +155,19 @@ TEST_P(NotARegularFile, IsNotReplacedAndStaysWhatItWas) {
   EXPECT_EQ(snapshot({here_.path(), elsewhere_.path()}), before);
 }
 
-// The machine's own devices: reading does them no harm.
+// The machine's own devices: reading does them no harm, whole or mapped.
 TEST_P(NotARegularFile, IsNotRead) {
   const Snapshot before = snapshot({here_.path(), elsewhere_.path()});
   alarm(20);  // a FIFO that is opened waits for a writer: fail rather than hang
-  try {
-    readWholeFile(path_);
-    ADD_FAILURE() << "it was read";
-  } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()), "Cannot open file " + path_);
+  const std::function<void()> reads[] = {[&] { readWholeFile(path_); },
+                                         [&] { const FileBytes file(path_, kRecordsLimit, kPaletteBytes); }};
+  for (const auto& read : reads) {
+    try {
+      read();
+      ADD_FAILURE() << "it was read";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), "Cannot open file " + path_);
+    }
   }
   alarm(0);
   EXPECT_EQ(snapshot({here_.path(), elsewhere_.path()}), before);

@@ -1,0 +1,196 @@
+#include "app/textpreview.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/edit.h"
+#include "app/characters.h"
+#include "controls/texts.h"
+#include "core/errors.h"
+
+namespace editor = texts::editor;
+
+namespace {
+
+const QColor kBackground(96, 96, 96);
+
+bool drawsNothing(lk::Showing s) { return s != lk::Showing::Glyph && s != lk::Showing::Space; }
+
+}  // namespace
+
+const QColor PreviewLine::kMissing(230, 0, 0);
+
+// ---------------------------------------------------------------------------
+// PreviewLine
+
+PreviewLine::PreviewLine(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  takeSize();
+}
+
+void PreviewLine::setPreview(const lk::Preview& preview, int boxWidth) {
+  const lk::Bitmap& image = preview.image;
+  image_ = QImage(image.width(), image.height(), QImage::Format_RGB32);
+  const lk::Palette& palette = image.palette();
+  for (int y = 0; y < image.height(); ++y) {
+    const std::uint8_t* in = image.indexRow(y);
+    auto* out = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) out[x] = qRgb(palette[in[x]].r, palette[in[x]].g, palette[in[x]].b);
+  }
+  pieces_.clear();
+  int x = 0;
+  for (const lk::PreviewCharacter& c : preview.characters) {
+    const bool missing = drawsNothing(c.showing);
+    pieces_.push_back({x, missing ? boxWidth : c.width, c.x, missing});
+    x += pieces_.back().width;
+  }
+  columns_ = x;
+  takeSize();
+  update();
+}
+
+void PreviewLine::setZoom(int zoom) {
+  if (zoom == zoom_) return;
+  zoom_ = zoom;
+  takeSize();
+  update();
+}
+
+// As large as Qt lets a widget be: the end of a very long line stays out of reach.
+void PreviewLine::takeSize() {
+  const auto clamped = [](std::int64_t pixels) { return int(std::clamp<std::int64_t>(pixels, 1, QWIDGETSIZE_MAX - 2 * kMargin)); };
+  setFixedSize(clamped(std::int64_t(columns_) * zoom_) + 2 * kMargin, clamped(std::int64_t(image_.height()) * zoom_) + 2 * kMargin);
+}
+
+QRect PreviewLine::characterRect(std::size_t index) const {
+  if (index >= pieces_.size()) return {};
+  const Piece& p = pieces_[index];
+  return QRect(kMargin + p.x * zoom_, kMargin, p.width * zoom_, image_.height() * zoom_);
+}
+
+void PreviewLine::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.fillRect(event->rect(), kBackground);
+  const int z = zoom_, h = image_.height();
+  // Only the characters in the exposed part: the line may be long.
+  const int first = (event->rect().left() - kMargin) / z, last = (event->rect().right() - kMargin) / z;
+  auto from = std::upper_bound(pieces_.begin(), pieces_.end(), first, [](int x, const Piece& p) { return x < p.x; });
+  if (from != pieces_.begin()) --from;
+  for (auto p = from; p != pieces_.end() && p->x <= last; ++p) {
+    if (p->width == 0) continue;
+    const QRect target(kMargin + p->x * z, kMargin, p->width * z, h * z);
+    if (!p->missing) {
+      painter.drawImage(target, image_, QRect(p->from, 0, p->width, h));
+      continue;
+    }
+    // A box where the character would be.
+    painter.fillRect(target, QColor(kMissing.red(), kMissing.green(), kMissing.blue(), 60));
+    painter.setPen(QPen(kMissing, std::clamp(z / 4, 1, 3)));
+    painter.setBrush(Qt::NoBrush);
+    const int inset = painter.pen().width() / 2;
+    painter.drawRect(target.adjusted(inset, inset, -inset - 1, -inset - 1));
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TextPreview
+
+TextPreview::TextPreview(const lk::ConversionState& state, QWidget* parent)
+    : QWidget(parent), state_(state), codePage_(lk::kDefaultCodePage) {
+  text_ = new QLineEdit;
+  text_->setObjectName(QStringLiteral("previewText"));
+  text_->setPlaceholderText(editor::kPreviewPlaceholder);
+  space_ = new QSpinBox;
+  space_->setObjectName(QStringLiteral("spaceBox"));
+  space_->setRange(0, lk::kMaxGlyphWidth);
+  space_->setToolTip(editor::kSpaceHint);
+  line_ = new PreviewLine;
+  line_->setObjectName(QStringLiteral("previewLine"));
+  area_ = new QScrollArea;
+  area_->setObjectName(QStringLiteral("previewArea"));
+  area_->setWidget(line_);
+  area_->setWidgetResizable(false);
+  area_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  area_->setBackgroundRole(QPalette::Dark);
+  area_->setMinimumHeight(60);
+  notShown_ = new QLabel(editor::kNotShown);
+  notShown_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  missing_ = new QListWidget;
+  missing_->setObjectName(QStringLiteral("missingList"));
+  missing_->setFixedHeight(4 * missing_->fontMetrics().lineSpacing() + 12);
+
+  auto* top = new QHBoxLayout;
+  top->addWidget(new QLabel(editor::kPreviewText));
+  top->addWidget(text_, 1);
+  top->addWidget(new QLabel(editor::kSpace));
+  top->addWidget(space_);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(notShown_);
+  bottom->addWidget(missing_, 1);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->addLayout(top);
+  layout->addWidget(area_, 1);
+  layout->addLayout(bottom);
+
+  connect(text_, &QLineEdit::textChanged, this, [this] { refresh(); });
+  connect(space_, &QSpinBox::valueChanged, this, [this](int columns) {
+    chosenSpace_ = columns;
+    refresh();
+  });
+  connect(missing_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+    const int row = missing_->row(item);
+    if (row >= 0 && std::size_t(row) < listed_.size()) emit characterActivated(listed_[std::size_t(row)]);
+  });
+  refresh();
+}
+
+void TextPreview::setCodePage(int codePage) {
+  codePage_ = codePage;
+  refresh();
+}
+
+void TextPreview::setZoom(int zoom) { line_->setZoom(zoom); }
+
+int TextPreview::spaceWidth() const {
+  return chosenSpace_.value_or(lk::defaultSpaceWidth(state_, lk::CodePage::get(codePage_)));
+}
+
+void TextPreview::refresh() {
+  const int space = spaceWidth();
+  {
+    const QSignalBlocker blocker(space_);
+    space_->setValue(space);
+  }
+  missing_->clear();
+  listed_.clear();
+  try {
+    lk::PreviewOptions options;
+    options.space = space;
+    preview_ = lk::drawPreview(state_, lk::CodePage::get(codePage_), text_->text().toStdString(), options);
+  } catch (const lk::Error& e) {
+    preview_.reset();
+    line_->setPreview(lk::Preview{}, 0);
+    missing_->addItem(QString::fromUtf8(e.what()));
+    return;
+  }
+  line_->setPreview(*preview_, std::max(1, space));
+  // Each character once, in the order the text first has it.
+  for (const lk::PreviewCharacter& c : preview_->missing) {
+    if (std::find(listed_.begin(), listed_.end(), c.code) != listed_.end()) continue;
+    listed_.push_back(c.code);
+    missing_->addItem(editor::missingItem(characterName(c.code), QString::fromStdString(lk::showingText(c.showing))));
+  }
+  if (listed_.empty() && !text_->text().isEmpty()) missing_->addItem(editor::kAllShown);
+}
