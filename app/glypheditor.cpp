@@ -230,6 +230,20 @@ void GlyphEditor::buildActions() {
     });
   glyphAction("clear", editor::kClear, {}, [this](std::size_t k) { return lk::clearGlyph(state_, k, secondary_); });
   QAction* compose = action("compose", texts::composer::kOpen, {K(QStringLiteral("Ctrl+K"))}, [this] {
+    if (!composer_->isVisible()) {
+      // The window grows by the composer, as far as the screen has room, so
+      // that the canvas and the preview keep their size.
+      const int previewHeight = previewDock_->height();
+      const int composerHeight = composer_->sizeHint().height();
+      const QRect screen = this->screen()->availableGeometry();
+      const int frame = frameGeometry().height() - height();
+      const int grown = std::min(height() + composerHeight, screen.height() - frame);
+      resize(width(), std::max(height(), grown));
+      const int top = std::min(frameGeometry().top(), screen.bottom() - frame - height());
+      move(frameGeometry().left(), std::max(screen.top(), top));
+      composer_->show();
+      resizeDocks({previewDock_, composer_}, {previewHeight, composerHeight}, Qt::Vertical);
+    }
     composer_->show();
     composer_->raise();
     // The text being previewed is the one to compose from, unless one is there.
@@ -402,8 +416,10 @@ void GlyphEditor::buildDocks() {
   previewDock_->setWidget(preview_);
   addDockWidget(Qt::BottomDockWidgetArea, previewDock_);
 
+  // The composer under the preview, which keeps its width to show the text whole.
   composer_ = new Composer(*this, state_);
   addDockWidget(Qt::BottomDockWidgetArea, composer_);
+  splitDockWidget(previewDock_, composer_, Qt::Vertical);
   composer_->hide();
 }
 
