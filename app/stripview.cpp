@@ -1,7 +1,6 @@
 #include "app/stripview.h"
 
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QMouseEvent>
@@ -125,12 +124,4 @@ StripScrollArea::StripScrollArea(QWidget* parent) : QScrollArea(parent) {
   });
 }
 
-void StripScrollArea::wheelEvent(QWheelEvent* event) {
-  // Either wheel direction moves along the strip.
-  const QPoint delta = event->angleDelta();
-  const int along = delta.x() != 0 ? delta.x() : delta.y();
-  QWheelEvent sideways(event->position(), event->globalPosition(), event->pixelDelta(), QPoint(along, 0),
-                       event->buttons(), event->modifiers(), event->phase(), event->inverted(), event->source());
-  QCoreApplication::sendEvent(horizontalScrollBar(), &sideways);
-  event->accept();
-}
+void StripScrollArea::wheelEvent(QWheelEvent* event) { vcl::scrollAlong(this, event); }

@@ -1,7 +1,11 @@
 #include "controls/vcl.h"
 
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPalette>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -238,6 +242,15 @@ bool AlignLayout::eventFilter(QObject* watched, QEvent* event) {
 void repaintPending() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+void scrollAlong(QAbstractScrollArea* area, QWheelEvent* event) {
+  const QPoint delta = event->angleDelta();
+  const int along = delta.x() != 0 ? delta.x() : delta.y();
+  QWheelEvent sideways(event->position(), event->globalPosition(), event->pixelDelta(), QPoint(along, 0),
+                       event->buttons(), event->modifiers(), event->phase(), event->inverted(), event->source());
+  QCoreApplication::sendEvent(area->horizontalScrollBar(), &sideways);
+  event->accept();
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <functional>
 
+class QAbstractScrollArea;
+class QWheelEvent;
+
 namespace vcl {
 
 // RGB with red in the lowest byte, or a system colour: top bit set, its
@@ -42,6 +45,10 @@ constexpr int kFrameWidth = 8, kFrameHeight = 27;
 // lets its windows catch up inside an operation, this is what it runs, so that
 // no other handler can run inside that operation.
 void repaintPending();
+
+// A one-row strip's scroll area: either wheel direction moves along it, as
+// its horizontal scroll bar would move.
+void scrollAlong(QAbstractScrollArea* area, QWheelEvent* event);
 
 // System colours are looked up in QApplication::palette() at the moment of
 // the call, so call this when drawing, not when storing.

@@ -44,6 +44,7 @@ class StripScrollBox : public QScrollArea {
     if (event->type() == QEvent::Resize) fitHeight();
     return QScrollArea::viewportEvent(event);
   }
+  void wheelEvent(QWheelEvent* event) override { vcl::scrollAlong(this, event); }
 };
 
 // Entries of the face list 13 pixels high.

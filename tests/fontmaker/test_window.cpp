@@ -206,6 +206,18 @@ class WindowTest : public QObject {
     QCOMPARE(w->ScrollBox1->horizontalScrollBar()->maximum(),
              strip.width() - 1 - w->ScrollBox1->viewport()->width());
     QCOMPARE(w->ScrollBox1->verticalScrollBar()->maximum(), 0);
+    // Either wheel direction moves along the strip.
+    QScrollBar* across = w->ScrollBox1->horizontalScrollBar();
+    QWidget* viewport = w->ScrollBox1->viewport();
+    const QPointF at = viewport->rect().center();
+    for (const QPoint delta : {QPoint(0, -120), QPoint(0, 120), QPoint(-120, 0)}) {
+      const int before = across->value();
+      QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(viewport, &wheel);
+      QCOMPARE(across->value() > before, delta.x() + delta.y() < 0);
+      QVERIFY(across->value() != before);
+    }
 
     // Pressing again starts from an empty strip: the same strip, not a wider one.
     w->btn_create->Click();
