@@ -134,8 +134,9 @@ int preview(const std::string& font, const std::string& text, const std::string&
   } catch (const lk::InvalidUtf8& e) {
     return refuse(e.what());
   }
-  lk::savePreviewPng(drawn, target);
   for (const std::string& line : lk::missingLines(drawn)) std::cerr << line << '\n';
+  if (drawn.image.width() == 0) return refuse(lk::messages::previewEmpty);
+  lk::savePreviewPng(drawn, target);
   std::cout << target << '\n';
   return 0;
 }

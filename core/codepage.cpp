@@ -139,6 +139,13 @@ std::vector<EncodedCharacter> encode(const CodePage& codePage, std::string_view 
   return out;
 }
 
+std::string printable(char32_t code) {
+  if (code < 0x20) return utf8(0x2400 + code);
+  if (code == 0x7F) return utf8(0x2421);
+  if (code >= 0x80 && code < 0xA0) return codePointText(code);
+  return utf8(code);
+}
+
 std::string utf8(char32_t code) {
   std::string out;
   if (code < 0x80) {

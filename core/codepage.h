@@ -84,5 +84,9 @@ std::vector<EncodedCharacter> encode(const CodePage& codePage, std::string_view 
 
 std::string utf8(char32_t code);
 std::string codePointText(char32_t code);  // "U+0159", "U+1F600"
+// The character as a line of output names it: itself, but a control character
+// as its picture (U+240A for a line break, U+2421 for DEL) or, for C1, its
+// code point, so that a line stays one line and a terminal takes no command.
+std::string printable(char32_t code);
 
 }  // namespace lk

@@ -60,7 +60,7 @@ std::vector<MissingCharacter> checkCoverage(std::string_view text, const CodePag
 }
 
 std::string coverageLine(const MissingCharacter& missing) {
-  return utf8(missing.code) + '\t' + codePointText(missing.code) + '\t' + std::to_string(missing.count) + '\t' +
+  return printable(missing.code) + '\t' + codePointText(missing.code) + '\t' + std::to_string(missing.count) + '\t' +
          showingText(missing.reason);
 }
 

@@ -128,6 +128,7 @@ const char* const emptyGlyph = "empty glyph";
 
 const char* const previewTooLarge =
     "the preview would be larger than 268435456 pixels ! use a shorter text, a narrower space or a smaller scale.";
+const char* const previewEmpty = "the text draws no column with this font ! nothing was written.";
 
 std::string markName(char32_t mark) {
   switch (mark) {

@@ -75,6 +75,7 @@ extern const char* const notInCodePage;
 extern const char* const pastLastGlyph;
 extern const char* const emptyGlyph;
 extern const char* const previewTooLarge;
+extern const char* const previewEmpty;  // a text that draws nothing, which no PNG can hold
 
 // The accent composer (compose.h): the marks' names and why a character is
 // not composed.

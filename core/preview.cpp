@@ -94,7 +94,7 @@ std::vector<std::string> missingLines(const Preview& preview) {
   for (const PreviewCharacter& c : preview.missing) {
     if (std::find(named.begin(), named.end(), c.code) != named.end()) continue;
     named.push_back(c.code);
-    lines.push_back(utf8(c.code) + "\t" + codePointText(c.code) + "\t" + showingText(c.showing));
+    lines.push_back(printable(c.code) + "\t" + codePointText(c.code) + "\t" + showingText(c.showing));
   }
   return lines;
 }

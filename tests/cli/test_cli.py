@@ -218,6 +218,8 @@ class Cli(unittest.TestCase):
             (["import", self.path("nothing.bmp"), self.path("o.fon")], "Cannot open file " + self.path("nothing.bmp")),
             (["info", self.path("nothing.fon")], "Cannot open file " + self.path("nothing.fon")),
             (["export", SAMPLE, self.path("no/such/dir/x.bmp")], "Cannot create file " + self.path("no/such/dir/x.bmp")),
+            (["preview", SAMPLE, "", self.path("o.png")], "the text draws no column with this font ! nothing was written."),
+            (["preview", SAMPLE, "ř\n", self.path("o.png")], "ř\tU+0159\tpast the font's last glyph\n\u240a\tU+000A\ta control character, not drawn\nthe text draws no column"),
         ]
         for args, message in cases:
             with self.subTest(args=args):
@@ -226,6 +228,7 @@ class Cli(unittest.TestCase):
                 self.assertIn(message, result.stderr)
                 self.assertNotIn("\r", result.stderr)
                 self.assertFalse(os.path.exists(self.path("o.fon")))
+                self.assertFalse(os.path.exists(self.path("o.png")))
 
     def test_an_output_that_is_its_own_input_is_refused(self):
         self.assert_ok(run("export", SAMPLE, self.path("strip.bmp")))

@@ -184,6 +184,18 @@ TEST(Utf8, CodePointsAreWrittenUPlusAtLeastFourDigits) {
   EXPECT_EQ(codePointText(0x10FFFF), "U+10FFFF");
 }
 
+// A line of output that names a character stays one line, and a terminal
+// gets no control sequence from it.
+TEST(Utf8, PrintableNamesControlCharactersByTheirPictures) {
+  const struct {
+    char32_t code;
+    const char* printed;
+  } cases[] = {{U'a', "a"},           {U'ř', "ř"},          {U' ', " "},      {0x00, "\u2400"}, {U'\t', "\u2409"},
+               {U'\n', "\u240A"},     {0x1B, "\u241B"},      {0x7F, "\u2421"}, {0x85, "U+0085"},  {0x9B, "U+009B"},
+               {0xA0, "\u00A0"},       {0x1F600, "\U0001F600"}};
+  for (const auto& c : cases) EXPECT_EQ(printable(c.code), c.printed) << codePointText(c.code);
+}
+
 // ---- Encoding text ----
 
 TEST(Encode, GivesEachCharacterItsByteOrNone) {
