@@ -102,7 +102,7 @@ int importStrip(const std::string& bitmap, const std::string& out, std::optional
   if (!lk::saveAllowed(state, ui)) return 1;
   const std::string target = lk::forceExtension(out, ".fon");
   if (lk::sameFile(bitmap, target)) return refuse(lk::messages::outputIsInput(target));
-  lk::savefon(state, target, ui);
+  lk::savefon(state, target, ui, lk::AfterSave::Check);
   std::cout << target << '\n';
   return 0;
 }
@@ -189,7 +189,7 @@ int compose(const std::string& font, const std::string& out, const std::string& 
   }
   if (composed == 0) return refuse(lk::messages::nothingComposed);
   ConsoleUi ui;
-  lk::savefon(state, target, ui);
+  lk::savefon(state, target, ui, lk::AfterSave::Check);
   std::cout << target << '\n';
   return 0;
 }

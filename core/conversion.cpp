@@ -234,7 +234,7 @@ BigArray<std::uint8_t> encodeFont(ConversionState& state, Ui& ui) {
   return std::move(out).finish(state.paletteStrip);
 }
 
-void savefon(ConversionState& state, const std::string& path, Ui& ui) {
+void savefon(ConversionState& state, const std::string& path, Ui& ui, AfterSave after) {
   if (!saveAllowed(state, ui)) return;
   struct HidePanel {
     Ui& ui;
@@ -249,7 +249,10 @@ void savefon(ConversionState& state, const std::string& path, Ui& ui) {
   // The load of what was just written, from the bytes in hand. Once the file
   // is on disk a failure is no longer "nothing was written".
   try {
-    loadFont(state, file);
+    if (after == AfterSave::Load)
+      loadFont(state, file);
+    else
+      readFon(FonFile::whole(file));
   } catch (const std::bad_alloc&) {
     throw SavedButError(messages::savedBut(path, messages::outOfMemory));
   } catch (const std::exception& e) {
