@@ -27,23 +27,19 @@ using testing::pillowRead;
 using testing::PillowView;
 using testing::readBytes;
 using testing::replaceAll;
+using testing::coloursOf;
+using testing::get16;
+using testing::get32;
+using testing::indicesOf;
+using testing::paletteBytes;
+using testing::put16;
+using testing::put32;
 using testing::run;
 using testing::TempDir;
 using testing::writeBytes;
 
 // ---- Helpers: commands ----
 
-std::uint32_t get32(const Bytes& f, std::size_t at) {
-  return std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 | std::uint32_t(f[at + 2]) << 16 | std::uint32_t(f[at + 3]) << 24;
-}
-std::uint16_t get16(const Bytes& f, std::size_t at) { return std::uint16_t(f[at] | f[at + 1] << 8); }
-void put32(Bytes& f, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) f[at + i] = std::uint8_t(v >> 8 * i);
-}
-void put16(Bytes& f, std::size_t at, std::uint32_t v) {
-  f[at] = std::uint8_t(v);
-  f[at + 1] = std::uint8_t(v >> 8);
-}
 
 // ---- Pictures ----
 
@@ -70,28 +66,6 @@ Bitmap truePicture(int width, int height) {
     for (int x = 0; x < width; ++x)
       b.rgbRow(y)[x] = {std::uint8_t(x * 9), std::uint8_t(y * 21), std::uint8_t((x + y) * 5 + 1)};
   return b;
-}
-
-Bytes indicesOf(const Bitmap& b) {
-  Bytes out;
-  for (int y = 0; y < b.height(); ++y) out.insert(out.end(), b.indexRow(y), b.indexRow(y) + b.width());
-  return out;
-}
-
-Bytes coloursOf(const Bitmap& b) {
-  Bytes out;
-  for (int y = 0; y < b.height(); ++y)
-    for (int x = 0; x < b.width(); ++x) {
-      const Rgb c = b.colour(x, y);
-      out.insert(out.end(), {c.r, c.g, c.b});
-    }
-  return out;
-}
-
-Bytes paletteBytes(const Palette& p, int entries = 256) {
-  Bytes out;
-  for (int i = 0; i < entries; ++i) out.insert(out.end(), {p[i].r, p[i].g, p[i].b});
-  return out;
 }
 
 // ---- What the third-party programs see ----

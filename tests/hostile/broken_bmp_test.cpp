@@ -34,6 +34,8 @@ std::atomic<std::size_t> counted{0};
 namespace lk::hostile {
 namespace {
 
+using testing::put32;
+
 // The bytes that `work` asks operator new for, and whether it ends in an Error.
 struct Allocation {
   std::size_t bytes = 0;
@@ -73,10 +75,6 @@ Bytes magick(const TempDir& dir, int w, int h, int colours, const std::string& o
 Bytes cut(Bytes b, std::size_t keep) {
   b.resize(keep);
   return b;
-}
-
-void put32(Bytes& b, std::size_t at, std::uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
 }
 
 // An 8-bit RLE file of w x h pixels whose stream is `stream`, padded with zeros

@@ -10,6 +10,7 @@
 
 #include "core/image.h"
 #include "core/png.h"
+#include "tests/support/test_support.h"
 
 namespace lk::testing::png {
 
@@ -127,11 +128,7 @@ inline Bitmap indexedPicture(int width, int height, int colours = 256) {
   return b;
 }
 
-inline Bytes indicesOf(const Bitmap& b) {
-  Bytes out;
-  for (int y = 0; y < b.height(); ++y) out.insert(out.end(), b.indexRow(y), b.indexRow(y) + b.width());
-  return out;
-}
+using lk::testing::indicesOf;
 
 inline int samplesPerPixel(PngColour colour) {
   switch (colour) {

@@ -24,8 +24,10 @@ namespace lk {
 namespace {
 
 using testing::Bytes;
+using testing::coloursOf;
 using testing::magickRgb;
 using testing::pillowRead;
+using testing::paletteBytes;
 using testing::PillowView;
 using testing::readBytes;
 using testing::run;
@@ -35,22 +37,6 @@ using testing::writeBytes;
 using namespace testing::png;
 
 // ---- Helpers ----
-
-Bytes coloursOf(const Bitmap& b) {
-  Bytes out;
-  for (int y = 0; y < b.height(); ++y)
-    for (int x = 0; x < b.width(); ++x) {
-      const Rgb c = b.colour(x, y);
-      out.insert(out.end(), {c.r, c.g, c.b});
-    }
-  return out;
-}
-
-Bytes paletteBytes(const Palette& p) {
-  Bytes out;
-  for (const Rgb& c : p) out.insert(out.end(), {c.r, c.g, c.b});
-  return out;
-}
 
 // Pillow's reading of a palette file as the decoder must give it: its indices
 // and its palette, black past a short PLTE.

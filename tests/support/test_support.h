@@ -112,4 +112,41 @@ inline Palette greys() {
   return p;
 }
 
+// An image's indices, colours and palette as the plain bytes other programs
+// print for them (top row first, then red, green, blue).
+inline Bytes indicesOf(const Bitmap& b) {
+  Bytes out;
+  for (int y = 0; y < b.height(); ++y) out.insert(out.end(), b.indexRow(y), b.indexRow(y) + b.width());
+  return out;
+}
+
+inline Bytes coloursOf(const Bitmap& b) {
+  Bytes out;
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x) {
+      const Rgb c = b.colour(x, y);
+      out.insert(out.end(), {c.r, c.g, c.b});
+    }
+  return out;
+}
+
+inline Bytes paletteBytes(const Palette& p, int entries = 256) {
+  Bytes out;
+  for (int i = 0; i < entries; ++i) out.insert(out.end(), {p[i].r, p[i].g, p[i].b});
+  return out;
+}
+
+// Little-endian fields of a file made or read by hand.
+inline std::uint32_t get32(const Bytes& f, std::size_t at) {
+  return std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 | std::uint32_t(f[at + 2]) << 16 | std::uint32_t(f[at + 3]) << 24;
+}
+inline std::uint16_t get16(const Bytes& f, std::size_t at) { return std::uint16_t(f[at] | f[at + 1] << 8); }
+inline void put32(Bytes& f, std::size_t at, std::uint32_t v) {
+  for (std::size_t i = 0; i < 4; ++i) f[at + i] = std::uint8_t(v >> 8 * i);
+}
+inline void put16(Bytes& f, std::size_t at, std::uint32_t v) {
+  f[at] = std::uint8_t(v);
+  f[at + 1] = std::uint8_t(v >> 8);
+}
+
 }  // namespace lk::testing
