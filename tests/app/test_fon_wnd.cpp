@@ -39,6 +39,8 @@
 
 namespace {
 
+using lk::testing::items;
+using lk::testing::readAll;
 using lk::testing::saveArtifact;
 using lk::testing::ScriptedDialogs;
 
@@ -68,11 +70,6 @@ class Watch : public QObject {
   std::function<void(QEvent*)> f_;
 };
 
-QByteArray readAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 lk::FonLayout layoutOf(const QByteArray& bytes) {
   return lk::readFon(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
 }
@@ -81,12 +78,6 @@ QStringList widthsOf(const lk::FonLayout& font) {
   QStringList w;
   for (const lk::GlyphRecord& g : font.glyphs) w.append(QString::number(g.width));
   return w;
-}
-
-QStringList items(const QListWidget* list) {
-  QStringList out;
-  for (int i = 0; i < list->count(); ++i) out.append(list->item(i)->text());
-  return out;
 }
 
 QColor colourOf(const TPanel* p) { return vcl::toQColor(p->Color()); }

@@ -40,6 +40,9 @@
 
 namespace {
 
+using lk::testing::items;
+using lk::testing::numbers;
+using lk::testing::readAll;
 using lk::testing::saveArtifact;
 using lk::testing::ScriptedDialogs;
 
@@ -59,23 +62,6 @@ QByteArray smallFont(const std::vector<int>& widths = kWidths, int height = kHei
   }
   const std::vector<std::uint8_t> file = std::move(out).finish(lk::testing::greys());
   return QByteArray(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
-}
-
-QByteArray readAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QStringList items(const QListWidget* list) {
-  QStringList out;
-  for (int i = 0; i < list->count(); ++i) out.append(list->item(i)->text());
-  return out;
-}
-
-QStringList numbers(const std::vector<int>& widths) {
-  QStringList out;
-  for (int w : widths) out.append(QString::number(w));
-  return out;
 }
 
 int index(const Tfon_wnd& w, int x, int y) { return w.state().strip.row(y)[x]; }

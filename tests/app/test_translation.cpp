@@ -40,6 +40,7 @@
 
 namespace {
 
+using lk::testing::items;
 using lk::testing::saveArtifact;
 using lk::testing::ScriptedDialogs;
 
@@ -139,12 +140,6 @@ class TestTranslation : public QObject {
     QHelpEvent help(QEvent::ToolTip, QPoint(x, y), w.font->mapToGlobal(QPoint(x, y)));
     QApplication::sendEvent(w.font, &help);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
-  }
-
-  static QStringList texts(const QListWidget* list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i) out.append(list->item(i)->text());
-    return out;
   }
 
   static QStringList rows(const QTreeWidget* tree) {
@@ -385,7 +380,7 @@ class TestTranslation : public QObject {
     preview->textBox()->setText(text);
     QCOMPARE(preview->spaceWidth(), 3);  // the font's "i"
     verifyLine(e, *w, pieces, 3);
-    QCOMPARE(texts(preview->missingList()), missing.isEmpty() ? QStringList{"every character is shown"} : missing);
+    QCOMPARE(items(preview->missingList()), missing.isEmpty() ? QStringList{"every character is shown"} : missing);
     saveArtifact(preview->line(), QStringLiteral("preview-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
   }
 
@@ -420,9 +415,9 @@ class TestTranslation : public QObject {
     QCOMPARE(centreOfA(), before);
 
     // In 1251 the Š is not in the code page; the list says so.
-    QCOMPARE(texts(preview->missingList()), QStringList{"Š (U+0160) : past the font's last glyph"});
+    QCOMPARE(items(preview->missingList()), QStringList{"Š (U+0160) : past the font's last glyph"});
     choose(e, 1251);
-    QCOMPARE(texts(preview->missingList()), QStringList{"Š (U+0160) : not in the code page"});
+    QCOMPARE(items(preview->missingList()), QStringList{"Š (U+0160) : not in the code page"});
 
     // The zoom.
     e->setZoom(2);
@@ -456,7 +451,7 @@ class TestTranslation : public QObject {
     TextPreview* preview = e->textPreview();
     preview->textBox()->setText(QString(4200, u'!'));  // 4200 x 255 columns, 255 rows: over 2^28 pixels
     QVERIFY(!preview->preview());
-    QCOMPARE(texts(preview->missingList()), QStringList{QString::fromUtf8(lk::messages::previewTooLarge)});
+    QCOMPARE(items(preview->missingList()), QStringList{QString::fromUtf8(lk::messages::previewTooLarge)});
     QCOMPARE(preview->line()->characterRect(0), QRect());
     preview->textBox()->setText(QStringLiteral("!!"));
     QVERIFY(preview->preview());

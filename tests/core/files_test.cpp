@@ -156,7 +156,7 @@ TEST(ReadWholeFile, ReadsAWholeFileThroughLinks) {
   }
 }
 
-TEST(FileBytes, MapsAWholeFileThroughLinks) {
+TEST(FileBytes, HoldsAWholeFileReadThroughLinks) {
   TempDir dir;
   std::vector<std::uint8_t> large(1 << 20 | 1);
   for (std::size_t i = 0; i < large.size(); ++i) large[i] = std::uint8_t(i * 7);

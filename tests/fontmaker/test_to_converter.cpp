@@ -25,20 +25,10 @@
 
 namespace {
 
+using lk::testing::items;
+using lk::testing::numbers;
 using lk::testing::saveArtifact;
 using lk::testing::ScriptedDialogs;
-
-QStringList items(const QListWidget* list) {
-  QStringList out;
-  for (int i = 0; i < list->count(); ++i) out.append(list->item(i)->text());
-  return out;
-}
-
-QStringList numbers(const std::vector<int>& values) {
-  QStringList out;
-  for (int v : values) out.append(QString::number(v));
-  return out;
-}
 
 QImage paletteStripOf(const lk::Palette& palette) {
   TPaletteImage image;

@@ -4,13 +4,16 @@
 #pragma once
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QListWidget>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 #include <QtTest>
 
 #include <functional>
+#include <vector>
 
 #include "controls/dialogs.h"
 
@@ -25,6 +28,25 @@ inline void saveArtifact(const QImage& image, const QString& name) {
 }
 inline void saveArtifact(QWidget* widget, const QString& name) { saveArtifact(widget->grab().toImage(), name); }
 #endif
+
+// A file's bytes; none when it cannot be read.
+inline QByteArray readAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What a list shows, and numbers as a list shows them.
+inline QStringList items(const QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i) out.append(list->item(i)->text());
+  return out;
+}
+
+inline QStringList numbers(const std::vector<int>& values) {
+  QStringList out;
+  for (int v : values) out.append(QString::number(v));
+  return out;
+}
 
 // Answers every window's file dialogs and message boxes while it lives.
 class ScriptedDialogs : public Dialogs {
