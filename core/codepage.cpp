@@ -92,50 +92,54 @@ std::optional<std::uint8_t> CodePage::byte(char32_t character) const {
 InvalidUtf8::InvalidUtf8(std::size_t offset, std::uint8_t byte)
     : Error(messages::notUtf8(offset, byte)), offset_(offset) {}
 
+TextCharacter nextCharacter(std::string_view text, std::size_t& i) {
+  const std::size_t at = i;
+  const std::uint8_t lead = std::uint8_t(text[at]);
+  const auto fail = [&] { return InvalidUtf8(at, lead); };
+  if (lead < 0x80) {
+    ++i;
+    return {lead, at};
+  }
+  // The sequence's length and the range of its second byte (RFC 3629), which
+  // rules out overlong forms, surrogates and code points past U+10FFFF.
+  int length;
+  std::uint8_t low = 0x80, high = 0xBF;
+  char32_t code;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, code = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, code = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    throw fail();
+  }
+  if (text.size() - at < std::size_t(length)) throw fail();
+  for (int k = 1; k < length; ++k) {
+    const std::uint8_t next = std::uint8_t(text[at + std::size_t(k)]);
+    if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) throw fail();
+    code = code << 6 | (next & 0x3F);
+  }
+  i += std::size_t(length);
+  return {code, at};
+}
+
 std::vector<TextCharacter> decodeUtf8(std::string_view text) {
   std::vector<TextCharacter> out;
-  const auto byteAt = [&](std::size_t i) { return std::uint8_t(text[i]); };
-  for (std::size_t i = 0; i < text.size();) {
-    const std::uint8_t lead = byteAt(i);
-    const auto fail = [&] { return InvalidUtf8(i, lead); };
-    if (lead < 0x80) {
-      out.push_back({lead, i});
-      ++i;
-      continue;
-    }
-    // The sequence's length and the range of its second byte (RFC 3629), which
-    // rules out overlong forms, surrogates and code points past U+10FFFF.
-    int length;
-    std::uint8_t low = 0x80, high = 0xBF;
-    char32_t code;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2, code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3, code = lead & 0x0F;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4, code = lead & 0x07;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      throw fail();
-    }
-    if (text.size() - i < std::size_t(length)) throw fail();
-    for (int k = 1; k < length; ++k) {
-      const std::uint8_t next = byteAt(i + k);
-      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) throw fail();
-      code = code << 6 | (next & 0x3F);
-    }
-    out.push_back({code, i});
-    i += std::size_t(length);
-  }
+  for (std::size_t i = 0; i < text.size();) out.push_back(nextCharacter(text, i));
   return out;
 }
 
 std::vector<EncodedCharacter> encode(const CodePage& codePage, std::string_view text) {
   std::vector<EncodedCharacter> out;
-  for (const TextCharacter& c : decodeUtf8(text)) out.push_back({c.code, c.offset, codePage.byte(c.code)});
+  for (std::size_t i = 0; i < text.size();) {
+    const TextCharacter c = nextCharacter(text, i);
+    out.push_back({c.code, c.offset, codePage.byte(c.code)});
+  }
   return out;
 }
 

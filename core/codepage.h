@@ -72,6 +72,11 @@ struct TextCharacter {
   std::size_t offset;  // of its first byte in the text
 };
 std::vector<TextCharacter> decodeUtf8(std::string_view text);
+// The character that begins at byte i of the text; i moves past it. For a
+// walk over a long text without a list of its characters.
+TextCharacter nextCharacter(std::string_view text, std::size_t& i);
+// A byte-order mark at the very start of a text file is not part of its text.
+inline bool isByteOrderMark(const TextCharacter& c) { return c.offset == 0 && c.code == 0xFEFF; }
 
 // The text's characters in a code page, each with its byte or none when the
 // code page does not hold it; throws InvalidUtf8.

@@ -402,11 +402,7 @@ std::string doesNotFitMessage(const Proposal& proposal) {
 std::optional<Edit> compose(ConversionState& state, const Proposal& proposal, Ui& ui) {
   if (proposal.height != state.strip.height()) return std::nullopt;
   if (proposal.rowsMissing > 0) {
-    ui.message(doesNotFitMessage(proposal) + " ! nothing was changed.");
-    return std::nullopt;
-  }
-  if (proposal.width > kMaxGlyphWidth) {
-    ui.message(messages::widthLimit(proposal.width));
+    ui.message(messages::nothingChanged(doesNotFitMessage(proposal)));
     return std::nullopt;
   }
   GlyphCopy glyph{proposal.width, proposal.height, proposal.pixels};
@@ -419,20 +415,27 @@ std::optional<Edit> compose(ConversionState& state, const Proposal& proposal, Ui
 std::vector<char32_t> missingCharacters(const ConversionState& state, const CodePage& codePage, std::string_view text) {
   const std::vector<int> widths = glyphWidths(state);
   const std::uint8_t background = backgroundOf(state);
+  // Each glyph looked at once, however often the text has it.
+  std::vector<std::optional<bool>> inkless(widths.size());
   std::vector<char32_t> missing;
   std::unordered_set<char32_t> seen;
-  for (const EncodedCharacter& c : encode(codePage, text)) {
-    if (c.offset == 0 && c.code == 0xFEFF) continue;
-    const GlyphOf g = glyphOf(c.byte, widths);
-    const bool empty =
-        isMissing(g.showing) || (g.showing == Showing::Glyph && inkBox(imageOf(state, std::size_t(g.glyph)), background).empty());
+  for (std::size_t i = 0; i < text.size();) {
+    const TextCharacter c = nextCharacter(text, i);
+    if (isByteOrderMark(c)) continue;
+    const GlyphOf g = glyphOf(codePage.byte(c.code), widths);
+    bool empty = isMissing(g.showing);
+    if (g.showing == Showing::Glyph) {
+      std::optional<bool>& known = inkless[std::size_t(g.glyph)];
+      if (!known) known = inkBox(imageOf(state, std::size_t(g.glyph)), background).empty();
+      empty = *known;
+    }
     if (empty && seen.insert(c.code).second) missing.push_back(c.code);
   }
   return missing;
 }
 
 std::string notComposedLine(char32_t code, const std::string& why) {
-  return utf8(code) + '\t' + codePointText(code) + '\t' + why;
+  return printable(code) + '\t' + codePointText(code) + '\t' + why;
 }
 
 }  // namespace lk

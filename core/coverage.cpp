@@ -6,10 +6,6 @@
 
 namespace lk {
 
-namespace {
-constexpr char32_t kByteOrderMark = 0xFEFF;
-}  // namespace
-
 std::string showingText(Showing s) {
   switch (s) {
     case Showing::Glyph: return messages::shownByGlyph;
@@ -46,9 +42,10 @@ GlyphOf glyphOf(std::optional<std::uint8_t> byte, std::span<const int> widths) {
 std::vector<MissingCharacter> checkCoverage(std::string_view text, const CodePage& codePage, std::span<const int> widths) {
   std::vector<MissingCharacter> missing;
   std::unordered_map<char32_t, std::size_t> seen;  // where in `missing`
-  for (const EncodedCharacter& c : encode(codePage, text)) {
-    if (c.offset == 0 && c.code == kByteOrderMark) continue;
-    const Showing showing = glyphOf(c.byte, widths).showing;
+  for (std::size_t i = 0; i < text.size();) {
+    const TextCharacter c = nextCharacter(text, i);
+    if (isByteOrderMark(c)) continue;
+    const Showing showing = glyphOf(codePage.byte(c.code), widths).showing;
     if (!isMissing(showing)) continue;
     const auto [at, isNew] = seen.try_emplace(c.code, missing.size());
     if (isNew)

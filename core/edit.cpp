@@ -437,6 +437,10 @@ std::optional<Edit> pasteGlyph(ConversionState& state, std::size_t glyph, const 
     ui.message(messages::pasteHeight(copy.height, box->height));
     return std::nullopt;
   }
+  if (copy.width > kMaxGlyphWidth) {
+    ui.message(messages::widthLimit(copy.width));
+    return std::nullopt;
+  }
   const int width = state.widths[glyph];
   Columns inserted = blankColumns(state.strip, copy.width, 0);
   inserted.pixels = copy.pixels;

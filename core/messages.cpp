@@ -164,6 +164,8 @@ std::string noMarkIn(const std::string& letter, const std::string& mark) {
   return "the glyph of " + letter + " shows no " + mark + " to take";
 }
 const char* const nothingComposed = "no character was composed ! nothing was written.";
+std::string nothingChanged(const std::string& why) { return why + " ! nothing was changed."; }
+
 std::string markDoesNotFit(const std::string& mark, const std::string& character, int rows, bool atTop) {
   return "the " + mark + " of " + character + " does not fit into the font's height: " + std::to_string(rows) +
          (rows == 1 ? " row is" : " rows are") + " missing at the " + (atTop ? "top" : "bottom");

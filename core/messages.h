@@ -89,5 +89,7 @@ std::string noMarkSource(const std::string& mark, const std::string& letters);
 std::string noMarkIn(const std::string& letter, const std::string& mark);
 extern const char* const nothingComposed;
 std::string markDoesNotFit(const std::string& mark, const std::string& character, int rows, bool atTop);
+// A refusal of an edit: "... ! nothing was changed."
+std::string nothingChanged(const std::string& why);
 
 }  // namespace lk::messages

@@ -128,6 +128,8 @@ class Compose(ScratchTestCase):
         for args, status, message in (
                 (["compose", source, source, "--chars", "Š"], 1, " is the file that is read, it would be overwritten"),
                 (["compose", source, out, "--chars", ""], 1, "no character was composed ! nothing was written."),
+                # A C1 control is named by its code point, so that no terminal takes it as a command.
+                (["compose", source, out, "--chars", "\u009b"], 1, "U+009B\tU+009B\tnot in the code page\n"),
                 (["compose", source, out], 2, "--chars"),
                 (["compose", source, out, "--chars", "Š", "--codepage", "1255"], 2, "code page 1255 is not supported"),
                 (["compose", os.path.join(self.dir.name, "missing.fon"), out, "--chars", "Š"], 1, "Cannot open file")):
