@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   // "to converter": the maker strip as a font in the converter's palette,
   // loaded there as a file would be.
   wnd_fontmaker->converterPalette = [w = fon_wnd.get()] { return w->state().fontPalette; };
-  wnd_fontmaker->toConverter = [w = fon_wnd.get()](const std::vector<std::uint8_t>& file) {
+  wnd_fontmaker->toConverter = [w = fon_wnd.get()](std::span<const std::uint8_t> file) {
     w->openBytes(file);
     w->raise();
     w->activateWindow();

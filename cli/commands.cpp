@@ -135,7 +135,7 @@ int preview(const std::string& font, const std::string& text, const std::string&
     return refuse(e.what());
   }
   for (const std::string& line : lk::missingLines(drawn)) std::cerr << line << '\n';
-  if (drawn.image.width() == 0) return refuse(lk::messages::previewEmpty);
+  if (drawn.image.width() == 0 || drawn.image.height() == 0) return refuse(lk::messages::previewEmpty);
   lk::savePreviewPng(drawn, target);
   std::cout << target << '\n';
   return 0;

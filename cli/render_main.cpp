@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     lk::Palette palette = lk::startupPalette();
     const std::string target = lk::forceExtension(out, make ? ".fon" : ".bmp");
     if (make && paletteFrom) {
-      palette = lk::readFon(lk::readWholeFile(*paletteFrom)).palette;
+      palette = lk::readFonFile(*paletteFrom).palette;
       if (lk::sameFile(*paletteFrom, target)) {
         std::cerr << lk::messages::outputIsInput(target) << '\n';
         return 1;

@@ -87,6 +87,11 @@ void openfon(ConversionState& state, const std::string& path) {
   loadFont(state, FonFile{file.bytes(), file.tail(), file.size()});
 }
 
+FonLayout readFonFile(const std::string& path) {
+  const FileBytes file(path, kRecordsLimit, kPaletteBytes);
+  return readFon(FonFile{file.bytes(), file.tail(), file.size()});
+}
+
 namespace {
 
 // The separator entry for a font's glyphs as a file holds them.
@@ -167,7 +172,7 @@ bool widthsAllowed(std::span<const int> widths, std::size_t count, Ui& ui) {
   }
   for (std::size_t k = 0; k < widths.size(); ++k) {
     const int w = widths[k];
-    if (w > 255) {
+    if (w > kMaxGlyphWidth) {
       ui.message(messages::glyphTooWide(k, w));
       return false;
     }
@@ -180,58 +185,56 @@ bool widthsAllowed(std::span<const int> widths, std::size_t count, Ui& ui) {
 bool saveAllowed(const ConversionState& state, Ui& ui) { return widthsAllowed(state.widths, widthCount(state), ui); }
 
 bool fontAllowed(const Bitmap& strip, std::span<const int> widths, Ui& ui) {
-  if (strip.height() > 255) {
+  if (strip.height() > kMaxFontHeight) {
     ui.message(messages::tooHigh(strip.height()));
     return false;
   }
   return widthsAllowed(widths, widths.size(), ui);
 }
 
-std::vector<std::uint8_t> fontFile(const Bitmap& strip, std::span<const int> widths) {
-  const FontHeader header{std::uint8_t(widths.size()), std::uint8_t(strip.height())};
+namespace {
+
+// The font of the glyphs of `widths` (one separator column after each) whose
+// rows `row(x, r, w, out)` gives, x the glyph's first column; each glyph is
+// told to `ui` as it is written.
+template <class Rows>
+BigArray<std::uint8_t> writeFont(std::span<const int> widths, int height, int stripWidth, const Palette& palette,
+                                 const Rows& row, Ui* ui) {
   std::size_t pixelBytes = 0;
   int columns = 0;
   for (int w : widths) {
-    pixelBytes += std::size_t(w) * header.height;
+    pixelBytes += std::size_t(w) * std::size_t(height);
     columns += w + 1;
   }
-  if (!strip.isIndexed() || columns - 1 > strip.width()) throw std::logic_error("the widths do not fit the strip");
-  FonWriter out(header, pixelBytes);
+  // Only a load, the scan and the font maker's layout fill the widths, each
+  // from the strip itself, and a save is allowed first.
+  if (widths.size() > kMaxGlyphs || columns - 1 > stripWidth) throw std::logic_error("the widths do not fit the strip");
+  FonWriter out(FontHeader{std::uint8_t(widths.size()), std::uint8_t(height)}, pixelBytes);
   int x = 0;
-  for (int w : widths) {
+  for (std::size_t k = 0; k < widths.size(); ++k) {
+    if (ui) ui->saveProgress(int(k));
+    const int w = widths[k];
     std::uint8_t* glyph = out.addGlyph(std::uint8_t(w));
-    for (int r = 0; r < header.height; ++r) std::copy_n(strip.indexRow(r) + x, w, glyph + std::size_t(r) * w);
+    for (int r = 0; r < height; ++r) row(x, r, w, glyph + std::size_t(r) * std::size_t(w));
     x += w + 1;
   }
-  return std::move(out).finish(strip.palette());
+  return std::move(out).finish(palette);
+}
+
+}  // namespace
+
+BigArray<std::uint8_t> fontFile(const Bitmap& strip, std::span<const int> widths) {
+  if (!strip.isIndexed()) throw std::logic_error("the strip is not indexed");
+  return writeFont(widths, strip.height(), strip.width(), strip.palette(),
+                   [&](int x, int r, int w, std::uint8_t* out) { std::copy_n(strip.indexRow(r) + x, w, out); }, nullptr);
 }
 
 BigArray<std::uint8_t> encodeFont(ConversionState& state, Ui& ui) {
-  const std::vector<int>& widths = state.widths;
-  const FontHeader header{std::uint8_t(widths.size()), std::uint8_t(state.strip.height())};
-  state.header = header;
-  ui.saveStarted(header.count);
-
-  std::size_t pixelBytes = 0;
-  int columns = 0;
-  for (std::size_t k = 0; k < widths.size(); ++k) {
-    if (k < header.count) pixelBytes += std::size_t(widths[k]) * header.height;
-    columns += widths[k] + 1;
-  }
-  // Only a load and the scan fill the width list, both from the strip itself.
-  if (columns - 1 > state.strip.width()) throw std::logic_error("the width data does not fit the glyph strip");
-
+  state.header = FontHeader{std::uint8_t(state.widths.size()), std::uint8_t(state.strip.height())};
+  ui.saveStarted(state.header.count);
   const GlyphStrip::Indexer indexer(state.strip, state.paletteStrip);
-  FonWriter out(header, pixelBytes);
-  int x = 0;
-  for (int k = 0; k < header.count; ++k) {
-    ui.saveProgress(k);
-    const int w = widths[k];
-    std::uint8_t* glyph = out.addGlyph(std::uint8_t(w));
-    for (int r = 0; r < header.height; ++r) indexer.row(x, r, w, glyph + std::size_t(r) * w);
-    x += w + 1;
-  }
-  return std::move(out).finish(state.paletteStrip);
+  return writeFont(state.widths, state.strip.height(), state.strip.width(), state.paletteStrip,
+                   [&](int x, int r, int w, std::uint8_t* out) { indexer.row(x, r, w, out); }, &ui);
 }
 
 void savefon(ConversionState& state, const std::string& path, Ui& ui, AfterSave after) {
@@ -387,7 +390,7 @@ bool importable(const DecodedBmp& bmp, Ui& ui) {
     ui.message(messages::not8Bit);
     return false;
   }
-  if (bmp.image.height() > 255) {
+  if (bmp.image.height() > kMaxFontHeight) {
     ui.message(messages::tooHigh(bmp.image.height()));
     return false;
   }
@@ -444,7 +447,7 @@ class ExactEntries {
 }  // namespace
 
 bool importIntoPalette(ConversionState& state, const Bitmap& image, const Palette& palette, Ui& ui) {
-  if (image.height() > 255) {
+  if (image.height() > kMaxFontHeight) {
     ui.message(messages::tooHigh(image.height()));
     return false;
   }

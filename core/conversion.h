@@ -31,6 +31,8 @@ class Ui {
 };
 
 inline constexpr std::size_t kMaxGlyphs = 255;
+inline constexpr int kMaxGlyphWidth = 255;  // a width byte
+inline constexpr int kMaxFontHeight = 255;  // the height byte
 inline constexpr std::size_t kWidthListLimit = kMaxGlyphs + 1;
 
 struct ConversionState {
@@ -66,6 +68,8 @@ std::optional<Rgb> parseRgbText(const std::string& text);
 // an indexed strip of the font's own palette writes the separator columns in
 // the entry an export would (see exportSeparator).
 void openfon(ConversionState& state, const std::string& path);
+// A font file's header, records and palette, read as far as the format looks.
+FonLayout readFonFile(const std::string& path);
 void loadFont(ConversionState& state, std::span<const std::uint8_t> file);
 void loadFont(ConversionState& state, const FonFile& file);
 void showpalette(ConversionState& state, const Palette& palette);
@@ -86,7 +90,7 @@ void savefon(ConversionState& state, const std::string& path, Ui& ui, AfterSave 
 // as a file's bytes. fontAllowed tells the user why a font cannot hold it (no
 // glyphs, more than 255, a glyph wider than 255, a strip higher than 255).
 bool fontAllowed(const Bitmap& strip, std::span<const int> widths, Ui& ui);
-std::vector<std::uint8_t> fontFile(const Bitmap& strip, std::span<const int> widths);
+BigArray<std::uint8_t> fontFile(const Bitmap& strip, std::span<const int> widths);
 
 // Export: the strip as an 8-bit image in the font palette, as high as the header.
 // exportAllowed tells the user why there is nothing to export (no font loaded,

@@ -209,7 +209,11 @@ bool Edit::absorb(const Edit& later) {
   mine->insert(mine->end(), theirs->begin(), theirs->end());
   headerAfter_ = later.headerAfter_;
   captionAfter_ = later.captionAfter_;
-  area_ = EditMaker::boundsOf(*mine);
+  // The union of the two boxes, without a walk over the pixels gathered so far.
+  const int left = std::min(area_.x, later.area_.x), top = std::min(area_.y, later.area_.y);
+  const int right = std::max(area_.x + area_.width, later.area_.x + later.area_.width);
+  const int bottom = std::max(area_.y + area_.height, later.area_.y + later.area_.height);
+  area_ = {left, top, right - left, bottom - top};
   return true;
 }
 

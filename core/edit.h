@@ -27,9 +27,6 @@
 
 namespace lk {
 
-inline constexpr int kMaxGlyphWidth = 255;
-inline constexpr int kMaxFontHeight = 255;
-
 struct Point {
   int x = 0;
   int y = 0;

@@ -18,21 +18,25 @@ namespace {
 
 constexpr std::int64_t kMaxPreviewPixels = std::int64_t(1) << 28;
 
+int spaceWidth(const ConversionState& state, const CodePage& codePage, std::span<const int> widths) {
+  const GlyphOf i = glyphOf(codePage.byte(U'i'), widths);
+  if (i.showing == Showing::Glyph) return widths[std::size_t(i.glyph)];
+  return std::max(1, (state.strip.height() + 2) / 4);
+}
+
 }  // namespace
 
 int defaultSpaceWidth(const ConversionState& state, const CodePage& codePage) {
-  const GlyphOf i = glyphOf(codePage.byte(U'i'), glyphWidths(state));
-  if (i.showing == Showing::Glyph) return state.widths[std::size_t(i.glyph)];
-  return std::max(1, (state.strip.height() + 2) / 4);
+  return spaceWidth(state, codePage, glyphWidths(state));
 }
 
 Preview drawPreview(const ConversionState& state, const CodePage& codePage, std::string_view text,
                     const PreviewOptions& options) {
-  const int space = options.space ? *options.space : defaultSpaceWidth(state, codePage);
+  const std::vector<int> widths = glyphWidths(state);
+  const int space = options.space ? *options.space : spaceWidth(state, codePage, widths);
   if (options.scale < 1) throw std::invalid_argument("the preview's scale is below 1");
   if (space < 0) throw std::invalid_argument("the preview's space is negative");
   const std::int64_t scale = options.scale;
-  const std::vector<int> widths = glyphWidths(state);
 
   // Where each character goes, in columns of the font first.
   Preview preview;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -101,7 +102,7 @@ class Twnd_fontmaker : public QWidget {
   // the font it holds (none before a font was loaded there: then the
   // start-up palette is taken), and the taking of a font's file bytes.
   std::function<std::optional<lk::Palette>()> converterPalette;
-  std::function<void(const std::vector<std::uint8_t>& file)> toConverter;
+  std::function<void(std::span<const std::uint8_t> file)> toConverter;
 
   static QImage createGlyph();       // 17 x 16 on magenta
   static QImage saveGlyph();         // 15 x 15 on magenta

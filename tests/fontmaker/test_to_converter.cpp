@@ -71,7 +71,7 @@ class ToConverterTest : public QObject {
     maker = std::make_unique<Twnd_fontmaker>();
     // As the program wires them.
     maker->converterPalette = [w = converter.get()] { return w->state().fontPalette; };
-    maker->toConverter = [w = converter.get()](const std::vector<std::uint8_t>& file) { w->openBytes(file); };
+    maker->toConverter = [w = converter.get()](std::span<const std::uint8_t> file) { w->openBytes(file); };
     converter->show();
     reported.clear();
   }
