@@ -475,8 +475,7 @@ void GlyphEditor::refreshAll() {
 void GlyphEditor::showEdit(const lk::EditArea& area, std::optional<std::size_t> current) {
   canvas_->changed(area);
   if (area.layout) model_->refresh();
-  setCurrentGlyph(current.value_or(current_));
-  updateActions();
+  selectGlyph(current.value_or(current_), !drag_);
   emit edited(area);
 }
 
@@ -485,7 +484,9 @@ std::optional<std::size_t> GlyphEditor::currentGlyph() const {
   return std::nullopt;
 }
 
-void GlyphEditor::setCurrentGlyph(std::size_t glyph) {
+void GlyphEditor::setCurrentGlyph(std::size_t glyph) { selectGlyph(glyph, true); }
+
+void GlyphEditor::selectGlyph(std::size_t glyph, bool reveal) {
   const std::size_t n = state_.widths.size();
   current_ = n == 0 ? 0 : std::min(glyph, n - 1);
   canvas_->setCurrent(currentGlyph());
@@ -501,7 +502,7 @@ void GlyphEditor::setCurrentGlyph(std::size_t glyph) {
     const QRect r = canvas_->glyphRect(*k);
     QScrollBar* bar = canvasArea_->horizontalScrollBar();
     const int view = canvasArea_->viewport()->width();
-    if (r.left() < bar->value() || r.right() > bar->value() + view)
+    if (reveal && (r.left() < bar->value() || r.right() > bar->value() + view))
       bar->setValue(r.width() < view ? r.center().x() - view / 2 : r.left() - 8);
   }
   updateActions();
@@ -729,7 +730,7 @@ void GlyphEditor::message(const std::string& text) { dialogs().message(this, QSt
 void GlyphEditor::canvasPressed(lk::Point p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
   run([&] {
     const auto glyph = lk::glyphAt(state_, p.x);
-    if (glyph) setCurrentGlyph(*glyph);
+    if (glyph) selectGlyph(*glyph, false);
     const bool eyedropper = tool_ == Tool::Eyedropper || (modifiers & Qt::AltModifier);
     if (eyedropper) {
       pick(p, button);

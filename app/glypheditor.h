@@ -110,6 +110,9 @@ class GlyphEditor : public QMainWindow, private lk::Ui {
   void push(std::optional<lk::Edit> edit, const QString& text, std::optional<std::size_t> currentAfter = std::nullopt,
             int stroke = 0);
   void showEdit(const lk::EditArea& area, std::optional<std::size_t> current);
+  // Makes the glyph current; `reveal` scrolls it into view, which no press on
+  // the canvas may do: the pixels would move under the mouse.
+  void selectGlyph(std::size_t glyph, bool reveal);
   void refreshAll();
   void updateActions();
   void showEntries();

@@ -437,6 +437,32 @@ class TestGlyphEditor : public QObject {
     }
   }
 
+  // A press on a glyph only partly in view makes it current without moving
+  // the view, so the pixels under the mouse stay there for the whole stroke;
+  // a glyph chosen in other ways still comes into view.
+  void aPressLeavesTheViewWhereItIs() {
+    ScriptedDialogs d;
+    auto w = window(d, writeFile(QStringLiteral("wide.fon"), smallFont(std::vector<int>(40, 8))));
+    GlyphEditor* e = open(*w, 1);
+    e->setZoom(32);
+    e->setEntries(200, 100);
+    QScrollBar* bar = e->canvasArea()->horizontalScrollBar();
+    const int view = e->canvasArea()->viewport()->width();
+    bar->setValue(e->canvas()->glyphRect(20).left() - view + 3 * 32);  // its first three columns at the right edge
+    const int before = bar->value();
+    const int x = 20 * 9 + 1;
+    press(e, x, 1);
+    QCOMPARE(e->currentGlyph(), std::optional<std::size_t>(20));
+    QCOMPARE(bar->value(), before);
+    drag(e, x, 2);
+    release(e, x, 2);
+    QCOMPARE(index(*w, x, 1), 200);
+    QCOMPARE(index(*w, x, 2), 200);
+    QCOMPARE(bar->value(), before);
+    e->setCurrentGlyph(30);
+    QVERIFY(bar->value() != before);
+  }
+
   // Repaints cover what changed, not the whole view.
   void repaintsOnlyWhatChanged() {
     ScriptedDialogs d;
