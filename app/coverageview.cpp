@@ -70,6 +70,7 @@ void CoverageView::openText() {
     return;
   }
   checked_ = true;
+  checkedFor_.reset();
   name_ = QFileInfo(name).fileName();
   text_ = std::move(text);
   missing_ = std::move(missing);
@@ -78,8 +79,15 @@ void CoverageView::openText() {
 
 void CoverageView::refresh() {
   if (!checked_) return;
+  // What the check says depends on the glyphs' number and which are 0 wide
+  // alone, so an edit that keeps both leaves a long text unread.
+  const std::vector<int> widths = lk::glyphWidths(state_);
+  std::vector<bool> empty(widths.size());
+  for (std::size_t k = 0; k < widths.size(); ++k) empty[k] = widths[k] == 0;
+  if (checkedFor_ && *checkedFor_ == std::pair{codePage_, empty}) return;
+  checkedFor_ = std::pair{codePage_, std::move(empty)};
   // The text was UTF-8 when it was opened, so it still is.
-  missing_ = lk::checkCoverage(text_, lk::CodePage::get(codePage_), lk::glyphWidths(state_));
+  missing_ = lk::checkCoverage(text_, lk::CodePage::get(codePage_), widths);
   showMissing();
 }
 

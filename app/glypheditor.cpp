@@ -113,8 +113,9 @@ GlyphEditor::GlyphEditor(lk::ConversionState& state, QWidget* parent) : QMainWin
   connect(&undo_, &QUndoStack::indexChanged, this, [this] { updateActions(); });
   // The preview follows every edit; the coverage, those that change the glyphs' number or widths.
   connect(this, &GlyphEditor::edited, preview_, [this](const lk::EditArea& area) {
+    if (!area.layout) return preview_->pixelsEdited(area);
     preview_->refresh();
-    if (area.layout) coverage_->refresh();
+    coverage_->refresh();
   });
   resize(1100, 720);
   refreshAll();

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "core/edit.h"
@@ -42,11 +43,12 @@ PreviewLine::PreviewLine(QWidget* parent) : QWidget(parent) {
 void PreviewLine::setPreview(const lk::Preview& preview, int boxWidth) {
   const lk::Bitmap& image = preview.image;
   image_ = QImage(image.width(), image.height(), QImage::Format_RGB32);
-  const lk::Palette& palette = image.palette();
+  std::array<QRgb, 256> colours;
+  for (int i = 0; i < 256; ++i) colours[std::size_t(i)] = qRgb(image.palette()[i].r, image.palette()[i].g, image.palette()[i].b);
   for (int y = 0; y < image.height(); ++y) {
     const std::uint8_t* in = image.indexRow(y);
     auto* out = reinterpret_cast<QRgb*>(image_.scanLine(y));
-    for (int x = 0; x < image.width(); ++x) out[x] = qRgb(palette[in[x]].r, palette[in[x]].g, palette[in[x]].b);
+    for (int x = 0; x < image.width(); ++x) out[x] = colours[in[x]];
   }
   pieces_.clear();
   int x = 0;
@@ -193,4 +195,18 @@ void TextPreview::refresh() {
     missing_->addItem(editor::missingItem(characterName(c.code), QString::fromStdString(lk::showingText(c.showing))));
   }
   if (listed_.empty() && !text_->text().isEmpty()) missing_->addItem(editor::kAllShown);
+}
+
+void TextPreview::pixelsEdited(const lk::EditArea& area) {
+  if (!preview_) return;
+  const auto first = lk::glyphAt(state_, area.x), last = lk::glyphAt(state_, area.x + area.width - 1);
+  if (!first || !last) return refresh();
+  const bool shown = std::any_of(preview_->characters.begin(), preview_->characters.end(), [&](const lk::PreviewCharacter& c) {
+    return c.showing == lk::Showing::Glyph && std::size_t(c.glyph) >= *first && std::size_t(c.glyph) <= *last;
+  });
+  if (!shown) return;
+  lk::PreviewOptions options;
+  options.space = spaceWidth();
+  preview_ = lk::drawPreview(state_, lk::CodePage::get(codePage_), text_->text().toStdString(), options);
+  line_->setPreview(*preview_, std::max(1, *options.space));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/conversion.h"
+#include "core/edit.h"
 #include "core/preview.h"
 
 class QLabel;
@@ -63,6 +64,9 @@ class TextPreview : public QWidget {
   void setZoom(int zoom);
   // Draws the text again: the font or the text changed.
   void refresh();
+  // Draws the line again after an edit of pixels only, when the text shows a
+  // glyph it changed; what the list says cannot have changed.
+  void pixelsEdited(const lk::EditArea& area);
 
   QLineEdit* textBox() const { return text_; }
   QSpinBox* spaceBox() const { return space_; }

@@ -438,6 +438,13 @@ class TestTranslation : public QObject {
     emit list->itemActivated(list->item(0));
     QCOMPARE(e->statusBar()->currentMessage(),
              QStringLiteral("no image for Š (U+0160) : it is not in code page 1251 (Cyrillic)"));
+    // An edit of pixels draws the line again and leaves the list as it is.
+    list->setCurrentRow(0);
+    e->setCurrentGlyph(std::size_t(glyphOf('A')));
+    e->setEntries(90, 91);
+    trigger(e, "clear");
+    QCOMPARE(centreOfA(), qRgb(91, 91, 91));
+    QCOMPARE(list->currentRow(), 0);
     saveArtifact(e, QStringLiteral("preview-follows.png"));
     QVERIFY(d.messages.isEmpty());
   }
