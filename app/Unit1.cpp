@@ -30,6 +30,7 @@
 #include "core/edit.h"
 #include "core/files.h"
 #include "core/palettefile.h"
+#include "core/png.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ bool isBitmapFile(const QString& name) {
   if (!file.open(QIODevice::ReadOnly)) return false;
   const QByteArray start = file.read(8);
   if (name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) return start.startsWith("BM");
-  return name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) && start == "\x89PNG\r\n\x1a\n";
+  return name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
+         lk::looksLikePng(std::span(reinterpret_cast<const std::uint8_t*>(start.constData()), std::size_t(start.size())));
 }
 
 vcl::TColor tcolour(lk::Rgb c) { return vcl::rgb(c.r, c.g, c.b); }
@@ -453,7 +455,6 @@ void Tfon_wnd::openEditor(std::optional<std::size_t> glyph) {
   if (!editor_) {
     editor_ = new GlyphEditor(state_, this);
     connect(editor_, &GlyphEditor::edited, this, &Tfon_wnd::followEdit);
-    connect(editor_, &GlyphEditor::codePageChanged, this, &Tfon_wnd::setCodePage);
     editor_->setRunner([this](const std::function<void()>& edit) {
       const Operation inner(*this);
       if (inner) edit();
@@ -615,16 +616,17 @@ void Tfon_wnd::fontMouseMove(QObject*, vcl::TShiftState, int X, int Y) {
   Label_under->setCaption(QString::fromStdString(lk::rgbText(*c)));
 }
 
+// The editor's, which sets it for the run.
+int Tfon_wnd::codePage() const { return editor_ ? editor_->codePage() : lk::kDefaultCodePage; }
+
 QString Tfon_wnd::stripHint(int x, int y) const {
   const std::optional<std::uint8_t> entry = lk::entryAt(state_, {x, y});
   if (!entry) return {};
   const std::optional<std::size_t> glyph = lk::glyphAt(state_, x);
   if (!glyph) return converter::colourHint(*entry);
   // glyphAt counts the separator after a glyph as the glyph's.
-  int end = -1;
-  for (std::size_t k = 0; k <= *glyph; ++k) end += state_.widths[k] + 1;
-  if (x == end) return converter::separatorHint(int(*glyph), *entry);
-  const auto c = glyphCharacter(lk::CodePage::get(codePage_), *glyph);
+  if (x == lk::glyphStarts(state_)[*glyph + 1] - 1) return converter::separatorHint(int(*glyph), *entry);
+  const auto c = glyphCharacter(lk::CodePage::get(codePage()), *glyph);
   return converter::glyphHint(int(*glyph), c ? characterName(*c) : converter::kNoCharacter, *entry);
 }
 

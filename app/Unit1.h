@@ -115,8 +115,7 @@ class Tfon_wnd : public QWidget, private lk::Ui {
 
   const lk::ConversionState& state() const { return state_; }
   // The code page of the strip's tip: 1250 until the glyph editor chooses another.
-  int codePage() const { return codePage_; }
-  void setCodePage(int codePage) { codePage_ = codePage; }
+  int codePage() const;
   // The strip's tip at a pixel: the glyph there, its character and the palette entry.
   QString stripHint(int x, int y) const;
 
@@ -178,7 +177,6 @@ class Tfon_wnd : public QWidget, private lk::Ui {
   bool running_ = false;
 
   lk::ConversionState state_;
-  int codePage_ = lk::kDefaultCodePage;
   QStringList arguments_;
   bool argumentsSet_ = false;
   bool commandLineLooked_ = false;

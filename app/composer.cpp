@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "app/characters.h"
 #include "app/glypheditor.h"
 #include "controls/dialogs.h"
 #include "controls/texts.h"
@@ -219,8 +220,7 @@ void Composer::proposeGlyph(std::size_t glyph) {
   notComposed_->clear();
   current_.reset();
   why_.clear();
-  const int byte = lk::kFirstGlyphByte + int(glyph);
-  const auto c = byte < 256 ? lk::CodePage::get(codePage_).character(std::uint8_t(byte)) : std::nullopt;
+  const auto c = glyphCharacter(lk::CodePage::get(codePage_), glyph);
   if (!c) {
     why_ = text::noCharacter(int(glyph), codePage_).toStdString();
     proposal_.reset();

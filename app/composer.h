@@ -85,7 +85,7 @@ class Composer : public QDockWidget, private lk::Ui {
 
   GlyphEditor& editor_;
   lk::ConversionState& state_;
-  int codePage_ = 1250;
+  int codePage_ = lk::kDefaultCodePage;
   std::deque<char32_t> queue_;
   std::optional<char32_t> current_;
   lk::ComposeChoice choice_;

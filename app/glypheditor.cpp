@@ -632,7 +632,7 @@ bool GlyphEditor::goToCharacter(char32_t character) {
   const std::optional<std::uint8_t> byte = lk::CodePage::get(codePage_).byte(character);
   const lk::GlyphOf shown = lk::glyphOf(byte, lk::glyphWidths(state_));
   const QString name = characterName(character);
-  const int glyph = byte ? int(*byte) - kFirstCode : -1;
+  const int glyph = byte ? int(*byte) - lk::kFirstGlyphByte : -1;
   QString text;
   switch (shown.showing) {
     case lk::Showing::Glyph: text = editor::foundGlyph(name, glyph, *byte); break;
@@ -793,7 +793,7 @@ void GlyphEditor::canvasHovered(lk::Point p) {
     return;
   }
   const int x = p.x - lk::glyphStarts(state_)[*glyph];
-  pointLabel_->setText(editor::pointText(int(*glyph), kFirstCode + int(*glyph), x, p.y, *entry,
+  pointLabel_->setText(editor::pointText(int(*glyph), lk::kFirstGlyphByte + int(*glyph), x, p.y, *entry,
                                          rgbOf(state_.strip.palette(), *entry)));
 }
 

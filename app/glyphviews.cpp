@@ -338,7 +338,7 @@ QVariant GlyphListModel::data(const QModelIndex& index, int role) const {
   if (role != Qt::DisplayRole) return {};
   switch (index.column()) {
     case NumberColumn: return index.row();
-    case CodeColumn: return kFirstCode + index.row();
+    case CodeColumn: return lk::kFirstGlyphByte + index.row();
     case WidthColumn: return shown_[k];
     default: return {};
   }

@@ -125,5 +125,3 @@ class GlyphListModel : public QAbstractTableModel {
   std::vector<int> shown_;  // the widths the view shows
 };
 
-// The first code of a font: glyph k is character 33 + k.
-inline constexpr int kFirstCode = 33;
