@@ -28,9 +28,6 @@ constexpr std::uint32_t kV5Header = 124;   // + the colour profile
 // may end the header after any field from the bit count on; what it omits is 0.
 constexpr std::uint32_t kOs2v2Sizes[] = {16, 20, 24, 28, 32, 36, 40, 42, 44, 46, 48, 52, 56, 60, 64};
 
-// Callers count pixels in int, so no image may hold more.
-constexpr std::int64_t kMaxArea = std::numeric_limits<std::int32_t>::max();
-
 // An RLE stream sets pixels only through runs: two bytes set at most 255 of
 // them (absolute runs set fewer per byte), so no stream sets more than 128
 // pixels per byte. Deltas and early ends of line or bitmap leave pixels unset at
@@ -151,7 +148,7 @@ void checkInfoHeader(const InfoHeader& info) {
   if (bits <= 8 && info.coloursUsed > 1u << bits) invalid();
   if (info.width <= 0 || info.height == 0) invalid();
   if (info.topDown && info.rle()) invalid();
-  if (info.height > kMaxArea || info.width * info.height > kMaxArea) invalid();
+  if (info.height > kMaxImageArea || info.width * info.height > kMaxImageArea) invalid();
 }
 
 // The colour table and the start of the pixels. The pixels start where the file
@@ -240,7 +237,7 @@ std::int64_t walkRle(std::span<const std::uint8_t> s, std::int64_t width, std::i
         if (bits == 8)
           std::memcpy(out, s.data() + pos, n);
         else
-          for (std::size_t i = 0; i < n; ++i) out[i] = i % 2 ? s[pos + i / 2] & 0x0F : s[pos + i / 2] >> 4;
+          unpackIndices(s.data() + pos, 4, n, out);
       }
       set += std::int64_t(inside(value));
       pos += bytes + (bytes & 1);
@@ -356,10 +353,7 @@ void readRows(std::span<const std::uint8_t> file, std::span<const std::uint8_t> 
     if (bits == 8) {
       std::memcpy(image.indexRow(y), in, std::size_t(width));
     } else if (bits < 8) {
-      std::uint8_t* out = image.indexRow(y);
-      const int perByte = 8 / bits, mask = (1 << bits) - 1;
-      for (int x = 0; x < width; ++x)
-        out[x] = std::uint8_t(in[x / perByte] >> (8 - bits * (x % perByte + 1)) & mask);
+      unpackIndices(in, bits, std::size_t(width), image.indexRow(y));
     } else {
       Rgb* out = image.rgbRow(y);
       for (int x = 0; x < width; ++x) {

@@ -61,13 +61,15 @@ Fd openRegular(const std::string& path, struct stat& st) {
   return in;
 }
 
-// Up to `limit` bytes from the file's position on. Read to the end rather than to
-// the size, with one byte of room to see it.
-std::vector<std::uint8_t> readUpTo(int fd, std::uint64_t size, std::uint64_t limit, const std::string& path) {
-  std::vector<std::uint8_t> bytes(std::size_t(std::min(size + 1, limit)));
+// Up to `limit` bytes from the file's position on, into a std::vector or a
+// BigArray. Read to the end rather than to the size (files in /proc claim
+// none), with one byte of room to see the end.
+template <class Buffer>
+Buffer readUpTo(int fd, std::uint64_t size, std::uint64_t limit, const std::string& path) {
+  Buffer bytes(std::size_t(std::min(size + 1, limit)));
   std::size_t used = 0;
   while (used < limit) {
-    if (used == bytes.size()) bytes.resize(std::size_t(std::min<std::uint64_t>(bytes.size() * 2, limit)));
+    if (used == bytes.size()) bytes.resize(std::size_t(std::min<std::uint64_t>(bytes.size() * 2 + 1, limit)));
     const ssize_t n = ::read(fd, bytes.data() + used, bytes.size() - used);
     if (n == 0) break;
     if (n < 0 && errno == EINTR) continue;
@@ -83,34 +85,24 @@ std::vector<std::uint8_t> readUpTo(int fd, std::uint64_t size, std::uint64_t lim
 std::vector<std::uint8_t> readWholeFile(const std::string& path) {
   struct stat st;
   const Fd in = openRegular(path, st);
-  return readUpTo(in.get(), std::uint64_t(st.st_size), std::numeric_limits<std::uint64_t>::max(), path);
+  return readUpTo<std::vector<std::uint8_t>>(in.get(), std::uint64_t(st.st_size), std::numeric_limits<std::uint64_t>::max(),
+                                             path);
 }
 
 FileBytes::FileBytes(const std::string& path, std::uint64_t limit, std::size_t tail) {
   struct stat st;
   const Fd in = openRegular(path, st);
   size_ = std::uint64_t(st.st_size);
-  // Read to the end or the limit rather than to the size (files in /proc claim
-  // none), with one byte of room to see the end.
-  read_ = BigArray<std::uint8_t>(std::size_t(std::min(size_ + 1, limit)));
-  std::size_t used = 0;
-  while (used < limit) {
-    if (used == read_.size()) read_.resize(std::size_t(std::min<std::uint64_t>(read_.size() * 2 + 1, limit)));
-    const ssize_t n = ::read(in.get(), read_.data() + used, read_.size() - used);
-    if (n == 0) break;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw cannotOpen(path);
-    used += std::size_t(n);
-  }
-  bytes_ = {read_.data(), used};
-  size_ = std::max<std::uint64_t>(size_, used);
+  read_ = readUpTo<BigArray<std::uint8_t>>(in.get(), size_, limit, path);
+  bytes_ = {read_.data(), read_.size()};
+  size_ = std::max<std::uint64_t>(size_, read_.size());
 
   if (size_ <= bytes_.size()) {
     tail_ = bytes_.last(std::min(tail, bytes_.size()));
   } else if (tail > 0) {
     const std::uint64_t start = size_ - std::min<std::uint64_t>(size_, tail);
     if (::lseek(in.get(), off_t(start), SEEK_SET) < 0) throw cannotOpen(path);
-    readTail_ = readUpTo(in.get(), size_ - start, size_ - start, path);
+    readTail_ = readUpTo<std::vector<std::uint8_t>>(in.get(), size_ - start, size_ - start, path);
     tail_ = readTail_;
   }
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 #include "core/buffer.h"
@@ -34,6 +36,18 @@ std::array<std::uint8_t, 256> nearestTable(const Palette& from, const Palette& t
 std::array<std::uint8_t, 256> remapTable(const Palette& from, const Palette& to);
 
 enum class PixelFormat { Indexed8, Rgb24 };
+
+// Callers count pixels in int, so no image may hold more.
+inline constexpr std::int64_t kMaxImageArea = std::numeric_limits<std::int32_t>::max();
+
+// `count` pixels of 1, 2 or 4 bits packed in bytes, leftmost in the highest
+// bits, as one index a byte.
+inline void unpackIndices(const std::uint8_t* in, int bits, std::size_t count, std::uint8_t* out) {
+  const std::size_t perByte = std::size_t(8 / bits);
+  const unsigned mask = (1u << bits) - 1;
+  for (std::size_t x = 0; x < count; ++x)
+    out[x] = std::uint8_t(in[x / perByte] >> (8 - std::size_t(bits) * (x % perByte + 1)) & mask);
+}
 
 // A picture, top row first. Indexed images carry their palette.
 class Bitmap {

@@ -18,9 +18,6 @@ namespace {
 
 constexpr std::uint8_t kSignature[8] = {137, 'P', 'N', 'G', 13, 10, 26, 10};
 
-// Callers count pixels in int, so no image may hold more.
-constexpr std::uint64_t kMaxArea = std::numeric_limits<std::int32_t>::max();
-
 // Deflate's best: 258 bytes from a match code of under two bits, about 1032
 // bytes out for every byte in.
 constexpr std::uint64_t kInflateRatio = 1032;
@@ -141,14 +138,8 @@ void checkInflates(std::span<const std::uint8_t> file, std::uint64_t size) {
 // One index a byte from rows of 1, 2 or 4 bits a pixel, leftmost pixel in the
 // highest bits.
 void unpack(const std::vector<std::uint8_t>& packed, std::size_t stride, int bits, Bitmap& image) {
-  const int perByte = 8 / bits;
-  const unsigned mask = (1u << bits) - 1;
-  for (int y = 0; y < image.height(); ++y) {
-    const std::uint8_t* s = packed.data() + std::size_t(y) * stride;
-    std::uint8_t* d = image.indexRow(y);
-    for (int x = 0; x < image.width(); ++x)
-      d[x] = std::uint8_t(s[x / perByte] >> (8 - bits * (x % perByte + 1)) & mask);
-  }
+  for (int y = 0; y < image.height(); ++y)
+    unpackIndices(packed.data() + std::size_t(y) * stride, bits, std::size_t(image.width()), image.indexRow(y));
 }
 
 // The encoder's output, appended to a vector. Only an allocation can fail here,
@@ -189,7 +180,7 @@ DecodedPng decodePng(std::span<const std::uint8_t> file) {
   spng_ihdr ihdr{};
   decoded(spng_get_ihdr(c, &ihdr));  // reads every chunk before the image data
   const std::uint64_t width = ihdr.width, height = ihdr.height;
-  if (width * height > kMaxArea) invalid();
+  if (width * height > std::uint64_t(kMaxImageArea)) invalid();
   // The rows must fit in what the image data can inflate to, and it must
   // really inflate to them, before anything is allocated for them.
   std::uint64_t imageData = 0;
