@@ -307,8 +307,10 @@ class ExportRows {
   explicit ExportRows(const ConversionState& state)
       : state_(state),
         palette_(state.fontPalette.value_or(Palette{})),
-        indexer_(state.strip, palette_, exportSeparator(state).entry) {}
+        separator_(exportSeparator(state)),
+        indexer_(state.strip, palette_, separator_.entry) {}
   const Palette& palette() const { return palette_; }
+  const SeparatorEntry& separator() const { return separator_; }
   int width() const { return state_.strip.width(); }
   int height() const { return state_.header.height; }
   void operator()(int y, std::uint8_t* out) const {
@@ -321,6 +323,7 @@ class ExportRows {
  private:
   const ConversionState& state_;
   Palette palette_;
+  SeparatorEntry separator_;
   GlyphStrip::Indexer indexer_;
 };
 
@@ -346,9 +349,8 @@ std::vector<std::uint8_t> exportPngFile(const ConversionState& state) {
 
 namespace {
 
-void warnOfSeparatorColour(const ConversionState& state, Ui& ui) {
-  if (const SeparatorEntry separator = exportSeparator(state); separator.collides)
-    ui.message(messages::separatorInTopRow(rgbText(state.fontPalette.value_or(Palette{})[separator.entry])));
+void warnOfSeparatorColour(const ExportRows& rows, Ui& ui) {
+  if (rows.separator().collides) ui.message(messages::separatorInTopRow(rgbText(rows.palette()[rows.separator().entry])));
 }
 
 }  // namespace
@@ -358,12 +360,13 @@ void exportBitmap(const ConversionState& state, const std::string& path, Ui& ui)
   const ExportRows rows(state);
   writeWholeFile(path, bmp8Size(rows.width(), rows.height()),
                  [&](const PieceSink& put) { writeBmp8(rows.width(), rows.height(), rows.palette(), rows, put); });
-  warnOfSeparatorColour(state, ui);
+  warnOfSeparatorColour(rows, ui);
 }
 
 void exportPng(const ConversionState& state, const std::string& path, Ui& ui) {
-  writeWholeFile(path, exportPngFile(state));
-  warnOfSeparatorColour(state, ui);
+  const ExportRows rows(state);
+  writeWholeFile(path, encodePng8(rows.width(), rows.height(), rows.palette(), rows));
+  warnOfSeparatorColour(rows, ui);
 }
 
 DecodedBmp decodeStripFile(std::span<const std::uint8_t> file, BmpPixels pixels) {
