@@ -10,7 +10,7 @@
 
 namespace {
 
-using QuietUi = lk::testing::RecordingUi;
+using lk::testing::QuietUi;
 
 std::vector<std::uint8_t> makeFont(int count, int height, int maxWidth) {
   std::mt19937 random(1);

@@ -28,7 +28,7 @@ const std::vector<std::uint8_t>& maximalFont(int firstWidth = 255) {
 
 lk::ConversionState loaded(bool indexed, int firstWidth = 255) {
   lk::ConversionState state;
-  lk::testing::RecordingUi ui;
+  lk::testing::QuietUi ui;
   if (indexed) lk::importImage(state, {8, lk::Bitmap::indexed(1, 1, lk::testing::greys())}, ui);
   lk::loadFont(state, maximalFont(firstWidth));
   return state;
@@ -66,7 +66,7 @@ void Stroke(benchmark::State& s) {
 void NarrowFirstGlyph(benchmark::State& s) {
   const bool indexed = s.range(0);
   lk::ConversionState state = loaded(indexed);
-  lk::testing::RecordingUi ui;
+  lk::testing::QuietUi ui;
   for (auto _ : s) {
     auto edit = lk::narrowGlyph(state, 0, lk::Side::Left, ui);
     s.PauseTiming();
@@ -79,7 +79,7 @@ void NarrowFirstGlyph(benchmark::State& s) {
 void WidenFirstGlyph(benchmark::State& s) {
   const bool indexed = s.range(0);
   lk::ConversionState state = loaded(indexed);
-  lk::testing::RecordingUi ui;
+  lk::testing::QuietUi ui;
   lk::narrowGlyph(state, 0, lk::Side::Left, ui);
   for (auto _ : s) {
     auto edit = lk::widenGlyph(state, 0, lk::Side::Left, 0, ui);
@@ -93,7 +93,7 @@ void WidenFirstGlyph(benchmark::State& s) {
 void UndoWidenFirstGlyph(benchmark::State& s) {
   const bool indexed = s.range(0);
   lk::ConversionState state = loaded(indexed);
-  lk::testing::RecordingUi ui;
+  lk::testing::QuietUi ui;
   lk::narrowGlyph(state, 0, lk::Side::Left, ui);
   for (auto _ : s) {
     s.PauseTiming();
@@ -107,7 +107,7 @@ void UndoWidenFirstGlyph(benchmark::State& s) {
 // The first widening after a load, when the strip's memory has no room yet:
 // on a font one column short of the maximal one.
 void WidenFirstGlyphAfterLoad(benchmark::State& s) {
-  lk::testing::RecordingUi ui;
+  lk::testing::QuietUi ui;
   for (auto _ : s) {
     s.PauseTiming();
     lk::ConversionState state = loaded(false, 254);
@@ -121,7 +121,7 @@ void WidenFirstGlyphAfterLoad(benchmark::State& s) {
 
 void AddRowAtTheTop(benchmark::State& s) {
   lk::ConversionState state = loaded(false);
-  lk::testing::RecordingUi ui;
+  lk::testing::QuietUi ui;
   lk::removeRows(state, lk::Edge::Bottom, 1, ui);  // a row to spare: the maximal font has all 255
   for (auto _ : s) {
     auto added = lk::addRows(state, lk::Edge::Top, 1, 0, ui);

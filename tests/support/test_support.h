@@ -79,6 +79,11 @@ struct RecordingUi : Ui {
   void saveFinished() override { progress.push_back("finished"); }
 };
 
+// A Ui that keeps nothing, for the benchmarks: recording would be timed too.
+struct QuietUi : Ui {
+  void message(const std::string&) override {}
+};
+
 inline bool sameBitmap(const Bitmap& a, const Bitmap& b) {
   if (a.width() != b.width() || a.height() != b.height() || a.format() != b.format()) return false;
   if (a.isIndexed() && a.palette() != b.palette()) return false;
