@@ -34,12 +34,9 @@ using testing::indicesOf;
 using testing::paletteBytes;
 using testing::put16;
 using testing::put32;
-using testing::run;
+using testing::commandOutput;
 using testing::TempDir;
 using testing::writeBytes;
-
-// ---- Helpers: commands ----
-
 
 // ---- Pictures ----
 
@@ -78,7 +75,7 @@ struct MagickView {
 
 MagickView magickRead(const std::string& path) {
   MagickView v;
-  std::istringstream verbose(run("identify -verbose " + path));
+  std::istringstream verbose(commandOutput("identify -verbose " + path));
   bool inColormap = false;
   for (std::string line; std::getline(verbose, line);) {
     int index, r, g, b;
@@ -92,8 +89,7 @@ MagickView magickRead(const std::string& path) {
       inColormap = false;
     }
   }
-  const std::string rgb = run("convert " + path + " -depth 8 rgb:-");
-  v.pixels.assign(rgb.begin(), rgb.end());
+  v.pixels = testing::magickRgb(path);
   return v;
 }
 
@@ -192,7 +188,7 @@ Sources writeSources(const TempDir& dir) {
     writeBytes(dir.file(name + ".idx"), indicesOf(b));
     writeBytes(dir.file(name + ".pal"), paletteBytes(b.palette(), entries));
     const std::string make = kPillow + " make 37 11 " + dir.file(name + ".idx") + " " + dir.file(name + ".pal") + " ";
-    run(make + dir.file(name + ".png"));
+    commandOutput(make + dir.file(name + ".png"));
     return make;
   };
   s.make = put(s.image, 256, "src");
@@ -296,7 +292,7 @@ TEST_P(ToolFiles, ReadWithTheirIndicesAndColours) {
   TempDir dir;
   const Sources sources = writeSources(dir);
   const std::string path = dir.file("tool.bmp");
-  run(command(c.command, sources, path));
+  commandOutput(command(c.command, sources, path));
   const Bytes written = readBytes(path);
   const Bytes file = c.edit(written);
   ASSERT_EQ(get32(file, 14), c.headerSize);
@@ -394,7 +390,7 @@ TEST_P(OtherDepths, RecognisedWithTheirDepth) {
   TempDir dir;
   const Sources sources = writeSources(dir);
   const std::string path = dir.file("tool.bmp");
-  run(command(c.command, sources, path));
+  commandOutput(command(c.command, sources, path));
   const Bytes file = readBytes(path);
   ASSERT_EQ(get16(file, get32(file, 14) == 12 ? 24 : 28), c.bits);  // the tool wrote that depth
 

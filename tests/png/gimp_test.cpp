@@ -47,7 +47,7 @@ TEST(Gimp, OpensEditsAndSavesOurPngAndLoadsOurPalette) {
       "  (close-output-port port))";
   const std::string env = "GIMP2_DIRECTORY=" + profile.string() + " HOME=" + dir.file("home") +
                           " XDG_CONFIG_HOME=" + dir.file("config") + " XDG_CACHE_HOME=" + dir.file("cache");
-  const std::string output = testing::run(env + " gimp -i -f -b '" + script + "' -b '(gimp-quit 0)' 2>&1");
+  const std::string output = testing::commandOutput(env + " gimp -i -f -b '" + script + "' -b '(gimp-quit 0)' 2>&1");
   SCOPED_TRACE(output);
 
   // The file GIMP wrote: our palette and indices, and the one pixel it set.

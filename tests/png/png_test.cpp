@@ -30,7 +30,7 @@ using testing::pillowRead;
 using testing::paletteBytes;
 using testing::PillowView;
 using testing::readBytes;
-using testing::run;
+using testing::commandOutput;
 using testing::sameBitmap;
 using testing::TempDir;
 using testing::writeBytes;
@@ -198,11 +198,11 @@ TEST_P(ToolFiles, ReadWithTheirIndicesOrColours) {
   palette.resize(std::size_t(c.colours) * 3);
   writeBytes(dir.file("src.pal"), palette);
   const std::string make = testing::kPillow + " make 37 11 " + dir.file("src.idx") + " " + dir.file("src.pal");
-  run(make + " " + dir.file("src.png"));
+  commandOutput(make + " " + dir.file("src.png"));
   const std::string path = dir.file("tool.png");
   std::string command = testing::replaceAll(c.command, "{png}", dir.file("src.png"));
   command = testing::replaceAll(command, "{make}", make);
-  run(testing::replaceAll(command, "{out}", path));
+  commandOutput(testing::replaceAll(command, "{out}", path));
 
   const DecodedPng decoded = decodePng(readBytes(path));
   ASSERT_EQ(decoded.colour, c.colour);

@@ -13,9 +13,6 @@
 
 namespace lk::testing {
 
-// The command's standard output; throws when it fails.
-inline std::string run(const std::string& command) { return commandOutput(command); }
-
 // Debian's Python, which has Pillow.
 inline const std::string kPillow = std::string("/usr/bin/python3 ") + LK_PILLOW_TOOL;
 
@@ -38,7 +35,7 @@ struct PillowView {
 };
 
 inline PillowView pillowRead(const std::string& path) {
-  std::istringstream out(run(kPillow + " read " + path));
+  std::istringstream out(commandOutput(kPillow + " read " + path));
   PillowView v;
   std::string palette, pixels;
   out >> v.mode >> v.width >> v.height >> palette >> pixels;
@@ -49,7 +46,7 @@ inline PillowView pillowRead(const std::string& path) {
 
 // ImageMagick's colours of every pixel, RGB triplets of 8 bits, top row first.
 inline Bytes magickRgb(const std::string& path) {
-  const std::string rgb = run("convert " + path + " -depth 8 rgb:-");
+  const std::string rgb = commandOutput("convert " + path + " -depth 8 rgb:-");
   return Bytes(rgb.begin(), rgb.end());
 }
 
