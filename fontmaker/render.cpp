@@ -346,7 +346,7 @@ RenderedStrip drawStrip(const QFont& font, const Style& style, int codePage) {
       style.outline ? outlineOffsets(style.outline->width) : std::vector<std::pair<int, int>>();
 
   QPainter painter(&strip);
-  const QColor fuchsia(lk::kFuchsia.r, lk::kFuchsia.g, lk::kFuchsia.b);
+  const QColor fuchsia = qcolour(lk::kFuchsia);
   for (int i = 0; i < kCodeCount; ++i) {
     const int x = layout.x[i];
     const int w = layout.advance[i];

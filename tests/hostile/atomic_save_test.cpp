@@ -23,6 +23,7 @@
 #include "core/errors.h"
 #include "core/files.h"
 #include "tests/hostile/hostile.h"
+#include "tests/support/address_limit.h"
 
 namespace lk::hostile {
 namespace {
@@ -250,45 +251,31 @@ TEST(KilledSave, LeavesTheOldOrTheNewFileWholeAndNoLitter) {
 // above what the encoded file needs, the save writes the file and its load of
 // it runs out of memory: that is reported as a save that happened.
 TEST(SavedBut, AReloadThatRunsOutOfMemoryIsToldAsSuch) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer reserves more address space than any cap leaves";
-#endif
+  if (!testing::kAddressLimit) GTEST_SKIP() << "the address sanitizer reserves more address space than any cap leaves";
   TempDir dir;
   const std::string path = dir.file("big.fon");
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    ConversionState state;
-    RecordingUi ui;
-    Bitmap image = Bitmap::indexed(255 * 256, 255, testing::greys(), 1);
-    for (int x = 255; x < image.width(); x += 256) image.indexRow(0)[x] = 200;
-    if (!importImage(state, {8, std::move(image)}, ui)) _exit(20);
-    scan(state, ui);
-    if (state.widths.size() != 255) _exit(21);
-    rlimit cap{};
-    getrlimit(RLIMIT_AS, &cap);
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    long sizeKb = 0;
-    for (char line[256]; status && std::fgets(line, sizeof line, status);)
-      if (std::sscanf(line, "VmSize: %ld kB", &sizeKb) == 1) break;
-    if (status) std::fclose(status);
-    cap.rlim_cur = rlim_t(sizeKb + 24 * 1024) * 1024;
-    if (sizeKb == 0 || setrlimit(RLIMIT_AS, &cap) != 0) _exit(22);
-    try {
-      savefon(state, path, ui);
-      _exit(23);
-    } catch (const SavedButError& e) {
-      const bool told = std::string(e.what()) == messages::savedBut(path, messages::outOfMemory);
-      std::error_code ec;
-      _exit(told && std::filesystem::file_size(path, ec) == 2 + 255 * (1 + 255 * 255) + 768 ? 0 : 24);
-    } catch (...) {
-      _exit(25);
-    }
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  ConversionState state;
+  RecordingUi ui;
+  Bitmap image = Bitmap::indexed(255 * 256, 255, testing::greys(), 1);
+  for (int x = 255; x < image.width(); x += 256) image.indexRow(0)[x] = 200;
+  ASSERT_TRUE(importImage(state, {8, std::move(image)}, ui));
+  scan(state, ui);
+  ASSERT_EQ(state.widths.size(), 255u);
+  EXPECT_EQ(testing::withinAddressSpace(std::size_t(24) << 20,
+                                        [&]() -> std::string {
+                                          try {
+                                            savefon(state, path, ui);
+                                            return "saved and loaded again";
+                                          } catch (const SavedButError& e) {
+                                            if (std::string(e.what()) != messages::savedBut(path, messages::outOfMemory))
+                                              return e.what();
+                                            std::error_code ec;
+                                            const bool whole = std::filesystem::file_size(path, ec) ==
+                                                               2 + 255 * (1 + 255 * 255) + 768;
+                                            return whole ? "" : "the file is not whole";
+                                          }
+                                        }),
+            "");
 }
 
 }  // namespace
