@@ -94,12 +94,8 @@ class TestComposer : public QObject {
 
   // The converter window on the font, and its editor at this glyph with the composer open.
   Composer* open(ScriptedDialogs&, const QByteArray& font, char32_t at) {
-    const QString path = tmp_.filePath(QStringLiteral("letters.fon"));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(font) != font.size()) qWarning("cannot write the font");
-    f.close();
     window_ = std::make_unique<Tfon_wnd>();
-    window_->setArguments({path});
+    window_->setArguments({lk::testing::writeAll(tmp_.filePath(QStringLiteral("letters.fon")), font)});
     window_->show();
     window_->openEditor(glyphOf(at));
     editor()->findChild<QAction*>(QStringLiteral("compose"))->trigger();

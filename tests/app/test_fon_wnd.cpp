@@ -750,11 +750,7 @@ im.save(sys.argv[1])
     QVERIFY(d.messages.isEmpty());
   }
 
-  QString writeFile(const QString& name, const QByteArray& bytes) {
-    QFile f(file(name));
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qWarning("cannot write %s", qPrintable(name));
-    return file(name);
-  }
+  QString writeFile(const QString& name, const QByteArray& bytes) { return lk::testing::writeAll(file(name), bytes); }
 
   // Seven solid glyphs, red, green, blue, yellow, cyan, maroon and white, 2 x 3.
   QString sevenSolidGlyphs() {

@@ -119,11 +119,7 @@ class TestGlyphEditor : public QObject {
   QTemporaryDir tmp_;
 
   QString file(const QString& name) const { return tmp_.filePath(name); }
-  QString writeFile(const QString& name, const QByteArray& bytes) {
-    QFile f(file(name));
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qWarning("cannot write %s", qPrintable(name));
-    return file(name);
-  }
+  QString writeFile(const QString& name, const QByteArray& bytes) { return lk::testing::writeAll(file(name), bytes); }
 
   std::unique_ptr<Tfon_wnd> window(ScriptedDialogs&, const QString& font) {
     auto w = std::make_unique<Tfon_wnd>();

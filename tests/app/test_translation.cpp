@@ -99,9 +99,7 @@ class TestTranslation : public QObject {
   QTemporaryDir tmp_;
 
   QString writeFile(const QString& name, const QByteArray& bytes) {
-    QFile f(tmp_.filePath(name));
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qWarning("cannot write %s", qPrintable(name));
-    return f.fileName();
+    return lk::testing::writeAll(tmp_.filePath(name), bytes);
   }
 
   std::unique_ptr<Tfon_wnd> window(const QByteArray& font) {

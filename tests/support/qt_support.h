@@ -35,6 +35,14 @@ inline QByteArray readAll(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Writes a file whole and gives back its path; a failure is warned of, and the
+// test then fails where it reads the file.
+inline QString writeAll(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) qWarning("cannot write %s", qPrintable(path));
+  return path;
+}
+
 // What a list shows, and numbers as a list shows them.
 inline QStringList items(const QListWidget* list) {
   QStringList out;
