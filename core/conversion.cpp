@@ -66,18 +66,26 @@ std::string rgbText(Rgb c) {
   return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
 }
 
-std::optional<Rgb> parseRgbText(const std::string& text) {
-  int parts[3] = {0, 0, 0};
+std::optional<std::vector<int>> parseNumberList(const std::string& text, int count, int max, bool signs) {
+  std::vector<int> parts(std::size_t(count), 0);
   std::size_t at = 0;
-  for (int i = 0; i < 3; ++i) {
-    if (i > 0 && (at >= text.size() || text[at++] != ',')) return std::nullopt;
+  for (int& part : parts) {
+    if (&part != &parts.front() && (at >= text.size() || text[at++] != ',')) return std::nullopt;
+    const bool negative = signs && at < text.size() && text[at] == '-';
+    if (negative) ++at;
     const std::size_t start = at;
-    while (at < text.size() && at - start < 4 && text[at] >= '0' && text[at] <= '9')
-      parts[i] = parts[i] * 10 + (text[at++] - '0');
-    if (at == start || at - start > 3 || parts[i] > 255) return std::nullopt;
+    while (at < text.size() && at - start < 3 && text[at] >= '0' && text[at] <= '9') part = part * 10 + (text[at++] - '0');
+    if (at == start || part > max) return std::nullopt;
+    if (negative) part = -part;
   }
   if (at != text.size()) return std::nullopt;
-  return Rgb{std::uint8_t(parts[0]), std::uint8_t(parts[1]), std::uint8_t(parts[2])};
+  return parts;
+}
+
+std::optional<Rgb> parseRgbText(const std::string& text) {
+  const auto parts = parseNumberList(text, 3, 255, false);
+  if (!parts) return std::nullopt;
+  return Rgb{std::uint8_t((*parts)[0]), std::uint8_t((*parts)[1]), std::uint8_t((*parts)[2])};
 }
 
 void showpalette(ConversionState& state, const Palette& palette) { state.paletteStrip = palette; }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/conversion.h"
 #include "core/image.h"
 
 namespace lk::maker {
@@ -68,20 +69,9 @@ inline std::vector<std::pair<int, int>> outlineOffsets(int width) {
 // -kMaxShadowOffset to kMaxShadowOffset, each with an optional minus, joined
 // by one comma; none for any other text.
 inline std::optional<std::pair<int, int>> parseShadowOffset(const std::string& text) {
-  int parts[2] = {0, 0};
-  std::size_t at = 0;
-  for (int i = 0; i < 2; ++i) {
-    if (i > 0 && (at >= text.size() || text[at++] != ',')) return std::nullopt;
-    const bool negative = at < text.size() && text[at] == '-';
-    if (negative) ++at;
-    const std::size_t start = at;
-    while (at < text.size() && at - start < 3 && text[at] >= '0' && text[at] <= '9')
-      parts[i] = parts[i] * 10 + (text[at++] - '0');
-    if (at == start || parts[i] > kMaxShadowOffset) return std::nullopt;
-    if (negative) parts[i] = -parts[i];
-  }
-  if (at != text.size()) return std::nullopt;
-  return std::pair{parts[0], parts[1]};
+  const auto parts = parseNumberList(text, 2, kMaxShadowOffset, true);
+  if (!parts) return std::nullopt;
+  return std::pair{(*parts)[0], (*parts)[1]};
 }
 
 }  // namespace lk::maker

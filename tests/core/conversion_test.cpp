@@ -665,5 +665,35 @@ TEST(Road, LoadExportImportSaveGivesTheFileBack) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+// The colours and offsets typed in the windows and given on the command line.
+TEST(NumberLists, AcceptExactlyCommaJoinedNumbersInTheirRange) {
+  const struct {
+    const char* text;
+    int count, max;
+    bool signs;
+    std::optional<std::vector<int>> parsed;
+  } cases[] = {
+      {"255,0,7", 3, 255, false, std::vector{255, 0, 7}},
+      {"001,2,3", 3, 255, false, std::vector{1, 2, 3}},
+      {"256,0,0", 3, 255, false, std::nullopt},
+      {"0255,0,0", 3, 255, false, std::nullopt},
+      {"1,2", 3, 255, false, std::nullopt},
+      {"1,2,3,", 3, 255, false, std::nullopt},
+      {"1,,3", 3, 255, false, std::nullopt},
+      {" 1,2,3", 3, 255, false, std::nullopt},
+      {"-1,2,3", 3, 255, false, std::nullopt},
+      {"-3,4", 2, 20, true, std::vector{-3, 4}},
+      {"-0,-20", 2, 20, true, std::vector{0, -20}},
+      {"21,0", 2, 20, true, std::nullopt},
+      {"--3,4", 2, 20, true, std::nullopt},
+      {"-,4", 2, 20, true, std::nullopt},
+      {"3", 2, 20, true, std::nullopt},
+      {"", 2, 20, true, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parseNumberList(c.text, c.count, c.max, c.signs), c.parsed) << c.text;
+  EXPECT_EQ(parseRgbText("12,34,56"), (Rgb{12, 34, 56}));
+  EXPECT_EQ(parseRgbText("12,34,567"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace lk
