@@ -18,6 +18,7 @@
 #include "fontmaker/reduce.h"
 #include "fontmaker/render.h"
 #include "tests/support/qt_support.h"
+#include "tests/support/test_support.h"
 
 using lk::maker::Style;
 Q_DECLARE_METATYPE(Style)
@@ -73,12 +74,6 @@ bool isSeparator(const lk::maker::StripLayout& layout, int x) {
   const std::size_t i = std::size_t(at - layout.x.begin()) - 1;
   return x == layout.x[i] + layout.advance[i];
 }
-
-class CollectMessages : public lk::Ui {
- public:
-  QStringList messages;
-  void message(const std::string& text) override { messages.append(QString::fromStdString(text)); }
-};
 
 // One glyph drawn alone in black on white, its origin at `origin` of a
 // canvas of `size`, as the strip draws it: its own glyph, no shaping.
@@ -207,10 +202,10 @@ class ReduceTest : public QObject {
       for (int y = 0; y < strip.height(); ++y) QCOMPARE(reduced.indexRow(y)[layout.x[i] + layout.advance[i]], separator.entry);
 
     // The font: the layout's widths, the reduced cells as its glyphs.
-    CollectMessages ui;
+    lk::testing::RecordingUi ui;
     const auto file = lk::maker::makeFont(strip, layout, palette, ui);
     QVERIFY(file);
-    QVERIFY(ui.messages.isEmpty());
+    QVERIFY(ui.messages.empty());
     lk::ConversionState state;
     lk::loadFont(state, *file);
     QCOMPARE(state.caption, lk::statusCaption({223, std::uint8_t(strip.height())}));
@@ -411,9 +406,10 @@ class ReduceTest : public QObject {
     const lk::maker::StripLayout layout = lk::maker::layoutStrip(height, 0, std::vector<int>(widths.begin(), widths.end()));
     QImage strip(layout.width, height, QImage::Format_RGB32);
     strip.fill(Qt::white);
-    CollectMessages ui;
+    lk::testing::RecordingUi ui;
     const auto file = lk::maker::makeFont(strip, layout, lk::startupPalette(), ui);
-    QCOMPARE(ui.messages, message.isEmpty() ? QStringList() : QStringList{message});
+    const auto expected = message.isEmpty() ? std::vector<std::string>() : std::vector{message.toStdString()};
+    QVERIFY2(ui.messages == expected, ui.messages.empty() ? "no message" : ui.messages.front().c_str());
     QCOMPARE(file.has_value(), message.isEmpty());
   }
 };
