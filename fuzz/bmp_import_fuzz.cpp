@@ -1,6 +1,9 @@
 // Any bytes as a BMP file to import: decoded, taken in as the strip, scanned and,
 // when the widths allow it, saved. A file that cannot be decoded whole is
-// "Bitmap image is not valid"; a refused import changes nothing.
+// "Bitmap image is not valid"; a refused import changes nothing. The same bytes
+// decoded at any depth and taken into a palette: every pixel the lowest entry
+// of exactly its colour, or nothing changed.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -9,6 +12,35 @@
 #include "fuzz/import_checks.h"
 
 using namespace fuzz;
+
+namespace {
+
+// An indexed image goes into its own palette, so that it is taken in; a true
+// colour one into the small font's, which usually stops it.
+void checkImportIntoPalette(const lk::Bitmap& image) {
+  static const lk::ConversionState start = loadedState();
+  const lk::Palette& palette = image.isIndexed() ? image.palette() : *start.fontPalette;
+  lk::ConversionState state = start;
+  QuietUi ui;
+  if (!lk::importIntoPalette(state, image, palette, ui)) {
+    FUZZ_CHECK(sameState(state, start) && ui.messages.size() == 1);
+    FUZZ_CHECK(image.height() > 255 || !image.isIndexed());
+    return;
+  }
+  FUZZ_CHECK(ui.messages.empty() && image.height() <= 255);
+  FUZZ_CHECK(state.strip.isIndexed() && state.strip.palette() == palette && state.paletteStrip == palette);
+  FUZZ_CHECK(state.strip.width() == image.width() && state.strip.height() == image.height());
+  std::array<int, 256> lowest{};
+  for (int e = 0; e < 256; ++e)
+    while (palette[lowest[e]] != palette[e]) ++lowest[e];
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const std::uint8_t entry = state.strip.row(y)[x];
+      FUZZ_CHECK(palette[entry] == image.colour(x, y) && lowest[entry] == entry);
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> file(data, size);
@@ -31,5 +63,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   checkImport(bmp);
+
+  lk::DecodedBmp any;
+  try {
+    any = lk::decodeBmp(file, lk::BmpPixels::AnyDepth);
+  } catch (const lk::Error& e) {
+    // Only the pixels of other depths are read further than before.
+    FUZZ_CHECK(std::string(e.what()) == "Bitmap image is not valid" && bits != 8);
+    return 0;
+  }
+  FUZZ_CHECK(any.bitsPerPixel == bits && !any.image.empty());
+  if (bits == 8) FUZZ_CHECK(sameBitmap(any.image, image));
+  checkImportIntoPalette(any.image);
   return 0;
 }
