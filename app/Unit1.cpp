@@ -30,7 +30,6 @@
 #include "core/edit.h"
 #include "core/files.h"
 #include "core/palettefile.h"
-#include "core/png.h"
 
 namespace {
 
@@ -44,17 +43,6 @@ constexpr int kOuterWidth = 652, kOuterHeight = 238, kOuterMinWidth = 570;
 const vcl::TColor kGrey = vcl::rgb(128, 128, 128);
 
 std::string toPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
-
-// A name ending in .bmp or .png, in any case, of a file that starts as such a
-// file does.
-bool isBitmapFile(const QString& name) {
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray start = file.read(8);
-  if (name.endsWith(QStringLiteral(".bmp"), Qt::CaseInsensitive)) return start.startsWith("BM");
-  return name.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
-         lk::looksLikePng(std::span(reinterpret_cast<const std::uint8_t*>(start.constData()), std::size_t(start.size())));
-}
 
 vcl::TColor tcolour(lk::Rgb c) { return vcl::rgb(c.r, c.g, c.b); }
 
@@ -634,7 +622,7 @@ void Tfon_wnd::QVR_dragdrop1filesdropped(int, const QStringList& list) {
   const Operation operation(*this);
   if (!operation || list.isEmpty() || !editsSettled()) return;
   // A user who drops a picture means to import it.
-  if (isBitmapFile(list.first()))
+  if (lk::isBitmapFile(toPath(list.first())))
     importFile(list.first());
   else
     openfon(list.first());

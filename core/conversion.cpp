@@ -418,6 +418,18 @@ bool importBitmap(ConversionState& state, const std::string& path, Ui& ui) {
   return importImage(state, readStripFile(path, BmpPixels::EightBit), ui);
 }
 
+bool isBitmapFile(const std::string& path) {
+  const bool bmp = hasExtension(path, ".bmp");
+  if (!bmp && !hasExtension(path, ".png")) return false;
+  try {
+    const FileBytes file(path, 8);
+    const std::span<const std::uint8_t> start = file.bytes();
+    return bmp ? start.size() >= 2 && start[0] == 'B' && start[1] == 'M' : looksLikePng(start);
+  } catch (const Error&) {
+    return false;
+  }
+}
+
 bool importImage(ConversionState& state, const DecodedBmp& bmp, Ui& ui) {
   if (!importable(bmp, ui)) return false;
   const Bitmap& image = bmp.image;

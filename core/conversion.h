@@ -134,6 +134,11 @@ DecodedBmp decodeStripFile(std::span<const std::uint8_t> file, BmpPixels pixels)
 // image handed over as a temporary becomes the strip itself; otherwise its
 // pixels are copied with rawpixelcopy. Both give the same strip.
 bool importBitmap(ConversionState& state, const std::string& path, Ui& ui);
+// Whether a file is one to import rather than open as a font: a name ending in
+// .bmp or .png, in any case, of a regular file that starts as such a file
+// does. Reads its first bytes only, and nothing of any other file (a FIFO
+// would wait for a writer).
+bool isBitmapFile(const std::string& path);
 bool importImage(ConversionState& state, const DecodedBmp& bmp, Ui& ui);
 bool importImage(ConversionState& state, DecodedBmp&& bmp, Ui& ui);
 

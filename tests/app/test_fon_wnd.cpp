@@ -2,6 +2,8 @@
 // on the offscreen platform, with real files in a temporary folder. The file
 // dialogs and message boxes answer from a script.
 
+#include <sys/stat.h>
+
 #include <QCursor>
 #include <QDir>
 #include <QFile>
@@ -135,6 +137,22 @@ class TestFonWnd : public QObject {
   lk::FonLayout sample_;
 
   QString file(const QString& name) const { return tmp_.filePath(name); }
+
+  // Drops the files of the test folder named `names` on the strip, as a file
+  // manager does: enter, move, drop.
+  void dropFiles(Tfon_wnd& w, const QStringList& names) const {
+    QList<QUrl> urls;
+    for (const QString& n : names) urls.append(QUrl::fromLocalFile(file(n)));
+    QMimeData mime;
+    mime.setUrls(urls);
+    const QPoint at = w.ScrollBox1->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &drop);
+  }
 
   // The window answers its dialogs from the script, which must outlive it.
   std::unique_ptr<Tfon_wnd> window(ScriptedDialogs&, const QStringList& args = {}) {
@@ -382,21 +400,33 @@ Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
 
     ScriptedDialogs d;
     auto w = window(d);
-    QList<QUrl> urls;
-    for (const QString& n : names) urls.append(QUrl::fromLocalFile(file(n)));
-    QMimeData mime;
-    mime.setUrls(urls);
-    const QPoint at = w->ScrollBox1->geometry().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w.get(), &enter);
-    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w.get(), &move);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w.get(), &drop);
+    dropFiles(*w, names);
     QCOMPARE(w->Label1->text(), caption);
     QCOMPARE(w->ListBox1->count(), widths);
     QCOMPARE(w->state().strip.isIndexed(), imported);
     QVERIFY(d.messages.isEmpty());
+  }
+
+  // A dropped FIFO is neither read to see whether it is a picture nor opened:
+  // either would wait for a writer and hang the window.
+  void aDroppedFifoIsRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("named as a font") << "pipe.fon";
+    QTest::newRow("named as a bitmap") << "pipe.bmp";
+    QTest::newRow("named as a PNG") << "pipe.png";
+  }
+
+  void aDroppedFifoIsRefused() {
+    QFETCH(QString, name);
+    const QString path = file(name);
+    QFile::remove(path);
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    QCOMPARE(reported([&] { dropFiles(*w, {name}); }), "Cannot open file " + path);
+    QCOMPARE(items(w->ListBox1), widthsOf(sample_));
+    QCOMPARE(w->Label1->text(), QStringLiteral("images : 94 height : 16 pixels"));
+    QFile::remove(path);
   }
 
   // At the smallest width the palette strip reaches under the about button,
@@ -538,13 +568,7 @@ p.save(sys.argv[2])
     for (int y = 0; y < png.height(); ++y)
       QVERIFY(std::memcmp(png.constScanLine(y), bmp.constScanLine(y), std::size_t(png.width())) == 0);
 
-    QMimeData mime;
-    mime.setUrls({QUrl::fromLocalFile(file(QStringLiteral("as-png.png")))});
-    const QPoint at = w->ScrollBox1->geometry().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w.get(), &enter);
-    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(w.get(), &drop);
+    dropFiles(*w, {QStringLiteral("as-png.png")});
     QVERIFY(w->state().strip.isIndexed());
     QCOMPARE(items(w->ListBox1), widthsOf(sample_));
 
