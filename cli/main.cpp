@@ -13,6 +13,7 @@
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "cli/render_options.h"
+#include "cli/standard_output.h"
 #include "core/codepage.h"
 #include "core/errors.h"
 #include "core/messages.h"
@@ -197,11 +198,5 @@ int main(int argc, char** argv) {
     if (*composeCmd) return cli::compose(font, out, composeChars, composeCodePage);
     return kUsage;
   });
-  // What was printed must have reached its reader (not a full disk or a pipe
-  // that closed).
-  if (!(std::cout << std::flush)) {
-    std::cerr << lk::messages::cannotWriteOutput << '\n';
-    return status == kDone ? kStopped : status;
-  }
-  return status;
+  return cli::afterOutput(status);
 }

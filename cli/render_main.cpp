@@ -18,6 +18,7 @@
 
 #include "cli/console_ui.h"
 #include "cli/render_options.h"
+#include "cli/standard_output.h"
 #include "controls/fonts.h"
 #include "core/conversion.h"
 #include "core/files.h"
@@ -52,30 +53,11 @@ class RuntimeFolder {
   std::string path_;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  CLI::App app{"Draws characters 33 to 255 of an installed font into a 24-bit BMP strip, or a .fon font."};
-  cli::RenderOptions options;
-  bool make = false;
-  std::optional<std::string> paletteFrom;
-  std::string out;
-  cli::addRenderOptions(app, options);
-  app.add_flag("--make", make, "Reduce the strip to a palette and save it as a .fon");
-  cli::addMakeOptions(app, paletteFrom);
-  app.add_option("OUT", out)->required();
-  app.set_version_flag("--version", "letterkiln-render " LETTERKILN_VERSION, "Print the version and exit");
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::Success& e) {
-    return app.exit(e);
-  } catch (const CLI::ParseError& e) {
-    app.exit(e);
-    return 2;
-  }
-
-  // Drawn on Qt's offscreen platform, so that no display is needed. Without a
-  // family or size it is the font maker's starting font.
+// Draws the strip and saves it, or the font made of it: the exit status.
+// Drawn on Qt's offscreen platform, so that no display is needed. Without a
+// family or size it is the font maker's starting font.
+int run(const cli::RenderOptions& options, bool make, const std::optional<std::string>& paletteFrom,
+        const std::string& out, char** argv) {
   lk::maker::MakerFont font;
   if (options.family) font.face = QString::fromStdString(*options.family);
   if (options.points) font.setSize(*options.points);
@@ -120,4 +102,29 @@ int main(int argc, char** argv) {
     std::cerr << e.what() << '\n';
     return 1;
   }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App app{"Draws characters 33 to 255 of an installed font into a 24-bit BMP strip, or a .fon font."};
+  cli::RenderOptions options;
+  bool make = false;
+  std::optional<std::string> paletteFrom;
+  std::string out;
+  cli::addRenderOptions(app, options);
+  app.add_flag("--make", make, "Reduce the strip to a palette and save it as a .fon");
+  cli::addMakeOptions(app, paletteFrom);
+  app.add_option("OUT", out)->required();
+  app.set_version_flag("--version", "letterkiln-render " LETTERKILN_VERSION, "Print the version and exit");
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::Success& e) {
+    return app.exit(e);
+  } catch (const CLI::ParseError& e) {
+    app.exit(e);
+    return 2;
+  }
+
+  return cli::afterOutput(run(options, make, paletteFrom, out, argv));
 }

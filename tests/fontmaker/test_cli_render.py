@@ -23,6 +23,11 @@ def cli(*args):
     return subprocess.run([CLI, *args], capture_output=True, text=True, timeout=120)
 
 
+def helper():
+    """letterkiln-render, beside letterkiln-cli."""
+    return os.path.join(os.path.dirname(os.path.realpath(shutil.which(CLI) or CLI)), "letterkiln-render")
+
+
 def separators(img):
     """Columns of the top row in the separator colour."""
     return [x for x in range(img.width) if img.getpixel((x, 0)) == FUCHSIA]
@@ -152,9 +157,29 @@ class RenderTest(InTempDir):
         os.mkdir(temp)
         env = {k: v for k, v in os.environ.items() if k != "XDG_RUNTIME_DIR"}
         env["TMPDIR"] = temp
-        r = subprocess.run([CLI, "render", self.path("a")], capture_output=True, text=True, env=env, timeout=120)
-        self.assertEqual((r.returncode, r.stderr), (0, ""))
-        self.assertEqual(os.listdir(temp), [])
+        for command, out in (("render", "a.bmp"), ("make", "a.fon")):
+            with self.subTest(command=command):
+                r = subprocess.run([CLI, command, self.path(out)], capture_output=True, text=True, env=env,
+                                   timeout=120)
+                self.assertEqual((r.returncode, r.stderr), (0, ""))
+                self.assertTrue(os.path.isfile(self.path(out)))
+                self.assertEqual(os.listdir(temp), [])
+
+    def test_output_that_cannot_be_written_is_exit_1(self):
+        # As letterkiln-cli's own commands: the file is written, the name printed
+        # after it is lost, and that is told.
+        for args in (["render", self.path("a.bmp")], ["make", self.path("a.fon")]):
+            with self.subTest(args=args), open("/dev/full", "w") as full:
+                r = subprocess.run([CLI, *args], stdout=full, stderr=subprocess.PIPE, text=True, timeout=120)
+                self.assertEqual(r.returncode, 1)
+                self.assertIn("Cannot write to standard output", r.stderr)
+                self.assertTrue(os.path.isfile(args[1]))
+
+    def test_the_helper_tells_the_version_as_letterkiln_cli_does(self):
+        ours = cli("--version")
+        self.assertEqual(ours.returncode, 0, ours.stderr)
+        r = subprocess.run([helper(), "--version"], capture_output=True, text=True, timeout=120)
+        self.assertEqual((r.returncode, r.stdout), (0, ours.stdout.replace("letterkiln-cli", "letterkiln-render")))
 
     def test_existing_file_is_replaced(self):
         with open(self.path("out.bmp"), "wb") as f:
@@ -165,11 +190,16 @@ class RenderTest(InTempDir):
 
 
 class LinkTest(unittest.TestCase):
-    def test_render_helper_loads_qt_gui_without_widgets(self):
-        helper = os.path.join(os.path.dirname(os.path.realpath(shutil.which(CLI) or CLI)), "letterkiln-render")
-        libs = subprocess.run(["ldd", helper], capture_output=True, text=True, check=True).stdout
-        self.assertIn("libQt6Gui", libs)
-        self.assertNotIn("widgets", libs.lower())
+    def test_only_the_render_helper_loads_qt_and_it_no_widgets(self):
+        # letterkiln-cli's other commands start without Qt's libraries.
+        for program, loads, loads_not in ((CLI, None, "libqt6"), (helper(), "libqt6gui", "widgets")):
+            with self.subTest(program=os.path.basename(program)):
+                libs = subprocess.run(["ldd", shutil.which(program) or program], capture_output=True, text=True,
+                                      check=True).stdout.lower()
+                self.assertIn("libc.so", libs)
+                if loads:
+                    self.assertIn(loads, libs)
+                self.assertNotIn(loads_not, libs)
 
 
 class RoadTest(unittest.TestCase):
