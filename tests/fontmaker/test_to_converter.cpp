@@ -1,7 +1,9 @@
 // "to converter": the font maker hands its strip to the converter window as a
 // font in the converter's palette, wired as the program wires them, and the
 // converter's "save" writes it; letterkiln-cli reads the file back.
+#include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QProcess>
@@ -11,6 +13,7 @@
 #include <memory>
 
 #include "app/Unit1.h"
+#include "app/glypheditor.h"
 #include "app/panels.h"
 #include "controls/Braskbtn.h"
 #include "controls/QVR_edit.h"
@@ -18,6 +21,7 @@
 #include "controls/texts.h"
 #include "controls/vcl.h"
 #include "core/conversion.h"
+#include "core/fon.h"
 #include "core/messages.h"
 #include "fontmaker/fontmaker.h"
 #include "fontmaker/reduce.h"
@@ -27,6 +31,7 @@ namespace {
 
 using lk::testing::items;
 using lk::testing::numbers;
+using lk::testing::readAll;
 using lk::testing::saveArtifact;
 using lk::testing::ScriptedDialogs;
 
@@ -163,6 +168,55 @@ class ToConverterTest : public QObject {
     QCOMPARE(dialogs.messages, QStringList{message});
     QCOMPARE(converter->Label1->text(), caption);
     QCOMPARE(converter->ListBox1->count(), 94);
+  }
+
+  // Over glyph editor edits not yet saved, the made font asks first, as an
+  // open does: save writes the edits and then takes the made font, discard
+  // takes it, stay keeps the edits and the font they are in.
+  void unsavedEditsAskFirst_data() {
+    QTest::addColumn<int>("reply");
+    QTest::newRow("save") << 0;
+    QTest::newRow("discard") << 1;
+    QTest::newRow("stay") << 2;
+  }
+  void unsavedEditsAskFirst() {
+    QFETCH(int, reply);
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    const QString saved = dir.filePath(QStringLiteral("edited.fon"));
+    converter->openfon(QStringLiteral(LK_SAMPLE));
+    const QString sampleCaption = converter->Label1->text();
+    const int width = converter->state().widths[1];
+    converter->openEditor(1);
+    GlyphEditor* editor = converter->editor();
+    QVERIFY(editor);
+    editor->findChild<QAction*>(QStringLiteral("widerRight"))->trigger();
+    QVERIFY(editor->hasUnsavedEdits());
+    make(QStringLiteral("DejaVu Sans"), QStringLiteral("14"), {});
+    const QString madeCaption =
+        QString::fromStdString(lk::statusCaption({223, std::uint8_t(maker->stripLayout().height)}));
+
+    dialogs.replies = {reply};
+    if (reply == 0) dialogs.answers = {saved};
+    maker->btn_toconverter->Click();
+    QCOMPARE(dialogs.questions, QStringList{texts::editor::kUnsaved});
+    QVERIFY(!dialogs.unexpected);
+    QVERIFY(dialogs.messages.isEmpty());
+    QVERIFY(reported.isEmpty());
+    const bool stays = reply == 2;
+    QCOMPARE(converter->Label1->text(), stays ? sampleCaption : madeCaption);
+    QCOMPARE(editor->hasUnsavedEdits(), stays);
+    QCOMPARE(editor->undoStack().count(), stays ? 1 : 0);
+    if (stays) QCOMPARE(converter->state().widths[1], width + 1);
+    // Only the save wrote a file: the sample with glyph 1 a column wider.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), reply == 0 ? QStringList{QStringLiteral("edited.fon")} : QStringList{});
+    if (reply == 0) {
+      const QByteArray bytes = readAll(saved);
+      const lk::FonLayout font =
+          lk::readFon(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+      QCOMPARE(int(font.glyphs.size()), 94);
+      QCOMPARE(int(font.glyphs[1].width), width + 1);
+    }
   }
 };
 
