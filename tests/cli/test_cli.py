@@ -207,11 +207,13 @@ class Cli(unittest.TestCase):
         self.assert_ok(run("export", SAMPLE, self.path("strip.bmp")))
         Image.new("RGB", (4, 4)).save(self.path("true.bmp"))
         Image.new("P", (4, 256)).save(self.path("tall.bmp"))
+        Image.new("P", (4, 256)).save(self.path("tall.png"), bits=8)  # a palette PNG, as the export writes
         with open(self.path("junk.bmp"), "wb") as f:
             f.write(b"not a bitmap")
         cases = [
             (["import", self.path("true.bmp"), self.path("o.fon")], "what kind of joker are you ?"),
             (["import", self.path("tall.bmp"), self.path("o.fon")], "and your image is 256 pixels height."),
+            (["import", self.path("tall.png"), self.path("o.fon")], "and your image is 256 pixels height."),
             (["import", self.path("junk.bmp"), self.path("o.fon")], "Bitmap image is not valid"),
             (["import", self.path("strip.bmp"), self.path("o.fon"), "--separator", "1,2,3"],
              "color not found !\nthere is no width data for this font ! \n"),
