@@ -81,7 +81,7 @@ bool tellCommandMissing(const CLI::App& app, int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  CLI::App app{"Letterkiln: converts GTA .fon fonts to 8-bit BMP glyph strips and back."};
+  CLI::App app{"Letterkiln: converts GTA .fon fonts to 8-bit BMP or palette PNG glyph strips and back."};
   app.require_subcommand(1);
 
   bool json = false;
@@ -103,7 +103,8 @@ int main(int argc, char** argv) {
   paletteCmd->add_option("OUT", out, "The palette file: .gpl (GIMP), .pal (JASC-PAL) or .act (Adobe)")->required();
 
   CLI::App* importCmd =
-      app.add_subcommand("import", "Import an 8-bit BMP glyph strip, scan it for separators and save it as a font");
+      app.add_subcommand("import", "Import an 8-bit BMP or palette PNG glyph strip (with --into-palette, a BMP or "
+                                   "PNG of any depth), scan it for separators and save it as a font");
   importCmd->add_option("BITMAP", bitmap, "The 8-bit BMP or palette PNG")->required();
   importCmd->add_option("OUT", out, "The .fon file to write (its extension becomes .fon)")->required();
   importCmd->add_option("--separator", separator,
