@@ -19,10 +19,10 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wine, fonts-dejavu-core")
 # The long description below the summary line.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Letterkiln turns the bitmap fonts of the game GTA (.fon files) into one
-editable picture, the glyph strip, exports it as an 8-bit BMP for any paint
-program that keeps 256 colours, imports it again with its exact pixel indices
-and saves a new font. Its font maker draws the characters of any installed
-font into a new strip.
+editable picture, the glyph strip, exports it as an 8-bit BMP or palette PNG
+for any paint program that keeps 256 colours, imports it again with its exact
+pixel indices and saves a new font. Its font maker draws the characters of any
+installed font into a new strip.
 
 letterkiln-cli does the same without a window, for batch work on many fonts.")
 

@@ -65,6 +65,18 @@ class Completion(unittest.TestCase):
             (("import", "--separator", "1,2,3", ""), {"strip.bmp", "picture.png", "folder"}),
             (("export", "font.fon", ""), {"font.fon", "OLD.FON", "strip.bmp", "picture.png", "notes.txt", "folder"}),
             (("import", "strip.bmp", "n"), {"notes.txt"}),
+            # The options that name a font take a font.
+            (("import", "--into-palette", ""), {"font.fon", "OLD.FON", "folder"}),
+            (("import", "strip.bmp", "new.fon", "--into-palette", ""), {"font.fon", "OLD.FON", "folder"}),
+            (("make", "--palette-from", ""), {"font.fon", "OLD.FON", "folder"}),
+            (("import", "--into-palette", "font.fon", ""), {"strip.bmp", "picture.png", "folder"}),
+            # preview's TEXT is a text; its OUT after it is any file.
+            (("preview", "font.fon", ""), set()),
+            (("preview", "font.fon", "Příliš", "n"), {"notes.txt"}),
+            # A value typed as INT:CODEPAGE or INT:INT in [...] is a value, not a positional.
+            (("preview", "--codepage", "1251", ""), {"font.fon", "OLD.FON", "folder"}),
+            (("preview", "--scale", "4", "font.fon", ""), set()),
+            (("coverage", "--codepage", ""), set()),
             # The value of an option is no file.
             (("import", "--separator", ""), set()),
             (("render", "--size", ""), set()),

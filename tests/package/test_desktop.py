@@ -3,7 +3,7 @@
 (hints and pedantic notes aside, nothing may be reported) and for what the
 validators leave optional but a software centre shows.
 
-Usage: test_desktop.py DESKTOP_FILE METAINFO_FILE SOURCE_DIR
+Usage: test_desktop.py DESKTOP_FILE METAINFO_FILE SOURCE_DIR VERSION
 """
 import os
 import subprocess
@@ -11,7 +11,7 @@ import sys
 import unittest
 import xml.etree.ElementTree as ET
 
-DESKTOP = METAINFO = SOURCE = None
+DESKTOP = METAINFO = SOURCE = VERSION = None
 
 
 class Desktop(unittest.TestCase):
@@ -41,8 +41,10 @@ class Desktop(unittest.TestCase):
         # The screenshot is a file of this repository, as the URL's path below the branch names it.
         url = root.findtext("screenshots/screenshot/image")
         self.assertTrue(os.path.isfile(os.path.join(SOURCE, url.split("/main/", 1)[1])), url)
+        # The release a software centre shows is the project's version.
+        self.assertEqual(root.find("releases/release").get("version"), VERSION)
 
 
 if __name__ == "__main__":
-    DESKTOP, METAINFO, SOURCE = sys.argv[1:4]
+    DESKTOP, METAINFO, SOURCE, VERSION = sys.argv[1:5]
     unittest.main(argv=sys.argv[:1], verbosity=2)
