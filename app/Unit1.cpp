@@ -556,7 +556,7 @@ void Tfon_wnd::btn_exportClick(QObject*) {
   const Operation operation(*this);
   if (!operation || !lk::exportAllowed(state_, *this)) return;
   int entry = 0;
-  const QString name = dialogs().saveFileName(this, SaveDialog1.Filter, &entry);
+  const QString name = dialogs().saveFileName(this, SaveDialog1.Filter, QString(), &entry);
   if (name.isEmpty()) return;
   // The second type writes a palette PNG; the first, the default, a BMP.
   if (entry == 1)
@@ -569,7 +569,7 @@ void Tfon_wnd::savePaletteClick(QObject*) {
   const Operation operation(*this);
   if (!operation) return;
   int entry = 0;
-  const QString name = dialogs().saveFileName(this, texts::kPaletteFilter, &entry);
+  const QString name = dialogs().saveFileName(this, texts::kPaletteFilter, QString(), &entry);
   if (name.isEmpty()) return;
   // A name of a palette format keeps it; any other takes the chosen type's.
   static const char* const extensions[] = {".gpl", ".pal", ".act"};
@@ -652,7 +652,7 @@ void Tfon_wnd::setFontMaker(QWidget* fontMaker) { fontMaker_ = fontMaker; }
 
 QString Tfon_wnd::execute(const TFileDialog& dialog) {
   return dialog.kind == TFileDialog::Open ? dialogs().openFileName(this, dialog.Filter)
-                                          : dialogs().saveFileName(this, dialog.Filter, nullptr);
+                                          : dialogs().saveFileName(this, dialog.Filter, QString(), nullptr);
 }
 
 void Tfon_wnd::showEvent(QShowEvent* event) {

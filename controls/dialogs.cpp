@@ -32,7 +32,8 @@ QStringList nameFilters(const QString& filter) {
 
 namespace {
 
-QString run(QWidget* parent, const QString& filter, QFileDialog::AcceptMode mode, int* chosenEntry) {
+QString run(QWidget* parent, const QString& filter, QFileDialog::AcceptMode mode, const QString& startName,
+            int* chosenEntry) {
   QFileDialog dialog(parent);
   dialog.setAcceptMode(mode);
   // An open dialog does not insist that the typed name exists, and a save
@@ -41,6 +42,7 @@ QString run(QWidget* parent, const QString& filter, QFileDialog::AcceptMode mode
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   const QStringList filters = nameFilters(filter);
   dialog.setNameFilters(filters);
+  if (!startName.isEmpty()) dialog.selectFile(startName);
   if (dialog.exec() != QDialog::Accepted) return QString();
   if (chosenEntry) *chosenEntry = std::max<int>(0, int(filters.indexOf(dialog.selectedNameFilter())));
   const QStringList files = dialog.selectedFiles();
@@ -50,10 +52,10 @@ QString run(QWidget* parent, const QString& filter, QFileDialog::AcceptMode mode
 class QtDialogs : public Dialogs {
  public:
   QString openFileName(QWidget* parent, const QString& filter) override {
-    return run(parent, filter, QFileDialog::AcceptOpen, nullptr);
+    return run(parent, filter, QFileDialog::AcceptOpen, QString(), nullptr);
   }
-  QString saveFileName(QWidget* parent, const QString& filter, int* chosenEntry) override {
-    return run(parent, filter, QFileDialog::AcceptSave, chosenEntry);
+  QString saveFileName(QWidget* parent, const QString& filter, const QString& startName, int* chosenEntry) override {
+    return run(parent, filter, QFileDialog::AcceptSave, startName, chosenEntry);
   }
   void message(QWidget* parent, const QString& text) override {
     QMessageBox box(QMessageBox::NoIcon, applicationTitle(), withLineBreaks(text), QMessageBox::Ok, parent);

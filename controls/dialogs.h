@@ -14,9 +14,10 @@ class Dialogs {
   // filter is written as "description|pattern", entries joined by "|", as in
   // "*.bmp|*.bmp". An open dialog does not insist that the name exists.
   virtual QString openFileName(QWidget* parent, const QString& filter) = 0;
-  // Never asks before an existing file is replaced. When `chosenEntry` is
-  // given it receives the filter entry (0 for the first) the user had picked.
-  virtual QString saveFileName(QWidget* parent, const QString& filter, int* chosenEntry) = 0;
+  // Never asks before an existing file is replaced. It starts at `startName`
+  // unless that is empty. When `chosenEntry` is given it receives the filter
+  // entry (0 for the first) the user had picked.
+  virtual QString saveFileName(QWidget* parent, const QString& filter, const QString& startName, int* chosenEntry) = 0;
   // A modal message box with an OK button and the application title as
   // caption; a carriage return in the text starts a new line.
   virtual void message(QWidget* parent, const QString& text) = 0;

@@ -178,7 +178,8 @@ class DialogUi : public lk::Ui {
 }  // namespace
 
 bool TSaveDialog::Execute(QWidget* parent) {
-  const QString name = dialogs().saveFileName(parent, Filter, nullptr);
+  // As the last time: the name chosen then.
+  const QString name = dialogs().saveFileName(parent, Filter, FileName, nullptr);
   if (name.isEmpty()) return false;
   FileName = name;
   return true;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -50,19 +51,23 @@ class TestDialogs : public QObject {
     QCOMPARE(::nameFilters(filter), shown);
   }
 
-  // The type box of the real dialog reads the mask once.
+  // The type box of the real dialog reads the mask once; a save dialog starts
+  // at the name it is given.
   void fileDialogShowsTheMask() {
-    QStringList types;
+    QStringList types, selected;
     onNextModal([&](QWidget* modal) {
       auto* dialog = qobject_cast<QFileDialog*>(modal);
       QVERIFY(dialog);
       types = dialog->nameFilters();
+      selected = dialog->selectedFiles();
       if (auto* box = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo")))
         QCOMPARE(box->currentText(), QStringLiteral("*.bmp"));
       dialog->reject();
     });
-    QCOMPARE(dialogs().saveFileName(nullptr, QStringLiteral("*.bmp|*.bmp"), nullptr), QString());
+    const QString start = QDir::temp().filePath(QStringLiteral("letterkiln-start.bmp"));
+    QCOMPARE(dialogs().saveFileName(nullptr, QStringLiteral("*.bmp|*.bmp"), start, nullptr), QString());
     QCOMPARE(types, QStringList{QStringLiteral("*.bmp")});
+    QCOMPARE(selected, QStringList{start});
   }
 
   void messageBoxHasTheTitleAndLineBreaks() {
@@ -90,7 +95,7 @@ class TestDialogs : public QObject {
       QMetaObject::invokeMethod(dialog, "accept");
     });
     int entry = -1;
-    const QString name = dialogs().saveFileName(nullptr, QStringLiteral("*.bmp|*.bmp|*.png|*.png"), &entry);
+    const QString name = dialogs().saveFileName(nullptr, QStringLiteral("*.bmp|*.bmp|*.png|*.png"), QString(), &entry);
     QCOMPARE(entry, 1);
     QVERIFY(name.endsWith(QStringLiteral("letterkiln-dialog-test.png")));
   }

@@ -341,6 +341,10 @@ class WindowTest : public QObject {
     QVERIFY(reported.isEmpty());
     QVERIFY(!QFile::exists(png));
     QVERIFY(QFile::exists(bmp));
+    // The next save starts at the name chosen, as typed.
+    dialogs.answers = QStringList{QString()};
+    w->btn_save->Click();
+    QCOMPARE(dialogs.startNames.last(), png);
 
     // Pillow reads what Pillow reads: a 24-bit RGB picture, pixel for pixel the strip.
     const QString raw = dir.filePath(QStringLiteral("pixels.raw"));

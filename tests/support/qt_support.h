@@ -62,6 +62,7 @@ class ScriptedDialogs : public Dialogs {
   QStringList answers;      // one per file dialog, in order; an empty one cancels
   QList<int> chosenEntries;  // the filter entry of each save dialog, 0 when none is left
   QStringList asked;         // "open *.fon|*.fon", "save *.bmp|*.bmp", ...
+  QStringList startNames;    // the name each save dialog started at
   QStringList messages;
   QList<int> replies;        // one per question: the button pressed, -1 for closing the box
   QStringList questions;
@@ -75,7 +76,8 @@ class ScriptedDialogs : public Dialogs {
   ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
   QString openFileName(QWidget*, const QString& filter) override { return next("open ", filter); }
-  QString saveFileName(QWidget*, const QString& filter, int* chosenEntry) override {
+  QString saveFileName(QWidget*, const QString& filter, const QString& startName, int* chosenEntry) override {
+    startNames.append(startName);
     if (chosenEntry) *chosenEntry = chosenEntries.isEmpty() ? 0 : chosenEntries.takeFirst();
     return next("save ", filter);
   }
