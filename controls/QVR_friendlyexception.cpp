@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "controls/Braskbtn.h"
+#include "controls/dialogs.h"
 #include "controls/texts.h"
 #include "controls/vcl.h"
 
@@ -36,11 +37,6 @@ const char* const kGlyphRows[16] = {
     "mrrrrwwwwwrrrrmg", "mrrrwwwrwwwrrrmg", ".mrwwwrrrwwwrmgg", ".mrrwrrrrrwrrmg.",
     "..mrrrrrrrrrmgg.", "...mmrrrrrmmgg..", "....gmmmmmggg...", "......ggggg.....",
 };
-
-QString applicationTitle() {
-  if (auto* app = vcl::Application::instance()) return app->Title();
-  return QGuiApplication::applicationDisplayName();
-}
 
 // The lines of a message as a memo's Lines would hold them: CR, LF and
 // CR LF all break, and a final break opens no further line.

@@ -32,6 +32,7 @@
 #include "controls/Braskbtn.h"
 #include "controls/QVR_friendlyexception.h"
 #include "controls/dialogs.h"
+#include "controls/texts.h"
 #include "controls/vcl.h"
 #include "core/conversion.h"
 #include "core/fon.h"
@@ -1004,7 +1005,7 @@ im.save(sys.argv[1])
 
 int main(int argc, char** argv) {
   vcl::Application app(argc, argv);
-  app.setTitle(QStringLiteral("Letterkiln"));
+  app.setTitle(texts::kTitle);  // as the program's start-up does
   TestFonWnd test;
   return QTest::qExec(&test, argc, argv);
 }

@@ -30,6 +30,7 @@
 #include "app/stripview.h"
 #include "controls/AlignSpeedButton.h"
 #include "controls/Braskbtn.h"
+#include "controls/texts.h"
 #include "controls/vcl.h"
 #include "core/conversion.h"
 #include "core/edit.h"
@@ -641,7 +642,7 @@ class TestGlyphEditor : public QObject {
 
 int main(int argc, char** argv) {
   vcl::Application app(argc, argv);
-  app.setTitle(QStringLiteral("Letterkiln"));
+  app.setTitle(texts::kTitle);  // as the program's start-up does
   TestGlyphEditor test;
   return QTest::qExec(&test, argc, argv);
 }

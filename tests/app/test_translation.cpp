@@ -31,6 +31,7 @@
 #include "app/glypheditor.h"
 #include "app/stripview.h"
 #include "app/textpreview.h"
+#include "controls/texts.h"
 #include "controls/vcl.h"
 #include "core/edit.h"
 #include "core/fon.h"
@@ -524,7 +525,7 @@ class TestTranslation : public QObject {
 
 int main(int argc, char** argv) {
   vcl::Application app(argc, argv);
-  app.setTitle(QStringLiteral("Letterkiln"));
+  app.setTitle(texts::kTitle);  // as the program's start-up does
   TestTranslation test;
   return QTest::qExec(&test, argc, argv);
 }
