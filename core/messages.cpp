@@ -13,6 +13,7 @@ std::string statusCaption(int count, int height) {
 std::string cannotOpen(const std::string& path) { return "Cannot open file " + path; }
 std::string cannotCreate(const std::string& path) { return "Cannot create file " + path; }
 const char* const bitmapNotValid = "Bitmap image is not valid";
+const char* const outOfResources = "Out of system resources";
 
 std::string savedBut(const std::string& path, const std::string& reason) {
   return "the font was saved as " + path + ", but it could not be opened again: " + reason;

@@ -17,6 +17,8 @@ std::string statusCaption(int count, int height);
 std::string cannotOpen(const std::string& path);
 std::string cannotCreate(const std::string& path);
 extern const char* const bitmapNotValid;
+// A picture larger than the drawing facility can make.
+extern const char* const outOfResources;
 
 // What a failure after the file was written is told as.
 std::string savedBut(const std::string& path, const std::string& reason);

@@ -34,7 +34,7 @@ int mulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
 // image facility refuses one it cannot allocate, before memory runs out.
 constexpr std::int64_t kMaxStripPixels = std::int64_t(1) << 28;
 
-Error outOfResources() { return Error("Out of system resources"); }
+Error outOfResources() { return Error(messages::outOfResources); }
 
 // The 223 characters of a code page in code order, one UTF-16 unit each (every
 // character of the supported code pages lies in the Basic Multilingual Plane).
@@ -259,7 +259,7 @@ struct Plan {
   Glyphs glyphs;
   std::vector<int> underline;
   std::vector<int> glyphWidth;
-  std::vector<Ink> ink;  // with outline or shadow only
+  std::vector<Ink> ink;  // for cells that are widened only
 };
 
 Plan planStrip(const QFont& font, const Style& style, int codePage) {
@@ -268,7 +268,7 @@ Plan planStrip(const QFont& font, const Style& style, int codePage) {
   StripLayout& layout = plan.glyphs.layout;
   plan.glyphWidth = layout.advance;
   if (font.underline()) plan.underline = underlineRows(drawn, layout);
-  if (style.hasEffects()) {
+  if (style.widensCells()) {
     const int plainAscent = layout.ascent;
     for (quint32 glyph : plan.glyphs.index) plan.ink.push_back(inkOf(plan.glyphs.face, glyph));
     layout = widened(plan.glyphs, plan.underline, style, plan.ink);
@@ -356,9 +356,8 @@ RenderedStrip drawStrip(const QFont& font, const Style& style, int codePage) {
     painter.fillRect(x, 0, w, layout.height, paper);  // the opaque cell
     // When this glyph is drawn the strip ends at its separator, so its ink
     // reaches no further right than that; on the left the cell's edge keeps
-    // the previous separator whole. Outline and shadow stay in the cell,
-    // which was widened for them.
-    painter.setClipRect(x, 0, style.hasEffects() ? w : w + 1, layout.height);
+    // the previous separator whole. A widened cell holds all it draws.
+    painter.setClipRect(x, 0, style.widensCells() ? w : w + 1, layout.height);
     if (style.hasEffects()) {
       // Outline and shadow come from the coverage of the cell by the glyph
       // and its underline: the outline is that coverage spread over the

@@ -48,8 +48,12 @@ struct Style {
   std::optional<Shadow> shadow;
   std::optional<Gradient> gradient;  // in place of the ink colour
 
-  // Outline and shadow are drawn outside the ink and widen the cells.
+  // Outline and shadow are drawn outside the ink.
   bool hasEffects() const { return outline || shadow; }
+  // The plain strip keeps each cell as wide as its advance and cuts off ink
+  // past it (the caron of ď, in some faces); any drawing choice widens the
+  // cells to hold all the ink and what outline and shadow add to it.
+  bool widensCells() const { return *this != Style{}; }
   friend bool operator==(const Style&, const Style&) = default;
 };
 

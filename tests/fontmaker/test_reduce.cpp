@@ -308,10 +308,11 @@ class ReduceTest : public QObject {
     QCOMPARE(cell, expectedCell(ink, style, cellSize));
   }
 
-  // With an outline and a shadow every glyph of a face, overhanging italic
-  // ones too, stands whole in its cell: the cell holds what the glyph drawn
-  // alone with room around it holds, grown and moved by outline and shadow.
-  // Each cell is wider by at least the reach of both on each side.
+  // With any drawing choice every glyph of a face, overhanging italic ones
+  // and the caron of ď too, stands whole in its cell: the cell holds what the
+  // glyph drawn alone with room around it holds, grown and moved by outline
+  // and shadow. Each cell is wider than the advance by at least the reach of
+  // both on each side.
   void nothingIsCutOff_data() {
     QTest::addColumn<QFont>("font");
     QTest::addColumn<Style>("style");
@@ -321,13 +322,14 @@ class ReduceTest : public QObject {
     QTest::newRow("Tahoma 11, shadow 1,1") << face("Tahoma", 11) << effects(0, std::pair(1, 1));
     QTest::newRow("DejaVu Serif bold italic 40, outline 2")
         << face("DejaVu Serif", 40, true, true) << effects(2, std::nullopt);
+    QTest::newRow("DejaVu Sans 14, crisp colours only") << face("DejaVu Sans", 14) << effects(0, std::nullopt);
   }
   void nothingIsCutOff() {
     QFETCH(QFont, font);
     QFETCH(Style, style);
     const lk::maker::RenderedStrip drawn = lk::maker::drawStrip(font, style);
     const lk::maker::StripLayout& layout = drawn.layout;
-    const lk::maker::StripLayout plain = lk::maker::measureStrip(font, crisp());
+    const lk::maker::StripLayout plain = lk::maker::measureStrip(font, Style{});
     const int reachLeft = (style.outline ? style.outline->width : 0) + (style.shadow ? std::max(0, -style.shadow->dx) : 0);
     const int reachRight = (style.outline ? style.outline->width : 0) + (style.shadow ? std::max(0, style.shadow->dx) : 0);
     int overhanging = 0;
