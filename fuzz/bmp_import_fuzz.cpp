@@ -21,7 +21,7 @@ void checkImportIntoPalette(const lk::Bitmap& image) {
   static const lk::ConversionState start = loadedState();
   const lk::Palette& palette = image.isIndexed() ? image.palette() : *start.fontPalette;
   lk::ConversionState state = start;
-  QuietUi ui;
+  RecordingUi ui;
   if (!lk::importIntoPalette(state, image, palette, ui)) {
     FUZZ_CHECK(sameState(state, start) && ui.messages.size() == 1);
     FUZZ_CHECK(image.height() > 255 || !image.isIndexed());

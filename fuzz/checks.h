@@ -21,8 +21,7 @@ namespace fuzz {
   std::abort();
 }
 
-// The fuzz targets' Ui keeps what it was told.
-using QuietUi = lk::testing::RecordingUi;
+using lk::testing::RecordingUi;  // keeps what it was told, for the checks
 using lk::testing::greys;
 using lk::testing::sameBitmap;
 using lk::testing::sameState;
@@ -31,7 +30,7 @@ using lk::testing::sameStrip;
 // A state whose strip is in indexed form, as after an import.
 inline lk::ConversionState importedState(const lk::Palette& palette) {
   lk::ConversionState state;
-  QuietUi ui;
+  RecordingUi ui;
   lk::Bitmap image = lk::Bitmap::indexed(3, 2, palette, 7);
   image.indexRow(0)[2] = 200;
   const bool taken = lk::importImage(state, {8, std::move(image)}, ui);

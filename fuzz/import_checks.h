@@ -23,7 +23,7 @@ inline lk::ConversionState loadedState() {
   return state;
 }
 
-inline void checkScan(const lk::ConversionState& state, const QuietUi& ui) {
+inline void checkScan(const lk::ConversionState& state, const RecordingUi& ui) {
   const std::vector<int>& widths = state.widths;
   const lk::GlyphStrip& strip = state.strip;
   // The separator is the top-right colour, so the scan always finds one.
@@ -44,7 +44,7 @@ inline void checkScan(const lk::ConversionState& state, const QuietUi& ui) {
 
 // The save after an import writes the imported indices unchanged.
 inline void checkSave(lk::ConversionState& state) {
-  QuietUi ui;
+  RecordingUi ui;
   if (!lk::saveAllowed(state, ui)) {
     FUZZ_CHECK(ui.messages.size() == 1);
     return;
@@ -76,7 +76,7 @@ inline void checkImport(const lk::DecodedBmp& bmp) {
   const lk::Bitmap& image = bmp.image;
   static const lk::ConversionState start = loadedState();
   lk::ConversionState state = start;
-  QuietUi ui;
+  RecordingUi ui;
   if (!lk::importImage(state, bmp, ui)) {
     FUZZ_CHECK(sameState(state, start));
     FUZZ_CHECK(ui.messages.size() == 1);

@@ -25,7 +25,7 @@ std::string& exportFile() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> file(data, size);
-  QuietUi ui;
+  RecordingUi ui;
   lk::ConversionState state;
   lk::loadFont(state, file);
   const lk::ConversionState loaded = state;
