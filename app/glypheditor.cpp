@@ -457,6 +457,11 @@ void GlyphEditor::stateReplaced(Replaced how) {
   refreshAll();
   composer_->refresh();
   if (!entriesChosen_ && isVisible()) chooseEntries();
+  // What the pointer was over belongs to the strip that went; a font of
+  // another height gets a zoom fitted to it, as when the editor opened.
+  pointLabel_->clear();
+  if (isVisible() && state_.strip.height() != shownHeight_) fitZoom();
+  shownHeight_ = state_.strip.height();
 }
 
 void GlyphEditor::refreshAll() {
@@ -474,6 +479,7 @@ void GlyphEditor::refreshAll() {
 }
 
 void GlyphEditor::showEdit(const lk::EditArea& area, std::optional<std::size_t> current) {
+  shownHeight_ = state_.strip.height();
   canvas_->changed(area);
   if (area.layout) model_->refresh();
   selectGlyph(current.value_or(current_), !drag_);
@@ -590,6 +596,7 @@ void GlyphEditor::setZoom(int zoom, std::optional<QPoint> keepUnder) {
 // preview's line share the height, the preview's dock made as high as its
 // line then needs, as far as the docks beside it let it.
 void GlyphEditor::fitZoom() {
+  shownHeight_ = state_.strip.height();
   const int rows = std::max(1, state_.strip.height());
   const int bar = canvasArea_->horizontalScrollBar()->sizeHint().height();
   QScrollArea* line = preview_->lineArea();

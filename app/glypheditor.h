@@ -166,6 +166,7 @@ class GlyphEditor : public QMainWindow, private lk::Ui {
   QLabel* primaryLabel_ = nullptr;
   QLabel* secondaryLabel_ = nullptr;
   QLabel* pointLabel_ = nullptr;
+  int shownHeight_ = -1;  // the strip height the editor showed last
   QLabel* zoomLabel_ = nullptr;
   GlyphListModel* model_ = nullptr;
   QTableView* list_ = nullptr;

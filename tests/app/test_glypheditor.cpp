@@ -13,6 +13,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -617,6 +618,31 @@ class TestGlyphEditor : public QObject {
     QCOMPARE(readAll(file(QStringLiteral("scanned.fon"))).size(), 2 + 2 * (1 + 3 * 4) + 1 + 4 * 4 + 768);
     w->close();
     QVERIFY(d.questions.isEmpty());
+  }
+
+  // A font of another height opened under the editor gets a zoom fitted to it,
+  // and the status bar no longer tells a pixel of the font that went; a save
+  // after rows were added keeps the zoom the user has.
+  void anotherFontGetsItsOwnZoom() {
+    ScriptedDialogs d;
+    auto w = small(d);
+    GlyphEditor* e = open(*w, 5);
+    const int fitted = e->zoom();
+    QLabel* point = e->statusBar()->findChild<QLabel*>();
+    drag(e, 1, 1, Qt::NoButton);
+    QVERIFY(!point->text().isEmpty());
+    act(e, "addTop")->trigger();
+    e->setZoom(fitted - 1);
+    d.answers = {file(QStringLiteral("taller.fon"))};
+    key(e, "Ctrl+S");
+    QCOMPARE(e->zoom(), fitted - 1);
+
+    const QByteArray taller = smallFont({2, 2}, kHeight * 4);
+    w->openBytes(std::span(reinterpret_cast<const std::uint8_t*>(taller.constData()), std::size_t(taller.size())));
+    QVERIFY(e->zoom() < fitted - 1);
+    const int room = e->canvasArea()->viewport()->height() - GlyphCanvas::kBand;
+    QVERIFY(e->zoom() * kHeight * 4 <= room);
+    QVERIFY(point->text().isEmpty());
   }
 
   // A scan that splits the strip elsewhere leaves nothing the editor can edit: it closes.
