@@ -33,6 +33,21 @@ void* allocateZeroed(std::size_t bytes) {
   return memory;
 }
 
+void* growZeroed(void* memory, std::size_t bytes, std::size_t newBytes) {
+  if (bytes < kBigBuffer) {
+    void* bigger = allocateZeroed(newBytes);
+    std::memcpy(bigger, memory, bytes);
+    releaseZeroed(memory, bytes);
+    return bigger;
+  }
+  const std::size_t length = wholeHugePages(newBytes);
+  if (length < newBytes) throw std::bad_alloc();
+  void* moved = ::mremap(memory, wholeHugePages(bytes), length, MREMAP_MAYMOVE);
+  if (moved == MAP_FAILED) throw std::bad_alloc();
+  ::madvise(moved, length, MADV_HUGEPAGE);
+  return moved;
+}
+
 void releaseZeroed(void* memory, std::size_t bytes) noexcept {
   if (bytes < kBigBuffer)
     ::operator delete(memory);

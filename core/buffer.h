@@ -23,6 +23,10 @@ namespace lk {
 inline constexpr std::size_t kBigBuffer = std::size_t(2) << 20;
 void* allocateZeroed(std::size_t bytes);
 void releaseZeroed(void* memory, std::size_t bytes) noexcept;
+// Memory of allocateZeroed(bytes) made `newBytes` long (more), its first
+// `bytes` as they were and the rest zero. A mapping grows where it lies or
+// moves without its pages being copied, so growing a big buffer costs no copy.
+void* growZeroed(void* memory, std::size_t bytes, std::size_t newBytes);
 
 // A fixed number of trivially copyable elements, zero when made.
 template <class T>
@@ -63,10 +67,14 @@ class BigArray {
   // glyph editor's edits) does not move its pixels each time.
   void resize(std::size_t size) {
     if (size > capacity_) {
-      BigArray bigger(size + size / 8);
-      if (size_) std::memcpy(bigger.data_, data_, size_ * sizeof(T));
-      std::swap(data_, bigger.data_);
-      std::swap(capacity_, bigger.capacity_);
+      const std::size_t capacity = size + size / 8;
+      if (capacity > std::numeric_limits<std::ptrdiff_t>::max() / sizeof(T)) throw std::length_error("BigArray too large");
+      data_ = static_cast<T*>(data_ ? growZeroed(data_, capacity_ * sizeof(T), capacity * sizeof(T))
+                                    : allocateZeroed(capacity * sizeof(T)));
+      // What a shrinking left past the size; the memory past the old
+      // capacity is fresh.
+      std::memset(static_cast<void*>(data_ + size_), 0, (capacity_ - size_) * sizeof(T));
+      capacity_ = capacity;
     } else if (size > size_) {
       std::memset(static_cast<void*>(data_ + size_), 0, (size - size_) * sizeof(T));
     }
