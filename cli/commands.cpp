@@ -208,7 +208,7 @@ int handOver(std::vector<std::string> args, const std::string& out) {
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   execv(helper.c_str(), argv.data());
-  std::cerr << "Cannot start " << helper << ": " << std::strerror(errno) << '\n';
+  std::cerr << lk::messages::cannotStart(helper, std::strerror(errno)) << '\n';
   return 1;
 }
 

@@ -62,19 +62,15 @@ bool tellCommandMissing(const CLI::App& app, int argc, char** argv) {
   const std::vector<const CLI::App*> all = commands(app);
   const auto word = commandWord(argc, argv);
   if (!word) {
-    std::cerr << "a command is needed\n";
+    std::cerr << lk::messages::commandMissing << '\n';
   } else if (std::none_of(all.begin(), all.end(), [&](const CLI::App* c) { return c->check_name(*word); })) {
-    std::cerr << "unknown command " << *word << '\n';
+    std::cerr << lk::messages::unknownCommand(*word) << '\n';
   } else {
     return false;
   }
-  std::cerr << "commands:";
-  const char* separator = " ";
-  for (const CLI::App* command : all) {
-    std::cerr << separator << command->get_name();
-    separator = ", ";
-  }
-  std::cerr << "\nRun with --help for more information.\n";
+  std::vector<std::string> names;
+  for (const CLI::App* command : all) names.push_back(command->get_name());
+  std::cerr << lk::messages::commandList(names) << '\n';
   return true;
 }
 

@@ -82,8 +82,8 @@ int run(const cli::RenderOptions& options, bool make, const std::optional<std::s
     fonts::useTahoma();
     const QFont drawn = lk::maker::toQFont(font);
     if (!QFontDatabase::families().contains(drawn.family(), Qt::CaseInsensitive))
-      std::cerr << "no font family " << font.face.toStdString() << ", drawn in "
-                << QFontInfo(drawn).family().toStdString() << '\n';
+      std::cerr << lk::messages::familyMissing(font.face.toStdString(), QFontInfo(drawn).family().toStdString())
+                << '\n';
     const lk::maker::RenderedStrip strip = lk::maker::drawStrip(drawn, options.style, options.codePage);
     if (!make) {
       std::cout << lk::maker::saveStrip(strip.image, out) << '\n';

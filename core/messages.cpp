@@ -27,6 +27,19 @@ std::string unknownPaletteFormat(const std::string& name) {
 std::string outputIsInput(const std::string& output) {
   return output + " is the file that is read, it would be overwritten ! nothing was written.";
 }
+const char* const commandMissing = "a command is needed";
+std::string unknownCommand(const std::string& word) { return "unknown command " + word; }
+std::string commandList(const std::vector<std::string>& names) {
+  std::string text = "commands:";
+  for (std::size_t i = 0; i < names.size(); ++i) text += (i ? ", " : " ") + names[i];
+  return text + "\nRun with --help for more information.";
+}
+std::string cannotStart(const std::string& program, const std::string& reason) {
+  return "Cannot start " + program + ": " + reason;
+}
+std::string familyMissing(const std::string& asked, const std::string& drawnIn) {
+  return "no font family " + asked + ", drawn in " + drawnIn;
+}
 
 std::string offPalette(std::size_t count, const std::vector<Pixel>& first) {
   std::string text = std::to_string(count) + (count == 1 ? " pixel has a color" : " pixels have colors") +

@@ -28,6 +28,12 @@ extern const char* const outOfMemory;
 extern const char* const cannotWriteOutput;
 std::string unknownPaletteFormat(const std::string& name);
 std::string outputIsInput(const std::string& output);
+extern const char* const commandMissing;
+std::string unknownCommand(const std::string& word);
+// "commands: info, export, ...", then where to read more.
+std::string commandList(const std::vector<std::string>& names);
+std::string cannotStart(const std::string& program, const std::string& reason);
+std::string familyMissing(const std::string& asked, const std::string& drawnIn);
 
 // An import into a font's palette that found colours the palette lacks.
 struct Pixel {
