@@ -32,7 +32,8 @@ void printInfo(const lk::ConversionState& state, lk::SizeCheck size, bool json) 
     return;
   }
   std::cout << "{\"count\": " << int(state.header.count) << ", \"height\": " << int(state.header.height)
-            << ", \"size_difference\": " << size.difference << ", \"widths\": [";
+            << ", \"size_difference\": " << size.difference
+            << ", \"records_missing\": " << (size.recordsMissing ? "true" : "false") << ", \"widths\": [";
   for (std::size_t i = 0; i < state.widths.size(); ++i) std::cout << (i ? ", " : "") << state.widths[i];
   std::cout << "], \"palette\": [";
   for (int i = 0; i < 256; ++i) {

@@ -44,19 +44,23 @@ class Cli(unittest.TestCase):
 
     def test_info_tells_whether_the_size_matches_the_records(self):
         data = self.sample_bytes()
+        # The last record cut short still has its width byte: its shortfall is exact.
+        last_cut = data[:-768 - 5] + data[-768:]
         cases = [
-            ("sample.fon", data, "file size : matches the images", 0),
-            ("extra.fon", data[:-768] + b"xyz" + data[-768:], "file size : 3 bytes more than the images need", 3),
-            ("cut.fon", data[:1000], "file size : at least ", None),
-            ("README.fon", b"# Read me\n", "file size : at least ", None),
+            ("sample.fon", data, "file size : matches the images", 0, False),
+            ("extra.fon", data[:-768] + b"xyz" + data[-768:], "file size : 3 bytes more than the images need", 3, False),
+            ("short.fon", last_cut, "file size : 5 bytes short of what the images need", -5, False),
+            ("cut.fon", data[:1000], "file size : at least ", None, True),
+            ("README.fon", b"# Read me\n", "file size : at least ", None, True),
         ]
-        for name, content, line, difference in cases:
+        for name, content, line, difference, missing in cases:
             with self.subTest(name=name):
                 path = self.write(name, content)
                 result = run("info", path)
                 self.assert_ok(result)
                 self.assertTrue(result.stdout.splitlines()[2].startswith(line), result.stdout)
                 info = json.loads(run("info", "--json", path).stdout)
+                self.assertIs(info["records_missing"], missing)
                 if difference is not None:
                     self.assertEqual(info["size_difference"], difference)
                 else:
