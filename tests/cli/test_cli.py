@@ -13,6 +13,7 @@ import unittest
 from PIL import Image
 
 CLI = SAMPLE = VERSION = None
+HOSTILE_FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "hostile", "fixtures")
 
 
 def run(*args):
@@ -219,6 +220,9 @@ class Cli(unittest.TestCase):
             (["import", self.path("tall.bmp"), self.path("o.fon")], "and your image is 256 pixels height."),
             (["import", self.path("tall.png"), self.path("o.fon")], "and your image is 256 pixels height."),
             (["import", self.path("junk.bmp"), self.path("o.fon")], "Bitmap image is not valid"),
+            # An RLE8 stream of "end of bitmap" only that claims 2^24 pixels.
+            (["import", os.path.join(HOSTILE_FIXTURES, "rle8-end-of-bitmap-claiming-2p24-pixels.bmp"),
+              self.path("o.fon")], "Bitmap image is not valid"),
             (["import", self.path("strip.bmp"), self.path("o.fon"), "--separator", "1,2,3"],
              "color not found !\nthere is no width data for this font ! \n"),
             (["import", self.path("nothing.bmp"), self.path("o.fon")], "Cannot open file " + self.path("nothing.bmp")),
