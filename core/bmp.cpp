@@ -370,6 +370,18 @@ void readRows(std::span<const std::uint8_t> file, std::span<const std::uint8_t> 
 
 }  // namespace
 
+std::optional<std::uint64_t> bmpBytesUsed(std::span<const std::uint8_t> start) {
+  try {
+    const FileHeader fileHeader = readFileHeader(start);
+    const InfoHeader info = readInfoHeader(start);
+    checkInfoHeader(info);
+    if (info.rle()) return std::nullopt;
+    return locate(info, fileHeader.pixelOffset).pixels + std::uint64_t(rowStride(info.width, info.bits) * info.height);
+  } catch (const Error&) {
+    return std::nullopt;
+  }
+}
+
 DecodedBmp decodeBmp(std::span<const std::uint8_t> file, BmpPixels wanted) {
   const FileHeader fileHeader = readFileHeader(file);
   const InfoHeader info = readInfoHeader(file);

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -33,6 +34,13 @@ enum class BmpPixels { EightBit, AnyDepth };
 // anything of its size is allocated.
 // With EightBit, an image of another depth comes back without pixels.
 DecodedBmp decodeBmp(std::span<const std::uint8_t> file, BmpPixels pixels = BmpPixels::EightBit);
+
+// The headers of every kind fit in a file's first kBmpHeadersBytes bytes.
+inline constexpr std::size_t kBmpHeadersBytes = 14 + 124;
+// How many of a BMP file's bytes decodeBmp can use, told by its first bytes:
+// an uncompressed image uses none past its last row. None for an RLE image
+// (its stream ends where it says so), and for headers that decodeBmp refuses.
+std::optional<std::uint64_t> bmpBytesUsed(std::span<const std::uint8_t> start);
 
 // An uncompressed 8-bit file: 40-byte info header, the 256 palette entries as
 // blue, green, red, 0, bottom row first, rows padded to 4 bytes.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <new>
 #include <stdexcept>
@@ -389,9 +390,16 @@ DecodedBmp decodeStripFile(std::span<const std::uint8_t> file, BmpPixels pixels)
 
 namespace {
 
-// The file is let go as soon as the pixels are decoded.
+// The file is let go as soon as the pixels are decoded. Of a BMP without
+// compression only what its headers say the image takes is read, however
+// long the file is.
 DecodedBmp readStripFile(const std::string& path, BmpPixels pixels) {
-  const FileBytes file(path);
+  std::uint64_t used = std::numeric_limits<std::uint64_t>::max();
+  {
+    const FileBytes start(path, kBmpHeadersBytes);
+    if (!looksLikePng(start.bytes())) used = bmpBytesUsed(start.bytes()).value_or(used);
+  }
+  const FileBytes file(path, used);
   return decodeStripFile(file.bytes(), pixels);
 }
 

@@ -531,6 +531,25 @@ TEST_P(CraftedFiles, Decoded) {
   EXPECT_EQ(decoded.image.palette(), distinctPalette(c.entries));
 }
 
+// Cut where its first bytes say the image ends, a file decodes as it does
+// whole, at every depth: an import reads no further. Only RLE images leave
+// the end to their stream.
+TEST_P(CraftedFiles, DecodedTheSameCutWhereItsHeadersSayItEnds) {
+  const std::span<const std::uint8_t> file(GetParam().file);
+  const std::optional<std::uint64_t> used = bmpBytesUsed(file.first(std::min(file.size(), kBmpHeadersBytes)));
+  const bool rle = get32(GetParam().file, 14) != 12 && (get32(GetParam().file, 30) == 1 || get32(GetParam().file, 30) == 2);
+  ASSERT_EQ(used.has_value(), !rle);
+  if (rle) return;
+  ASSERT_LE(*used, file.size());
+  const DecodedBmp whole = decodeBmp(file, BmpPixels::AnyDepth);
+  const DecodedBmp cut = decodeBmp(file.first(std::size_t(*used)), BmpPixels::AnyDepth);
+  EXPECT_EQ(cut.bitsPerPixel, whole.bitsPerPixel);
+  EXPECT_TRUE(testing::sameBitmap(cut.image, whole.image));
+  if (*used > 0) {
+    EXPECT_THROW(decodeBmp(file.first(std::size_t(*used) - 1), BmpPixels::AnyDepth), Error);
+  }
+}
+
 const Layout kSmall{.width = 3, .height = 2, .pixels = rows8(3, {{4, 5, 6}, {1, 2, 3}})};  // bottom row first
 
 INSTANTIATE_TEST_SUITE_P(

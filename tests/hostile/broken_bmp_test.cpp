@@ -7,8 +7,12 @@
 #include <functional>
 #include <new>
 
+#include <unistd.h>
+
+#include "core/bmp.h"
 #include "core/errors.h"
 #include "tests/hostile/hostile.h"
+#include "tests/support/address_limit.h"
 
 namespace lk::hostile {
 namespace {
@@ -17,6 +21,30 @@ namespace {
 // this test program passes through here; only the code under test is counted.
 std::atomic<bool> counting{false};
 std::atomic<std::size_t> counted{0};
+
+// A BMP without compression is read as far as its last row: one that a hole
+// of gigabytes follows imports as the file without it, within a few
+// megabytes of address space more.
+TEST(LongBitmaps, APaddedBmpIsReadAsFarAsItsLastRow) {
+  TempDir dir;
+  Bitmap image = Bitmap::indexed(7, 5, testing::greys(), 3);
+  image.indexRow(0)[6] = 200;  // the separator, top right
+  const Bytes bmp = encodeBmp8(image);
+  writeBytes(dir.file("strip.bmp"), bmp);
+  writeBytes(dir.file("padded.bmp"), bmp);
+  ASSERT_EQ(truncate(dir.file("padded.bmp").c_str(), off_t(3) << 30), 0) << std::strerror(errno);
+  ConversionState expected;
+  RecordingUi ui;
+  ASSERT_TRUE(importBitmap(expected, dir.file("strip.bmp"), ui));
+  EXPECT_EQ(testing::withinAddressSpace(std::size_t(64) << 20,
+                                        [&] {
+                                          ConversionState state;
+                                          RecordingUi quiet;
+                                          if (!importBitmap(state, dir.file("padded.bmp"), quiet)) return std::string("refused");
+                                          return testing::sameState(state, expected) ? std::string() : std::string("another state");
+                                        }),
+            "");
+}
 
 }  // namespace
 }  // namespace lk::hostile
