@@ -120,7 +120,8 @@ class Cli(unittest.TestCase):
                       (file-png-save RUN-NONINTERACTIVE image layer "{out}" "{out}" 0 9 0 0 0 0 0))"""
         script = script.format(png=self.path("strip.png"), out=self.path("gimp.png"))
         subprocess.run(["gimp", "-i", "-b", script, "-b", "(gimp-quit 0)"], check=True,
-                       capture_output=True, timeout=120, env=dict(os.environ, HOME=self.dir.name))
+                       capture_output=True, timeout=120,
+                       env=dict(os.environ, HOME=self.dir.name, TMPDIR=self.dir.name))  # GIMP's folders stay in ours
         self.assert_ok(run("import", self.path("gimp.png"), self.path("gimp.fon")))
         expected = bytearray(self.sample_bytes())
         width = expected[2]

@@ -46,7 +46,8 @@ TEST(Gimp, OpensEditsAndSavesOurPngAndLoadsOurPalette) {
       "  (write (gimp-palette-get-colors \"Letterkiln test\") port)"
       "  (close-output-port port))";
   const std::string env = "GIMP2_DIRECTORY=" + profile.string() + " HOME=" + dir.file("home") +
-                          " XDG_CONFIG_HOME=" + dir.file("config") + " XDG_CACHE_HOME=" + dir.file("cache");
+                          " XDG_CONFIG_HOME=" + dir.file("config") + " XDG_CACHE_HOME=" + dir.file("cache") +
+                          " TMPDIR=" + dir.file("tmp");  // GIMP's own folder there, not in /tmp
   const std::string output = testing::commandOutput(env + " gimp -i -f -b '" + script + "' -b '(gimp-quit 0)' 2>&1");
   SCOPED_TRACE(output);
 
