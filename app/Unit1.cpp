@@ -391,12 +391,12 @@ void Tfon_wnd::showWidths() {
 
 void Tfon_wnd::showSeparator() { Panel_selcolor->setColor(tcolour(state_.separator)); }
 
-void Tfon_wnd::showLoaded() {
+void Tfon_wnd::showLoaded(GlyphEditor::Replaced how) {
   showStrip();
   showWidths();
   fontpal->setPalette256(state_.paletteStrip);
   Label1->setText(QString::fromStdString(state_.caption));
-  tellEditor(false);
+  tellEditor(how);
 }
 
 void Tfon_wnd::followEdit(const lk::EditArea& area) {
@@ -420,8 +420,8 @@ void Tfon_wnd::followWidths() {
   }
 }
 
-void Tfon_wnd::tellEditor(bool byScan) {
-  if (editor_) editor_->stateReplaced(byScan ? GlyphEditor::Replaced::ByScan : GlyphEditor::Replaced::ByLoad);
+void Tfon_wnd::tellEditor(GlyphEditor::Replaced how) {
+  if (editor_) editor_->stateReplaced(how);
 }
 
 bool Tfon_wnd::editsSettled() {
@@ -470,8 +470,15 @@ void Tfon_wnd::openBytes(std::span<const std::uint8_t> file) {
 }
 
 void Tfon_wnd::savefon(const QString& filename) {
+  // The save loads the font it wrote. The editor's undo steps still apply when
+  // that gives back the strip and widths they were made on, as it does unless
+  // a separator column comes back in another entry.
+  const bool steps = editor_ && editor_->undoStack().count() > 0;
+  const lk::GlyphStrip before = steps ? state_.strip : lk::GlyphStrip();
+  const std::vector<int> widths = steps ? state_.widths : std::vector<int>();
   lk::savefon(state_, toPath(filename), *this);
-  showLoaded();
+  const bool same = steps && state_.widths == widths && state_.strip.sameAs(before);
+  showLoaded(same ? GlyphEditor::Replaced::BySave : GlyphEditor::Replaced::ByLoad);
 }
 
 void Tfon_wnd::rawpixelcopy(const lk::Bitmap& source, lk::Bitmap& target, int x, int y) {
@@ -545,7 +552,7 @@ void Tfon_wnd::showImported() {
   showStrip();
   fontpal->setPalette256(state_.paletteStrip);
   showSeparator();
-  tellEditor(false);
+  tellEditor(GlyphEditor::Replaced::ByLoad);
   // The scan runs as its button's click, an operation of its own.
   running_ = false;
   scanbtn->Click();
@@ -583,9 +590,13 @@ void Tfon_wnd::scanbtnClick(QObject*) {
   if (!operation) return;
   // The list is empty while a "not found" message is up.
   ListBox1->clear();
+  // A scan that finds the widths in hand, as it does on an edited strip,
+  // leaves the editor's steps as they are.
+  const std::vector<int> widths = state_.widths;
+  const std::size_t notKept = state_.widthsNotKept;
   lk::scan(state_, *this);
   showWidths();
-  tellEditor(true);
+  if (state_.widths != widths || state_.widthsNotKept != notKept) tellEditor(GlyphEditor::Replaced::ByScan);
 }
 
 void Tfon_wnd::fontMouseDown(QObject*, Qt::MouseButton, vcl::TShiftState, int X, int Y) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 
+#include "app/glypheditor.h"
 #include "controls/vcl.h"
 #include "core/codepage.h"
 #include "core/conversion.h"
@@ -28,7 +29,6 @@ class TQVR_dragdrop;
 class TQVR_friendlyexception;
 class TShape;
 class StripView;
-class GlyphEditor;
 namespace lk {
 struct EditArea;
 }
@@ -159,12 +159,12 @@ class Tfon_wnd : public QWidget, private lk::Ui {
   void showStrip();
   void showWidths();
   void showSeparator();
-  void showLoaded();
+  void showLoaded(GlyphEditor::Replaced how = GlyphEditor::Replaced::ByLoad);
   void showImported();
   // What an edit of the glyph editor changed.
   void followEdit(const lk::EditArea& area);
   void followWidths();
-  void tellEditor(bool byScan);
+  void tellEditor(GlyphEditor::Replaced how);
   // The save command without its guard: true when the font was saved.
   bool saveCommand();
   // With glyph editor edits not saved yet, asks whether to save them first:

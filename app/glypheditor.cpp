@@ -446,8 +446,14 @@ void GlyphEditor::openAt(std::size_t glyph) {
 }
 
 void GlyphEditor::stateReplaced(Replaced how) {
-  unsavedBeforeScan_ = how == Replaced::ByScan && hasUnsavedEdits();
-  undo_.clear();
+  if (how == Replaced::BySave) {
+    // The file now holds what is shown; an undo makes the font differ again.
+    unsavedBeforeScan_ = false;
+    undo_.setClean();
+  } else {
+    unsavedBeforeScan_ = how == Replaced::ByScan && hasUnsavedEdits();
+    undo_.clear();
+  }
   drag_.reset();
   canvas_->setPreview(std::nullopt);
   // A state the editor cannot edit (a scan that split the strip elsewhere) closes it.

@@ -34,7 +34,9 @@ class GlyphEditor : public QMainWindow, private lk::Ui {
   // How the converter replaced the state: by a load (an open, a drop, the
   // reload of a save) or an import, after which nothing is left unsaved; or
   // by a scan, which keeps the edits in the strip but not their undo steps.
-  enum class Replaced { ByLoad, ByScan };
+  // ByLoad and ByScan end the undo steps; BySave keeps them, for a save whose
+  // font came back as the strip they were made on.
+  enum class Replaced { ByLoad, ByScan, BySave };
   // Runs an editor operation unless the converter runs one: false when it did not run.
   using Runner = std::function<bool(const std::function<void()>&)>;
 

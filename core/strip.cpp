@@ -28,6 +28,20 @@ GlyphStrip GlyphStrip::indexedForm(Bitmap&& indexed) {
   return s;
 }
 
+bool GlyphStrip::sameAs(const GlyphStrip& other) const {
+  if (indexed_ != other.indexed_ || width() != other.width() || height() != other.height() ||
+      palette() != other.palette() || fill_ != other.fill_)
+    return false;
+  for (int y = 0; y < height(); ++y) {
+    const std::uint8_t *a = row(y), *b = other.row(y);
+    if (std::memcmp(a, b, std::size_t(width())) == 0) continue;
+    if (indexed_) return false;
+    for (int x = 0; x < width(); ++x)
+      if (a[x] != b[x] && !fill_[std::size_t(x)]) return false;
+  }
+  return true;
+}
+
 void GlyphStrip::markGlyphColumns(int x, int n) {
   if (!indexed_) std::fill_n(fill_.begin() + x, n, 0);
 }

@@ -63,6 +63,11 @@ class GlyphStrip {
   // Rows y .. y + removed - 1 give way to `inserted`.
   void spliceRows(int y, int removed, const Rows& inserted);
 
+  // Whether the other strip shows and holds the same: form, palette, size and
+  // fill columns, and every index but those of fill columns, which read as
+  // fuchsia whatever they hold. An edit made on one can be undone on the other.
+  bool sameAs(const GlyphStrip& other) const;
+
   Rgb colour(int x, int y) const { return isFillColumn(x) ? kFuchsia : palette()[row(y)[x]]; }
   std::optional<Rgb> colourAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return std::nullopt;

@@ -33,6 +33,7 @@
 #include "controls/Braskbtn.h"
 #include "controls/texts.h"
 #include "controls/vcl.h"
+#include "core/bmp.h"
 #include "core/conversion.h"
 #include "core/edit.h"
 #include "core/fon.h"
@@ -600,15 +601,17 @@ class TestGlyphEditor : public QObject {
     }
   }
 
-  // A scan keeps the edits unsaved but ends their undo steps; a save ends both.
-  void scanAndSave() {
+  // A scan that finds the edited widths and a save whose font comes back as
+  // the same strip keep the undo steps: after the save nothing is unsaved,
+  // and an undo makes the font differ from the file again.
+  void scanAndSaveKeepTheSteps() {
     ScriptedDialogs d;
     auto w = small(d);
     GlyphEditor* e = open(*w, 5);
     act(e, "widerRight")->trigger();
     w->fontMouseDown(nullptr, Qt::LeftButton, {}, 3, 0);  // a separator: fuchsia again after the double-click
     click(w->scanbtn);
-    QCOMPARE(e->undoStack().count(), 0);
+    QCOMPARE(e->undoStack().count(), 1);
     QVERIFY(e->hasUnsavedEdits());
     QCOMPARE(items(w->ListBox1), (QStringList{"3", "3", "4"}));  // the scan finds the edited widths
     d.answers = {file(QStringLiteral("scanned.fon"))};
@@ -616,8 +619,39 @@ class TestGlyphEditor : public QObject {
     QCOMPARE(d.asked, QStringList{QStringLiteral("save *.fon|*.fon")});
     QVERIFY(!e->hasUnsavedEdits());
     QCOMPARE(readAll(file(QStringLiteral("scanned.fon"))).size(), 2 + 2 * (1 + 3 * 4) + 1 + 4 * 4 + 768);
+    QCOMPARE(e->undoStack().count(), 1);
+    key(e, "Ctrl+Z");
+    QCOMPARE(items(w->ListBox1), (QStringList{"3", "2", "4"}));
+    QVERIFY(e->hasUnsavedEdits());
+    key(e, "Ctrl+Y");
+    QVERIFY(!e->hasUnsavedEdits());
     w->close();
     QVERIFY(d.questions.isEmpty());
+  }
+
+  // An imported strip whose separators are in an entry the load would not
+  // give them comes back from its save with other separators: the steps made
+  // on it end, and the font is saved.
+  void aSaveThatChangesTheStripEndsTheSteps() {
+    lk::Bitmap image = lk::Bitmap::indexed(12, kHeight, lk::testing::greys(), 250);
+    for (int k = 0, x0 = 0; k < 3; x0 += kWidths[std::size_t(k)] + 1, ++k)
+      for (int i = 0; i < kWidths[std::size_t(k)] * kHeight; ++i)
+        image.indexRow(i / kWidths[std::size_t(k)])[x0 + i % kWidths[std::size_t(k)]] = std::uint8_t(10 + 20 * k + i);
+    const std::vector<std::uint8_t> bmp = lk::encodeBmp8(image);
+    ScriptedDialogs d;
+    auto w = small(d);
+    d.answers = {writeFile(QStringLiteral("grey250.bmp"), QByteArray(reinterpret_cast<const char*>(bmp.data()), qsizetype(bmp.size())))};
+    click(w->btn_import);
+    QCOMPARE(items(w->ListBox1), (QStringList{"3", "2", "4"}));
+    GlyphEditor* e = open(*w, 5);
+    act(e, "widerRight")->trigger();
+    d.answers = {file(QStringLiteral("grey250.fon"))};
+    key(e, "Ctrl+S");
+    QCOMPARE(items(w->ListBox1), (QStringList{"3", "3", "4"}));
+    QVERIFY(index(*w, 3, 0) != 250);  // the load's separator entry
+    QCOMPARE(e->undoStack().count(), 0);
+    QVERIFY(!e->hasUnsavedEdits());
+    QVERIFY(d.messages.isEmpty());
   }
 
   // A font of another height opened under the editor gets a zoom fitted to it,

@@ -560,6 +560,42 @@ TEST(Area, PixelsTheirBoundsLayoutFromTheColumnOn) {
 }
 
 // The export right after rows were added has them: the header follows the edits.
+// Whether an edit made on one strip can be undone on another: a fill
+// column's index is never shown or written, every other one is.
+TEST(Strips, TheSameForEditsUnlessAShownIndexOrAFillColumnDiffers) {
+  const Palette greys = testing::greys();
+  // Glyph columns 0 .. glyphColumns - 1 with indices 10 y + x, fill columns after them.
+  const auto colourStrip = [&](int glyphColumns = 3) {
+    GlyphStrip s = GlyphStrip::colourForm(4, 2, greys);
+    s.markGlyphColumns(0, glyphColumns);
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x) s.row(y)[x] = std::uint8_t(10 * y + x);
+    return s;
+  };
+  const auto changed = [&](int x, int y) {
+    GlyphStrip s = colourStrip();
+    s.row(y)[x] = 99;
+    return s;
+  };
+  const auto indexedStrip = [&] { return GlyphStrip::indexedForm(4, 2, greys, 7); };
+  const struct {
+    const char* name;
+    GlyphStrip other;
+    bool same;
+  } cases[] = {
+      {"a copy", colourStrip(), true},
+      {"another index in the fill column", changed(3, 1), true},
+      {"another index in a glyph", changed(2, 1), false},
+      {"a fill column more", colourStrip(2), false},
+      {"the indexed form", indexedStrip(), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(colourStrip().sameAs(c.other), c.same) << c.name;
+  GlyphStrip separator = indexedStrip();
+  separator.row(0)[3] = 8;  // in indexed form every index is shown
+  EXPECT_TRUE(indexedStrip().sameAs(indexedStrip()));
+  EXPECT_FALSE(indexedStrip().sameAs(separator));
+}
+
 TEST(Header, ExportAfterAddingRowsHasThem) {
   ConversionState state = start(Form::Colour);
   RecordingUi ui;
