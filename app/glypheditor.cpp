@@ -433,6 +433,8 @@ void GlyphEditor::openAt(std::size_t glyph) {
     // Below the converter window, where the screen has room for it.
     placed_ = true;
     const QRect screen = parentWidget()->screen()->availableGeometry();
+    // On a small screen the window starts no larger than the screen.
+    resize(std::min(width(), screen.width()), std::min(height(), screen.height()));
     const QRect converter = parentWidget()->frameGeometry();
     move(std::clamp(converter.left(), screen.left(), std::max(screen.left(), screen.right() - width())),
          std::clamp(converter.bottom() + 8, screen.top(), std::max(screen.top(), screen.bottom() - height())));

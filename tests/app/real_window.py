@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Starts the real program under a private Xvfb with a font, waits for its
-window, checks a screenshot of it and closes it as a window manager would.
+window, checks a screenshot of it, opens the glyph editor from the keyboard
+and closes the program as a window manager would.
 
 Usage: real_window.py LETTERKILN FONT ARTIFACTS_DIR
 """
@@ -57,16 +58,16 @@ def start_xvfb():
     return xvfb, ":" + number.decode().strip()
 
 
-def find_window(env, timeout=20):
+def find_window(env, title="^Letterkiln$", timeout=20):
     deadline = time.time() + timeout
     while time.time() < deadline:
-        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Letterkiln$"],
+        out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
                              env=env, capture_output=True, text=True)
         ids = out.stdout.split()
         if ids:
             return int(ids[0])
         time.sleep(0.2)
-    raise RuntimeError("no window titled Letterkiln")
+    raise RuntimeError("no window titled " + title)
 
 
 def window_origin(env, wid):
@@ -132,6 +133,17 @@ def main():
                      for r in range(strip.height) for c in range(visible))
         assert whites > 0, "no white glyph pixel shown"
         print("strip shown at (%d, %d) of the window, %d columns checked" % (sx - x, sy - y, visible))
+
+        # Ctrl+E opens the glyph editor, in a window of its own that the
+        # screen (1024 x 768, smaller than the editor's first size) holds whole.
+        subprocess.run(["xdotool", "windowfocus", "--sync", str(wid)], env=env, check=True)
+        subprocess.run(["xdotool", "key", "ctrl+e"], env=env, check=True)
+        editor = find_window(env, "^glyph editor$", timeout=10)
+        ex, ey, ew, eh = window_origin(env, editor)
+        assert ex >= 0 and ey >= 0 and ex + ew <= 1024 and ey + eh <= 768, (ex, ey, ew, eh)
+        subprocess.run(["import", "-window", "root", os.path.join(artifacts, "real_window_editor.png")],
+                       env=env, check=True)
+        print("glyph editor shown at (%d, %d), %d x %d" % (ex, ey, ew, eh))
 
         close_politely(disp, wid)
         try:
