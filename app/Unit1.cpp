@@ -470,6 +470,8 @@ void Tfon_wnd::openBytes(std::span<const std::uint8_t> file) {
 }
 
 void Tfon_wnd::savefon(const QString& filename) {
+  // A refused save leaves the state, and the editor's edits unsaved, as they are.
+  if (!lk::saveAllowed(state_, *this)) return;
   // The save loads the font it wrote. The editor's undo steps still apply when
   // that gives back the strip and widths they were made on, as it does unless
   // a separator column comes back in another entry.

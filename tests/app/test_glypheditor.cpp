@@ -629,6 +629,21 @@ class TestGlyphEditor : public QObject {
     QVERIFY(d.questions.isEmpty());
   }
 
+  // A save the font cannot take (every glyph deleted) writes nothing, says
+  // why, and leaves the edits unsaved with their steps.
+  void aRefusedSaveLeavesTheEditsUnsaved() {
+    ScriptedDialogs d;
+    auto w = small(d);
+    GlyphEditor* e = open(*w, 5);
+    for (int k = 0; k < 3; ++k) act(e, "delete")->trigger();
+    QCOMPARE(w->state().widths.size(), 0u);
+    w->savefon(file(QStringLiteral("nothing.fon")));
+    QCOMPARE(d.messages, QStringList{QString::fromUtf8(lk::messages::noWidthData)});
+    QVERIFY(!QFile::exists(file(QStringLiteral("nothing.fon"))));
+    QCOMPARE(e->undoStack().count(), 3);
+    QVERIFY(e->hasUnsavedEdits());
+  }
+
   // An imported strip whose separators are in an entry the load would not
   // give them comes back from its save with other separators: the steps made
   // on it end, and the font is saved.
