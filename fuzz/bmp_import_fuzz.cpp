@@ -2,12 +2,15 @@
 // when the widths allow it, saved. A file that cannot be decoded whole is
 // "Bitmap image is not valid"; a refused import changes nothing. The same bytes
 // decoded at any depth and taken into a palette: every pixel the lowest entry
-// of exactly its colour, or nothing changed.
+// of exactly its colour, or nothing changed; and decoded from no more bytes
+// than its headers say it uses.
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "core/bmp.h"
 #include "core/errors.h"
 #include "fuzz/import_checks.h"
 
@@ -75,5 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(any.bitsPerPixel == bits && !any.image.empty());
   if (bits == 8) FUZZ_CHECK(sameBitmap(any.image, image));
   checkImportIntoPalette(any.image);
+
+  // An import reads no further than the headers say the image ends, and
+  // decodes the same from what it read.
+  if (const auto used = lk::bmpBytesUsed(file.first(std::min(size, lk::kBmpHeadersBytes)))) {
+    FUZZ_CHECK(*used <= size);
+    FUZZ_CHECK(sameBitmap(lk::decodeBmp(file.first(std::size_t(*used)), lk::BmpPixels::AnyDepth).image, any.image));
+  }
   return 0;
 }
