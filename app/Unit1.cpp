@@ -470,15 +470,14 @@ void Tfon_wnd::openBytes(std::span<const std::uint8_t> file) {
 }
 
 void Tfon_wnd::savefon(const QString& filename) {
-  // A refused save leaves the state, and the editor's edits unsaved, as they are.
-  if (!lk::saveAllowed(state_, *this)) return;
   // The save loads the font it wrote. The editor's undo steps still apply when
   // that gives back the strip and widths they were made on, as it does unless
   // a separator column comes back in another entry.
   const bool steps = editor_ && editor_->undoStack().count() > 0;
   const lk::GlyphStrip before = steps ? state_.strip : lk::GlyphStrip();
   const std::vector<int> widths = steps ? state_.widths : std::vector<int>();
-  lk::savefon(state_, toPath(filename), *this);
+  // A refused save leaves the state, and the editor's edits unsaved, as they are.
+  if (!lk::savefon(state_, toPath(filename), *this)) return;
   const bool same = steps && state_.widths == widths && state_.strip.sameAs(before);
   showLoaded(same ? GlyphEditor::Replaced::BySave : GlyphEditor::Replaced::ByLoad);
 }

@@ -246,8 +246,8 @@ BigArray<std::uint8_t> encodeFont(ConversionState& state, Ui& ui) {
                    [&](int x, int r, int w, std::uint8_t* out) { indexer.row(x, r, w, out); }, &ui);
 }
 
-void savefon(ConversionState& state, const std::string& path, Ui& ui, AfterSave after) {
-  if (!saveAllowed(state, ui)) return;
+bool savefon(ConversionState& state, const std::string& path, Ui& ui, AfterSave after) {
+  if (!saveAllowed(state, ui)) return false;
   struct HidePanel {
     Ui& ui;
     ~HidePanel() { ui.saveFinished(); }
@@ -270,6 +270,7 @@ void savefon(ConversionState& state, const std::string& path, Ui& ui, AfterSave 
   } catch (const std::exception& e) {
     throw SavedButError(messages::savedBut(path, e.what()));
   }
+  return true;
 }
 
 bool exportAllowed(const ConversionState& state, Ui& ui) {

@@ -79,15 +79,16 @@ void loadFont(ConversionState& state, const FonFile& file);
 void showpalette(ConversionState& state, const Palette& palette);
 
 // Saving. saveAllowed tells the user why the state cannot be saved (no width
-// data, more than 255 glyphs, a glyph wider than 255); savefon writes the file
-// (throws cannotCreate(path)) and loads what it wrote again (throws
+// data, more than 255 glyphs, a glyph wider than 255); savefon, unless
+// saveAllowed refuses (false then: nothing written, nothing changed), writes
+// the file (throws cannotCreate(path)) and loads what it wrote again (throws
 // SavedButError when that fails: the file is written). A caller that drops the
 // state afterwards (the command line) only reads the written font's layout
 // back, the same check without a second strip.
 bool saveAllowed(const ConversionState& state, Ui& ui);
 BigArray<std::uint8_t> encodeFont(ConversionState& state, Ui& ui);
 enum class AfterSave { Load, Check };
-void savefon(ConversionState& state, const std::string& path, Ui& ui, AfterSave after = AfterSave::Load);
+bool savefon(ConversionState& state, const std::string& path, Ui& ui, AfterSave after = AfterSave::Load);
 
 // A font made straight from an indexed strip laid out by `widths` (each glyph
 // followed by one separator column), in the strip's own indices and palette,
