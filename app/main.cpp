@@ -3,12 +3,12 @@
 
 #include <memory>
 
-#include "app/Unit1.h"
-#include "app/aboutUnit.h"
+#include "app/converterwindow.h"
+#include "app/aboutbox.h"
 #include "app/pictures.h"
 #include "controls/texts.h"
 #include "controls/vcl.h"
-#include "fontmaker/fontmaker.h"
+#include "fontmaker/fontmakerwindow.h"
 
 int main(int argc, char** argv) {
   // The windows are laid out in pixels and are not scaled to the screen.
@@ -22,24 +22,24 @@ int main(int argc, char** argv) {
 
   // Its exception reporter takes over while it is built, so it covers all
   // that follows.
-  auto fon_wnd = std::make_unique<Tfon_wnd>();
-  QObject::connect(fon_wnd.get(), &Tfon_wnd::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+  auto converter = std::make_unique<ConverterWindow>();
+  QObject::connect(converter.get(), &ConverterWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
-  auto about = std::make_unique<Tabout>();
-  fon_wnd->setAbout(about.get());
+  auto about = std::make_unique<AboutBox>();
+  converter->setAbout(about.get());
 
   // Third, hidden; the font maker button shows it.
-  auto wnd_fontmaker = std::make_unique<Twnd_fontmaker>();
-  fon_wnd->setFontMaker(wnd_fontmaker.get());
+  auto fontMaker = std::make_unique<FontMakerWindow>();
+  converter->setFontMaker(fontMaker.get());
   // "to converter": the maker strip as a font in the converter's palette,
   // loaded there as a file would be.
-  wnd_fontmaker->converterPalette = [w = fon_wnd.get()] { return w->state().fontPalette; };
-  wnd_fontmaker->toConverter = [w = fon_wnd.get()](std::span<const std::uint8_t> file) {
+  fontMaker->converterPalette = [w = converter.get()] { return w->state().fontPalette; };
+  fontMaker->toConverter = [w = converter.get()](std::span<const std::uint8_t> file) {
     w->openBytes(file);
     w->raise();
     w->activateWindow();
   };
 
-  fon_wnd->show();
+  converter->show();
   return app.exec();
 }

@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "app/Unit1.h"
+#include "app/converterwindow.h"
 #include "app/glypheditor.h"
 #include "bench/qt_bench.h"
 #include "tests/support/qt_support.h"
@@ -22,7 +22,7 @@ namespace {
 struct Editor {
   QTemporaryDir dir;
   lk::testing::ScriptedDialogs dialogs;
-  std::unique_ptr<Tfon_wnd> w = std::make_unique<Tfon_wnd>();
+  std::unique_ptr<ConverterWindow> w = std::make_unique<ConverterWindow>();
   GlyphEditor* e = nullptr;
   Editor() {
     w->setArguments({bench::maximalFont(dir)});

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-#include "app/Unit1.h"
+#include "app/converterwindow.h"
 #include "app/stripview.h"
 #include "bench/qt_bench.h"
 #include "controls/vcl.h"
@@ -32,8 +32,8 @@ QTemporaryDir& folder() {
 
 struct Window {
   lk::testing::ScriptedDialogs dialogs;
-  std::unique_ptr<Tfon_wnd> w;
-  Window() : w(std::make_unique<Tfon_wnd>()) {
+  std::unique_ptr<ConverterWindow> w;
+  Window() : w(std::make_unique<ConverterWindow>()) {
     w->setArguments({});
     w->show();
   }

@@ -1,0 +1,131 @@
+// The font maker window, "Font to image": renders characters 33 to 255 of any
+// installed font into a strip with fuchsia separators and saves it as a BMP,
+// or hands it to the converter as a font in the converter's palette.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "controls/texts.h"
+#include "core/image.h"
+#include "fontmaker/render.h"
+#include "fontmaker/style.h"
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QScrollArea;
+class BevelButton;
+class NumberEdit;
+class PushCheckBox;
+
+// The save dialog component: one filter entry, no default extension, no
+// question before overwriting. It runs through the windows' dialogs().
+class TSaveDialog {
+ public:
+  QString Filter;
+  QString FileName;
+
+  // True with FileName set for a chosen name, false for a cancel.
+  bool Execute(QWidget* parent);
+};
+
+class FontMakerWindow : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FontMakerWindow(QWidget* parent = nullptr);
+  ~FontMakerWindow() override;
+
+  QScrollArea* ScrollBox1;
+  QLabel* font;  // the image view of the strip
+  QFrame* Panel1;
+  QComboBox* box_font;
+  QLabel* Label_fontprev;
+  NumberEdit* edit_fontsize;
+  BevelButton* btn_create;
+  BevelButton* btn_save;
+  TSaveDialog SaveDialog1{texts::kBmpFilter, {}};
+  PushCheckBox* box_bold;
+  PushCheckBox* box_underline;
+  // The panel below: how the strip is drawn, and the hand-over.
+  QFrame* Panel2;
+  PushCheckBox* box_smooth;
+  QLabel* Label_ink;
+  NumberEdit* edit_ink;
+  QLabel* Shape_ink;
+  QLabel* Label_paper;
+  NumberEdit* edit_paper;
+  QLabel* Shape_paper;
+  PushCheckBox* box_gradient;
+  NumberEdit* edit_gradient;
+  QLabel* Shape_gradient;
+  BevelButton* btn_toconverter;
+  PushCheckBox* box_outline;
+  NumberEdit* edit_outline;
+  QLabel* Shape_outline;
+  QComboBox* box_outlinewidth;
+  PushCheckBox* box_shadow;
+  NumberEdit* edit_shadow;
+  QLabel* Shape_shadow;
+  QLabel* Label_shadowat;
+  NumberEdit* edit_shadowoffset;
+  QComboBox* box_codepage;
+
+  void FormShow();
+  void box_fontChange();
+  void btn_createClick(QObject* sender);
+  void btn_saveClick(QObject* sender);
+  void box_boldClick();
+  void btn_toconverterClick(QObject* sender);
+
+  // The font the strip is rendered in, shown by Label_fontprev.
+  const lk::maker::MakerFont& previewFont() const { return preview_; }
+  // How the next "make font!" draws: the choices of the lower panel. A colour
+  // or offset text that does not read keeps the last one that did, which its
+  // swatch shows.
+  lk::maker::Style style() const;
+  // The code page whose characters the strip draws, from box_codepage.
+  int codePage() const;
+  // The maker strip; null until the first rendering.
+  const QImage& strip() const { return strip_; }
+  const lk::maker::StripLayout& stripLayout() const { return layout_; }
+
+  // The converter's side of "to converter", set by the program: the palette of
+  // the font it holds (none before a font was loaded there: then the
+  // start-up palette is taken), and the taking of a font's file bytes.
+  std::function<std::optional<lk::Palette>()> converterPalette;
+  std::function<void(std::span<const std::uint8_t> file)> toConverter;
+
+  static QImage createGlyph();       // 17 x 16 on magenta
+  static QImage saveGlyph();         // 15 x 15 on magenta
+  static QImage toConverterGlyph();  // 15 x 15 on magenta
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void buildWindow();
+  void buildStripArea();
+  void buildPanel();
+  void buildStylePanel();
+  void connectHandlers();
+  void connectColour(NumberEdit* edit, QLabel* swatch, lk::Rgb& colour);
+  void applyPreview();
+  void showStrip();
+
+  lk::maker::MakerFont preview_;
+  QImage strip_;
+  lk::maker::StripLayout layout_;
+  QWidget* stripHolder_;
+  // The last colours and offset that read.
+  lk::Rgb ink_, paper_, gradient_, outline_, shadow_;
+  std::pair<int, int> shadowOffset_{1, 1};
+};

@@ -1,0 +1,1013 @@
+// The converter window and the about box, driven through their real controls
+// on the offscreen platform, with real files in a temporary folder. The file
+// dialogs and message boxes answer from a script.
+
+#include <sys/stat.h>
+
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "app/converterwindow.h"
+#include "app/aboutbox.h"
+#include "app/panels.h"
+#include "app/stripview.h"
+#include "controls/alignedtoolbutton.h"
+#include "controls/bevelbutton.h"
+#include "controls/exceptionreporter.h"
+#include "controls/dialogs.h"
+#include "controls/texts.h"
+#include "controls/vcl.h"
+#include "core/conversion.h"
+#include "core/fon.h"
+#include "letterkiln/version.h"
+#include "tests/support/qt_support.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using lk::testing::items;
+using lk::testing::readAll;
+using lk::testing::saveArtifact;
+using lk::testing::ScriptedDialogs;
+
+const QString kSample = QStringLiteral(LK_SAMPLE_FON);
+
+const QString kNoWidthData = QStringLiteral(
+    "there is no width data for this font ! \r"
+    "when you import image click on color you used to split different characters (usualy pink) \r"
+    "then click scan color button and program will calculate widths for you :)\r"
+    "this means you don't need to use 1000 different bitmaps becaue all bitmaps are in one !\r"
+    "\r"
+    "warning !\r"
+    "color you want to use to separate bitmaps must be 100 % same as the one you selected \r"
+    "if color you want to use is rgb(255,0,255) and selected color is rgb(255,1,255)\r"
+    "then even if color is almost same program won't use it because it must be 100 % same !");
+
+// Calls f for every event that reaches the watched object.
+class Watch : public QObject {
+ public:
+  explicit Watch(std::function<void(QEvent*)> f) : f_(std::move(f)) {}
+  bool eventFilter(QObject*, QEvent* e) override {
+    f_(e);
+    return false;
+  }
+
+ private:
+  std::function<void(QEvent*)> f_;
+};
+
+lk::FonLayout layoutOf(const QByteArray& bytes) {
+  return lk::readFon(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+}
+
+QStringList widthsOf(const lk::FonLayout& font) {
+  QStringList w;
+  for (const lk::GlyphRecord& g : font.glyphs) w.append(QString::number(g.width));
+  return w;
+}
+
+QColor colourOf(const TPanel* p) { return vcl::toQColor(p->Color()); }
+QColor qcolour(lk::Rgb c) { return QColor(c.r, c.g, c.b); }
+
+// A BevelButton clicks only with the pointer over it.
+void click(BevelButton* b) {
+  const QPoint centre = b->rect().center();
+  QCursor::setPos(b->mapToGlobal(centre));
+  QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, centre);
+}
+
+void click(AlignedToolButton* b) { QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center()); }
+
+void moveOver(QWidget* w, QPoint p) {
+  QMouseEvent e(QEvent::MouseMove, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::NoButton, Qt::NoButton,
+                Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+// Runs action; when the exception reporter's dialog opens meanwhile, takes
+// its text and closes it. Returns the text, or "(no dialog)".
+QString reported(const std::function<void()>& action) {
+  QString text = QStringLiteral("(no dialog)");
+  QTimer poll;
+  poll.setInterval(10);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!ExceptionReporter::DialogShowing() || !ExceptionReporter::openDialog()) return;
+    text = ExceptionReporter::openMessageBox()->toPlainText();
+    ExceptionReporter::openDialog()->accept();
+  });
+  poll.start();
+  action();
+  return text;
+}
+
+// A picture of the widget as it stands, under test-artifacts/app/.
+bool python(const QString& script, const QStringList& args) {
+  QProcess p;
+  p.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
+  if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+    qWarning("python failed: %s", p.readAllStandardError().constData());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+class TestFonWnd : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir tmp_;
+  QByteArray sampleBytes_;
+  lk::FonLayout sample_;
+
+  QString file(const QString& name) const { return tmp_.filePath(name); }
+
+  // Drops the files of the test folder named `names` on the strip, as a file
+  // manager does: enter, move, drop.
+  void dropFiles(ConverterWindow& w, const QStringList& names) const {
+    QList<QUrl> urls;
+    for (const QString& n : names) urls.append(QUrl::fromLocalFile(file(n)));
+    QMimeData mime;
+    mime.setUrls(urls);
+    const QPoint at = w.ScrollBox1->geometry().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &move);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &drop);
+  }
+
+  // The window answers its dialogs from the script, which must outlive it.
+  std::unique_ptr<ConverterWindow> window(ScriptedDialogs&, const QStringList& args = {}) {
+    auto w = std::make_unique<ConverterWindow>();
+    w->setArguments(args);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get())) qWarning("window not exposed");
+    return w;
+  }
+
+  std::unique_ptr<ConverterWindow> loaded(ScriptedDialogs& dialogs) { return window(dialogs, {kSample}); }
+
+  // The first pixel of the strip with this colour, below row `fromRow`.
+  static QPoint find(const lk::GlyphStrip& strip, lk::Rgb colour, int fromRow = 0) {
+    for (int y = fromRow; y < strip.height(); ++y)
+      for (int x = 0; x < strip.width(); ++x)
+        if (strip.colour(x, y) == colour) return QPoint(x, y);
+    return QPoint(-1, -1);
+  }
+
+  // The viewport of the strip area shows the strip at the scroll position.
+  static void checkViewShowsStrip(ConverterWindow& w) {
+    QScrollBar* bar = w.ScrollBox1->horizontalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    const lk::GlyphStrip& strip = w.state().strip;
+    for (int value : {0, bar->maximum() / 2, bar->maximum()}) {
+      bar->setValue(value);
+      QWidget* viewport = w.ScrollBox1->viewport();
+      QImage shot(viewport->size(), QImage::Format_RGB32);
+      viewport->render(&shot);
+      const int rows = std::min(strip.height(), shot.height());
+      for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+          const lk::Rgb c = strip.colour(x + value, y);
+          if (shot.pixel(x, y) != qRgb(c.r, c.g, c.b))
+            QFAIL(qPrintable(QStringLiteral("scrolled to %1: pixel (%2, %3) differs").arg(value).arg(x).arg(y)));
+        }
+    }
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(tmp_.isValid());
+    sampleBytes_ = readAll(kSample);
+    QVERIFY(!sampleBytes_.isEmpty());
+    sample_ = layoutOf(sampleBytes_);
+    QCOMPARE(int(sample_.glyphs.size()), 94);
+    // Bitmaps written by Pillow: wrong depths, too high, exactly as high as allowed.
+    QVERIFY(python(QStringLiteral(R"(
+import sys
+from PIL import Image
+d = sys.argv[1]
+grey = [v for i in range(256) for v in (i, i, i)]
+Image.new("RGB", (8, 8), (255, 0, 255)).save(d + "/rgb24.bmp")
+Image.new("1", (8, 8), 1).save(d + "/mono.bmp")
+tall = Image.new("P", (10, 256), 0)
+tall.putpalette(grey)
+tall.save(d + "/tall256.bmp")
+ok = Image.new("P", (10, 255), 0)
+ok.putpalette([0, 0, 0, 255, 0, 0] + [0] * 762)
+for y in range(255):
+    ok.putpixel((4, y), 1)
+    ok.putpixel((9, y), 1)
+ok.save(d + "/tall255.bmp")
+wide = ok.resize((2000, 255))
+wide.save(d + "/wide255.bmp")
+Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
+)"),
+                   {tmp_.path()}));
+    QFile text(file(QStringLiteral("notabitmap.bmp")));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("this is not a bitmap\n");
+  }
+
+  void startupState() {
+    ScriptedDialogs d;
+    auto w = window(d);
+    QCOMPARE(w->windowTitle(), QStringLiteral("Letterkiln"));
+    QCOMPARE(w->Label1->text(), QStringLiteral("no file opened !"));
+    QCOMPARE(w->Panel_scancolor->Caption(), QStringLiteral("255,255,255"));
+    QCOMPARE(w->Label_under->Caption(), QStringLiteral("255,255,255"));
+    QCOMPARE(colourOf(w->Panel_selcolor), QColor(255, 0, 255));
+    QCOMPARE(colourOf(w->Panel_clr2), QColor(255, 0, 255));
+    QVERIFY(!w->display->isVisible());
+    QCOMPARE(w->ListBox1->count(), 0);
+    QCOMPARE(w->font->size(), QSize(300, 88));
+    // The built-in palette is shown.
+    const QImage pal = w->fontpal->Picture();
+    QCOMPARE(pal.size(), QSize(256, 1));
+    QCOMPARE(QColor(pal.pixel(0, 0)), QColor(0, 0, 0));
+    QCOMPARE(QColor(pal.pixel(1, 0)), QColor(127, 0, 0));
+    QCOMPARE(QColor(pal.pixel(9, 0)), QColor(255, 255, 255));
+    QCOMPARE(w->Label3->text(), QStringLiteral("saving, pease wait ..."));
+    QVERIFY(!d.unexpected);
+    QVERIFY(d.messages.isEmpty());
+    saveArtifact(w.get(), QStringLiteral("window-startup.png"));
+  }
+
+  void layoutAndResize() {
+    ScriptedDialogs d;
+    auto w = window(d);
+    // The client area of a 652 x 238 window.
+    QCOMPARE(w->size(), QSize(644, 211));
+    QCOMPARE(w->minimumSize(), QSize(562, 211));
+    QCOMPARE(w->maximumHeight(), 211);
+    QCOMPARE(w->Panel1->geometry(), QRect(0, 0, 644, 29));
+    QCOMPARE(w->btn_open->geometry(), QRect(2, 2, 58, 25));
+    QCOMPARE(w->btn_fontmaker->geometry(), QRect(2 + 4 * 58 + 6, 2, 80, 25));
+    QCOMPARE(w->btn_about->geometry(), QRect(644 - 2 - 58, 2, 58, 25));
+    QCOMPARE(w->Label2->pos(), QPoint(323, 2));
+    QCOMPARE(w->fontpal->geometry(), QRect(323, 18, 256, 8));
+    QCOMPARE(w->Label1->geometry(), QRect(0, 29, 644, 13));
+    QCOMPARE(w->Panel2->geometry(), QRect(644 - 90, 42, 90, 211 - 42));
+    QCOMPARE(w->scanbtn->geometry(), QRect(0, 14, 90, 17));
+    QCOMPARE(w->Panel_scancolor->geometry(), QRect(0, 0, 70, 13));
+    QCOMPARE(w->Panel_color2->geometry(), QRect(0, 169 - 13, 90, 13));
+    QCOMPARE(w->ScrollBox1->geometry(), QRect(0, 42, 644 - 90, 211 - 42));
+
+    // Wider: the strip area grows, the about button and the right column move.
+    w->resize(800, 211);
+    QTRY_COMPARE(w->Panel2->geometry(), QRect(800 - 90, 42, 90, 211 - 42));
+    QCOMPARE(w->btn_about->x(), 800 - 2 - 58);
+    QCOMPARE(w->btn_open->x(), 2);
+    QCOMPARE(w->ScrollBox1->width(), 800 - 90);
+    // The height cannot change, nor the width go below the minimum.
+    w->resize(400, 300);
+    QTRY_COMPARE(w->size(), QSize(562, 211));
+
+    // The progress panel takes the bottom of the window when shown.
+    w->display->show();
+    QTRY_COMPARE(w->display->geometry(), QRect(0, 211 - 20, 562, 20));
+    QCOMPARE(w->Label3->geometry(), QRect(2, 2, 130, 16));
+    QCOMPARE(w->progress->geometry(), QRect(132, 2, 562 - 2 - 132, 16));
+  }
+
+  void toolbarButtons_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("hint");
+    QTest::addColumn<QSize>("glyph");
+    QTest::newRow("open") << "btn_open" << "open" << "open font" << QSize(16, 13);
+    QTest::newRow("save") << "btn_save" << "save" << "save font" << QSize(15, 15);
+    QTest::newRow("import") << "btn_import" << "import" << "open bitmap" << QSize(16, 13);
+    QTest::newRow("export") << "btn_export" << "export" << "save bitmap" << QSize(15, 15);
+    QTest::newRow("font maker") << "btn_fontmaker" << "font maker" << "Font maker" << QSize(20, 16);
+    QTest::newRow("about") << "btn_about" << "about" << "" << QSize(16, 16);
+  }
+
+  void toolbarButtons() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, hint);
+    QFETCH(QSize, glyph);
+    ScriptedDialogs d;
+    auto w = window(d);
+    auto* b = w->findChild<AlignedToolButton*>(name);
+    QVERIFY(b);
+    QCOMPARE(b->Caption(), caption);
+    QCOMPARE(b->Hint(), hint);
+    QCOMPARE(b->ShowHint(), !hint.isEmpty());
+    QVERIFY(b->Flat());
+    QCOMPARE(b->height(), 25);
+    QCOMPARE(b->Glyph().size(), glyph);
+    // On fuchsia: both bottom corners are the background.
+    QCOMPARE(QColor(b->Glyph().pixel(0, glyph.height() - 1)), QColor(255, 0, 255));
+    QCOMPARE(QColor(b->Glyph().pixel(glyph.width() - 1, glyph.height() - 1)), QColor(255, 0, 255));
+  }
+
+  void commandLine_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("a font") << QStringList{kSample} << "images : 94 height : 16 pixels";
+    QTest::newRow("only the first argument") << QStringList{kSample, QStringLiteral("/nonexistent")}
+                                             << "images : 94 height : 16 pixels";
+    QTest::newRow("missing file") << QStringList{QStringLiteral("/nonexistent/font.fon"), kSample}
+                                  << "no file opened !";
+    QTest::newRow("a folder") << QStringList{QDir::tempPath()} << "no file opened !";
+    QTest::newRow("no argument") << QStringList{} << "no file opened !";
+  }
+
+  void commandLine() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, caption);
+    ScriptedDialogs d;
+    auto w = window(d, args);
+    QCOMPARE(w->Label1->text(), caption);
+    QVERIFY(d.messages.isEmpty());
+    QVERIFY(d.asked.isEmpty());
+  }
+
+  void openFromButton() {
+    ScriptedDialogs d;
+    auto w = window(d);
+    d.answers = {QString()};  // cancelled
+    click(w->btn_open);
+    QCOMPARE(w->Label1->text(), QStringLiteral("no file opened !"));
+
+    d.answers = {kSample};
+    click(w->btn_open);
+    QCOMPARE(d.asked, (QStringList{"open *.fon|*.fon", "open *.fon|*.fon"}));
+    QCOMPARE(w->Label1->text(), QStringLiteral("images : 94 height : 16 pixels"));
+    QCOMPARE(items(w->ListBox1), widthsOf(sample_));
+    int width = 0;
+    for (const lk::GlyphRecord& g : sample_.glyphs) width += g.width + 1;
+    QCOMPARE(w->font->size(), QSize(width, 16));
+    const QImage pal = w->fontpal->Picture();
+    for (int i = 0; i < 256; ++i) QCOMPARE(QColor(pal.pixel(i, 0)), qcolour(sample_.palette[i]));
+    checkViewShowsStrip(*w);
+    QVERIFY(d.messages.isEmpty());
+    w->ScrollBox1->horizontalScrollBar()->setValue(0);
+    saveArtifact(w.get(), QStringLiteral("window-loaded.png"));
+  }
+
+  void droppedFiles_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("widths");
+    QTest::addColumn<bool>("imported");
+    QTest::newRow("several files: the first") << QStringList{QStringLiteral("sample.fon"), QStringLiteral("two.dat")}
+                                              << "images : 94 height : 16 pixels" << 94 << false;
+    QTest::newRow("not a .fon file") << QStringList{QStringLiteral("two.dat"), QStringLiteral("sample.fon")}
+                                     << "images : 2 height : 3 pixels" << 2 << false;
+    // A dropped picture is imported, as the import button does.
+    QTest::newRow("a bitmap") << QStringList{QStringLiteral("tall255.bmp")} << "no file opened !" << 2 << true;
+    QTest::newRow("a bitmap in capitals") << QStringList{QStringLiteral("TALL.BMP")} << "no file opened !" << 2 << true;
+    // By its name a bitmap, by its content not: opened as a font.
+    QTest::newRow("text named .bmp") << QStringList{QStringLiteral("notabitmap.bmp")}
+                                     << "images : 116 height : 104 pixels" << 1 << false;
+  }
+
+  void droppedFiles() {
+    QFETCH(QStringList, names);
+    QFETCH(QString, caption);
+    QFETCH(int, widths);
+    QFETCH(bool, imported);
+    QFile::remove(file(QStringLiteral("sample.fon")));
+    QVERIFY(QFile::copy(kSample, file(QStringLiteral("sample.fon"))));
+    QFile::remove(file(QStringLiteral("TALL.BMP")));
+    QVERIFY(QFile::copy(file(QStringLiteral("tall255.bmp")), file(QStringLiteral("TALL.BMP"))));
+    // Two glyphs 1 and 2 wide, 3 high, then a palette.
+    QFile two(file(QStringLiteral("two.dat")));
+    QVERIFY(two.open(QIODevice::WriteOnly));
+    two.write(QByteArray("\x02\x03\x01\x01\x02\x03\x02", 7) + QByteArray(6, '\x05') + QByteArray(768, '\x40'));
+    two.close();
+
+    ScriptedDialogs d;
+    auto w = window(d);
+    dropFiles(*w, names);
+    QCOMPARE(w->Label1->text(), caption);
+    QCOMPARE(w->ListBox1->count(), widths);
+    QCOMPARE(w->state().strip.isIndexed(), imported);
+    QVERIFY(d.messages.isEmpty());
+  }
+
+  // A dropped FIFO is neither read to see whether it is a picture nor opened:
+  // either would wait for a writer and hang the window.
+  void aDroppedFifoIsRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("named as a font") << "pipe.fon";
+    QTest::newRow("named as a bitmap") << "pipe.bmp";
+    QTest::newRow("named as a PNG") << "pipe.png";
+  }
+
+  void aDroppedFifoIsRefused() {
+    QFETCH(QString, name);
+    const QString path = file(name);
+    QFile::remove(path);
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    QCOMPARE(reported([&] { dropFiles(*w, {name}); }), "Cannot open file " + path);
+    QCOMPARE(items(w->ListBox1), widthsOf(sample_));
+    QCOMPARE(w->Label1->text(), QStringLiteral("images : 94 height : 16 pixels"));
+    QFile::remove(path);
+  }
+
+  // At the smallest width the palette strip reaches under the about button,
+  // which stays whole on top of it.
+  void aboutButtonStaysWholeAtTheSmallestWidth() {
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    w->resize(w->minimumWidth(), w->height());
+    QCoreApplication::processEvents();
+    QVERIFY(w->fontpal->geometry().intersects(w->btn_about->geometry()));
+    const QImage window = w->grab().toImage();
+    const QImage button = w->btn_about->grab().toImage();
+    const QPoint at = w->btn_about->mapTo(w.get(), QPoint(0, 0));
+    QCOMPARE(window.copy(QRect(at, button.size())).convertToFormat(QImage::Format_RGB32),
+             button.convertToFormat(QImage::Format_RGB32));
+  }
+
+  // Every column of this strip is a separator: the list shows what the scan
+  // keeps, one entry more than a font can hold, and how many more there are.
+  void scanOfAHostileStrip() {
+    ScriptedDialogs d;
+    auto w = window(d);
+    d.answers = {file(QStringLiteral("allseparators.bmp"))};
+    click(w->btn_import);
+    QCOMPARE(w->ListBox1->count(), 257);
+    QCOMPARE(w->ListBox1->item(255)->text(), QStringLiteral("0"));
+    QCOMPARE(w->ListBox1->item(256)->text(), QStringLiteral("... 69744 more"));
+    d.answers = {file(QStringLiteral("never.fon"))};
+    click(w->btn_save);
+    QCOMPARE(d.messages, QStringList{QString::fromStdString(lk::messages::tooManyGlyphs(70000))});
+    QVERIFY(!QFile::exists(file(QStringLiteral("never.fon"))));
+  }
+
+  // A drop and key presses already queued when a save starts wait until it has
+  // ended: the save lets the window repaint, nothing else.
+  void eventsQueuedDuringASaveWaitForIt() {
+    lk::FonWriter out(lk::FontHeader{255, 255}, std::size_t(255) * 255 * 255);
+    for (int k = 0; k < 255; ++k) {
+      std::uint8_t* pixels = out.addGlyph(255);
+      for (int i = 0; i < 255 * 255; ++i) pixels[i] = std::uint8_t((i * 7 + k) % 170);
+    }
+    const std::vector<std::uint8_t> bytes = std::move(out).finish(lk::testing::greys());
+    const QByteArray maximal(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+    const QString one = writeFile(QStringLiteral("one.fon"), QByteArray("\x01\x01\x01\x07", 4) + QByteArray(768, 'x'));
+    ScriptedDialogs d;
+    auto w = window(d, {writeFile(QStringLiteral("maximal.fon"), maximal)});
+    QCOMPARE(w->state().strip.width(), 65280);
+
+    auto* mime = new QMimeData;
+    mime->setUrls({QUrl::fromLocalFile(one)});
+    const QPoint at = w->ScrollBox1->geometry().center();
+    QCoreApplication::postEvent(w.get(), new QDragEnterEvent(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(w.get(), new QDropEvent(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier));
+    for (int i = 0; i < 100; ++i)
+      QCoreApplication::postEvent(w->scanbtn, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+    d.answers = {file(QStringLiteral("maximal-saved.fon"))};
+    click(w->btn_save);
+    QVERIFY(readAll(file(QStringLiteral("maximal-saved.fon"))) == maximal);
+    QCOMPARE(w->state().strip.width(), 65280);
+    QTRY_COMPARE(w->Label1->text(), QStringLiteral("images : 1 height : 1 pixels"));  // the drop, afterwards
+    delete mime;
+  }
+
+  // While an operation shows a message, no other operation starts.
+  void noOperationStartsInsideAnother() {
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    int tried = 0;
+    d.whileMessageShows = [&](const QString&) {
+      if (tried++) return;
+      w->btn_openClick(nullptr);
+      w->btn_saveClick(nullptr);
+      w->btn_exportClick(nullptr);
+      w->btn_importClick(nullptr);
+      w->QVR_dragdrop1filesdropped(1, {kSample});
+      w->fontMouseDown(nullptr, Qt::LeftButton, {}, 0, 0);
+    };
+    d.answers = {file(QStringLiteral("rgb24.bmp"))};
+    click(w->btn_import);  // "what kind of joker are you ? ..."
+    QCOMPARE(d.messages.size(), 1);
+    QCOMPARE(d.asked, QStringList{QStringLiteral("open *.bmp|*.bmp|*.png|*.png")});
+    QCOMPARE(w->Panel_scancolor->Caption(), QStringLiteral("255,255,255"));
+    QVERIFY(!w->state().strip.isIndexed());
+    // Afterwards the window works as before.
+    d.answers = {file(QStringLiteral("tall255.bmp"))};
+    click(w->btn_import);
+    QVERIFY(w->state().strip.isIndexed());
+  }
+
+  // The import into the font's palette: from the import button's context menu;
+  // a bitmap of the sample's palette reversed comes back as the sample.
+  void importIntoTheFontsPalette() {
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    const QString strip = file(QStringLiteral("palette-strip.bmp")), reversed = file(QStringLiteral("reversed.bmp"));
+    d.answers = {strip};
+    click(w->btn_export);
+    QVERIFY(python(QStringLiteral(R"(
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1]).convert("RGB")
+p = im.quantize(colors=256, method=Image.Quantize.MAXCOVERAGE, dither=Image.Dither.NONE)
+p.save(sys.argv[2])
+)"),
+                   {strip, reversed}));
+    QMenu* menu = nullptr;
+    QTimer::singleShot(0, [&] {
+      menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu) menu->actions().first()->trigger(), menu->close();
+    });
+    d.answers = {reversed};
+    emit w->btn_import->customContextMenuRequested(QPoint(5, 5));
+    QVERIFY(menu);
+    QCOMPARE(d.asked.last(), QStringLiteral("open *.bmp|*.bmp|*.png|*.png"));
+    QVERIFY(d.messages.isEmpty());
+    QVERIFY(w->state().strip.isIndexed());
+    QCOMPARE(w->state().strip.palette(), sample_.palette);
+    QCOMPARE(items(w->ListBox1), widthsOf(sample_));
+    d.answers = {file(QStringLiteral("palette-saved.fon"))};
+    click(w->btn_save);
+    QCOMPARE(readAll(file(QStringLiteral("palette-saved.fon"))), sampleBytes_);
+  }
+
+  // The export's second type writes a palette PNG with the BMP's indices; a
+  // dropped PNG is imported; the palette strip saves its colours for paint
+  // programs.
+  void pngAndPaletteFiles() {
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    d.answers = {file(QStringLiteral("as-bmp")), file(QStringLiteral("as-png"))};
+    d.chosenEntries = {0, 1};
+    click(w->btn_export);
+    click(w->btn_export);
+    QCOMPARE(d.asked, (QStringList{"save *.bmp|*.bmp|*.png|*.png", "save *.bmp|*.bmp|*.png|*.png"}));
+    const QImage bmp(file(QStringLiteral("as-bmp.bmp"))), png(file(QStringLiteral("as-png.png")));
+    QCOMPARE(png.format(), QImage::Format_Indexed8);
+    QCOMPARE(png.colorTable(), bmp.colorTable());
+    QCOMPARE(png.size(), bmp.size());
+    for (int y = 0; y < png.height(); ++y)
+      QVERIFY(std::memcmp(png.constScanLine(y), bmp.constScanLine(y), std::size_t(png.width())) == 0);
+
+    dropFiles(*w, {QStringLiteral("as-png.png")});
+    QVERIFY(w->state().strip.isIndexed());
+    QCOMPARE(items(w->ListBox1), widthsOf(sample_));
+
+    QMenu* menu = nullptr;
+    QTimer::singleShot(0, [&] {
+      menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (menu) menu->actions().first()->trigger(), menu->close();
+    });
+    d.answers = {file(QStringLiteral("colours"))};
+    d.chosenEntries = {2};
+    emit w->fontpal->customContextMenuRequested(QPoint(5, 5));
+    QVERIFY(menu);
+    QCOMPARE(d.asked.last(), QStringLiteral("save *.gpl|*.gpl|*.pal|*.pal|*.act|*.act"));
+    const QByteArray act = readAll(file(QStringLiteral("colours.act")));
+    QCOMPARE(act.size(), 768);
+    for (int i = 0; i < 256; ++i)
+      QCOMPARE((lk::Rgb{std::uint8_t(act[3 * i]), std::uint8_t(act[3 * i + 1]), std::uint8_t(act[3 * i + 2])}),
+               sample_.palette[i]);
+    QVERIFY(d.messages.isEmpty());
+  }
+
+  // The strip area scrolls sideways only, by the wheel too, whatever the strip's height.
+  void wheelScrollsSideways() {
+    ScriptedDialogs d;
+    auto w = window(d);
+    d.answers = {file(QStringLiteral("wide255.bmp"))};
+    click(w->btn_import);
+    QCOMPARE(w->font->size(), QSize(2000, 255));
+    QScrollBar* across = w->ScrollBox1->horizontalScrollBar();
+    QScrollBar* down = w->ScrollBox1->verticalScrollBar();
+    QWidget* viewport = w->ScrollBox1->viewport();
+    const QPointF at = viewport->rect().center();
+    for (const QPoint delta : {QPoint(0, -120), QPoint(0, -120), QPoint(0, 120), QPoint(-120, 0)}) {
+      const int before = across->value();
+      QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(viewport, &wheel);
+      QCOMPARE(down->value(), 0);
+      const int moved = delta.x() + delta.y() < 0 ? across->value() - before : before - across->value();
+      QVERIFY2(moved > 0, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(across->value())));
+    }
+    down->setValue(100);
+    QCOMPARE(down->value(), 0);
+  }
+
+  void probesBeforeLoad() {
+    ScriptedDialogs d;
+    auto w = window(d);
+    // No pixel under the pointer: nothing is picked or shown.
+    moveOver(w->font, QPoint(10, 10));
+    QTest::mouseClick(w->font, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QCOMPARE(w->Panel_scancolor->Caption(), QStringLiteral("255,255,255"));
+    QCOMPARE(w->Label_under->Caption(), QStringLiteral("255,255,255"));
+    QCOMPARE(colourOf(w->Panel_selcolor), QColor(255, 0, 255));
+    QCOMPARE(w->state().separator, lk::kFuchsia);
+  }
+
+  void probesOverStrip() {
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    const lk::GlyphStrip& strip = w->state().strip;
+    const lk::Rgb grey{128, 128, 128};
+    const QPoint greyAt = find(strip, grey);
+    QVERIFY(greyAt.x() >= 0);
+    const QPoint separatorAt(sample_.glyphs[0].width, 5);
+
+    // Moving shows the colour under the pointer and picks nothing.
+    moveOver(w->font, greyAt);
+    QCOMPARE(colourOf(w->Panel_clr2), QColor(128, 128, 128));
+    QCOMPARE(w->Label_under->Caption(), QStringLiteral("128,128,128"));
+    QCOMPARE(w->state().separator, lk::kFuchsia);
+    QCOMPARE(w->Panel_scancolor->Caption(), QStringLiteral("255,255,255"));
+
+    // Any button picks the separator colour.
+    QTest::mouseClick(w->font, Qt::RightButton, Qt::ShiftModifier, greyAt);
+    QCOMPARE(w->state().separator, grey);
+    QCOMPARE(colourOf(w->Panel_selcolor), QColor(128, 128, 128));
+    QCOMPARE(w->Panel_scancolor->Caption(), QStringLiteral("128,128,128"));
+
+    // A separator column gives fuchsia back, whatever was shown before.
+    QTest::mouseClick(w->font, Qt::LeftButton, Qt::NoModifier, separatorAt);
+    QCOMPARE(w->state().separator, lk::kFuchsia);
+    QCOMPARE(colourOf(w->Panel_selcolor), QColor(255, 0, 255));
+    QCOMPARE(w->Panel_scancolor->Caption(), QStringLiteral("255,0,255"));
+    moveOver(w->font, separatorAt);
+    QCOMPARE(w->Label_under->Caption(), QStringLiteral("255,0,255"));
+  }
+
+  void scanFromButton() {
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    click(w->scanbtn);
+    QCOMPARE(items(w->ListBox1), widthsOf(sample_));
+    QVERIFY(d.messages.isEmpty());
+
+    // White is in the glyphs but not in the blank top row.
+    const QPoint whiteAt = find(w->state().strip, lk::Rgb{255, 255, 255}, 1);
+    QVERIFY(whiteAt.x() >= 0);
+    QTest::mouseClick(w->font, Qt::LeftButton, Qt::NoModifier, whiteAt);
+    click(w->scanbtn);
+    QCOMPARE(d.messages, QStringList{QStringLiteral("color not found !")});
+    QCOMPARE(w->ListBox1->count(), 0);
+  }
+
+  void saveFromButton() {
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    QStringList seen;  // what the gauge's paints saw
+    Watch watch([&](QEvent* e) {
+      if (e->type() == QEvent::Paint)
+        seen.append(QStringLiteral("%1 %2").arg(w->display->isVisible()).arg(w->Label3->text()));
+    });
+    w->progress->installEventFilter(&watch);
+    d.answers = {file(QStringLiteral("saved.bmp"))};
+    click(w->btn_save);
+    w->progress->removeEventFilter(&watch);
+
+    QCOMPARE(d.asked, QStringList{QStringLiteral("save *.fon|*.fon")});
+    QVERIFY(!seen.isEmpty());
+    QCOMPARE(seen.first(), QStringLiteral("1 saving, pease wait ..."));
+    QVERIFY(!w->display->isVisible());
+    QCOMPARE(w->progress->MaxValue(), 94);
+    QVERIFY(!QFile::exists(file(QStringLiteral("saved.bmp"))));
+    QCOMPARE(readAll(file(QStringLiteral("saved.fon"))), sampleBytes_);
+    QCOMPARE(w->Label1->text(), QStringLiteral("images : 94 height : 16 pixels"));
+    QVERIFY(d.messages.isEmpty());
+  }
+
+  void saveWithoutWidthData() {
+    ScriptedDialogs d;
+    auto w = window(d);
+    click(w->btn_save);
+    QCOMPARE(d.messages, QStringList{kNoWidthData});
+    QVERIFY(d.asked.isEmpty());
+    QCOMPARE(kNoWidthData.count(QLatin1Char('\r')), 8);
+  }
+
+  void exportFromButton() {
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    d.answers = {file(QStringLiteral("strip"))};
+    click(w->btn_export);
+    QCOMPARE(d.asked, QStringList{QStringLiteral("save *.bmp|*.bmp|*.png|*.png")});
+    const QImage bmp(file(QStringLiteral("strip.bmp")));
+    QCOMPARE(bmp.format(), QImage::Format_Indexed8);
+    QCOMPARE(bmp.size(), w->font->size());
+    for (int i = 0; i < 256; ++i) QCOMPARE(QColor(bmp.color(i)), qcolour(sample_.palette[i]));
+    // The first glyph's pixels keep their indices.
+    const lk::GlyphRecord g = sample_.glyphs[0];
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < g.width; ++x)
+        QCOMPARE(int(bmp.pixelIndex(x, y)), int(std::uint8_t(sampleBytes_[qsizetype(g.pixels) + y * g.width + x])));
+    QVERIFY(d.messages.isEmpty());
+  }
+
+  void exportBeforeLoad() {
+    ScriptedDialogs d;
+    auto w = window(d);
+    click(w->btn_export);
+    QCOMPARE(d.messages, QStringList{QStringLiteral("there is no font to export yet, open a font first !")});
+    QVERIFY(d.asked.isEmpty());
+  }
+
+  // Export, edit the bitmap in another program, import, scan, save.
+  void editedBitmapRoundTrip() {
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    const QString bmp = file(QStringLiteral("edit.bmp"));
+    d.answers = {bmp};
+    click(w->btn_export);
+    const lk::GlyphRecord g = sample_.glyphs[1];
+    const int x = sample_.glyphs[0].width + 1 + 1, y = 7;
+    QVERIFY(python(QStringLiteral(R"(
+import sys
+from PIL import Image
+im = Image.open(sys.argv[1])
+assert im.mode in ("P", "L"), im.mode  # a grey ramp palette reads as L
+im.load()
+im.putpixel((int(sys.argv[2]), int(sys.argv[3])), 200)
+im.save(sys.argv[1])
+)"),
+                   {bmp, QString::number(x), QString::number(y)}));
+
+    d.answers = {bmp};
+    click(w->btn_import);
+    QCOMPARE(d.asked.last(), QStringLiteral("open *.bmp|*.bmp|*.png|*.png"));
+    QVERIFY(w->state().strip.isIndexed());
+    const lk::Rgb separator = sample_.palette[lk::nearestEntry(sample_.palette, lk::kFuchsia)];
+    QCOMPARE(w->state().separator, separator);
+    QCOMPARE(colourOf(w->Panel_selcolor), qcolour(separator));
+    QCOMPARE(w->Panel_scancolor->Caption(), QStringLiteral("255,255,255"));  // an import leaves it
+    QCOMPARE(items(w->ListBox1), widthsOf(sample_));
+    QCOMPARE(w->Label1->text(), QStringLiteral("images : 94 height : 16 pixels"));
+    checkViewShowsStrip(*w);
+    w->ScrollBox1->horizontalScrollBar()->setValue(0);
+    saveArtifact(w.get(), QStringLiteral("window-imported.png"));
+
+    d.answers = {file(QStringLiteral("edited.fon"))};
+    click(w->btn_save);
+    QByteArray expected = sampleBytes_;
+    expected[qsizetype(g.pixels) + y * g.width + 1] = char(200);
+    QCOMPARE(readAll(file(QStringLiteral("edited.fon"))), expected);
+    QVERIFY(d.messages.isEmpty());
+  }
+
+  QString writeFile(const QString& name, const QByteArray& bytes) { return lk::testing::writeAll(file(name), bytes); }
+
+  // Seven solid glyphs, red, green, blue, yellow, cyan, maroon and white, 2 x 3.
+  QString sevenSolidGlyphs() {
+    QByteArray font{"\x07\x03"};
+    QByteArray palette(768, '\0');
+    const int colours[7][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {128, 0, 0}, {255, 255, 255}};
+    for (int k = 0; k < 7; ++k) {
+      font.append(char(2)).append(6, char(k + 1));
+      for (int c = 0; c < 3; ++c) palette[3 * (k + 1) + c] = char(colours[k][c]);
+    }
+    return writeFile(QStringLiteral("solid.fon"), font + palette);
+  }
+
+  // Export and import, then save: the font comes back byte for byte.
+  void roundTripThroughTheButtons(ConverterWindow& w, ScriptedDialogs& d, const QString& name) {
+    const QString bmp = file(name + QStringLiteral(".bmp")), saved = file(name + QStringLiteral("-saved.fon"));
+    d.answers = {bmp};
+    click(w.btn_export);
+    d.answers = {bmp};
+    click(w.btn_import);
+    d.answers = {saved};
+    click(w.btn_save);
+    QVERIFY(d.messages.isEmpty());
+  }
+
+  // A font opened after an import of another palette shows, exports and saves
+  // as in a fresh run.
+  void openAfterAnImport() {
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    d.answers = {file(QStringLiteral("tall255.bmp"))};  // black and red
+    click(w->btn_import);
+    QVERIFY(w->state().strip.isIndexed());
+    const QString solid = sevenSolidGlyphs();
+    d.answers = {solid};
+    click(w->btn_open);
+    const QColor expected[7] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, QColor(128, 0, 0), Qt::white};
+    for (int k = 0; k < 7; ++k) {
+      moveOver(w->font, QPoint(3 * k, 1));
+      QCOMPARE(colourOf(w->Panel_clr2), expected[k]);
+    }
+    d.answers = {file(QStringLiteral("solid-window.bmp"))};
+    click(w->btn_export);
+    QProcess cli;
+    cli.start(QStringLiteral(LK_CLI), {QStringLiteral("export"), solid, file(QStringLiteral("solid-cli.bmp"))});
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitCode(), 0);
+    QCOMPARE(readAll(file(QStringLiteral("solid-window.bmp"))), readAll(file(QStringLiteral("solid-cli.bmp"))));
+    d.answers = {file(QStringLiteral("solid-saved.fon"))};
+    click(w->btn_save);
+    QCOMPARE(readAll(file(QStringLiteral("solid-saved.fon"))), readAll(solid));
+    QVERIFY(d.messages.isEmpty());
+  }
+
+  // The sample's palette is a grey ramp whose entry nearest to fuchsia, grey
+  // 170, glyphs may use: with it in the top row of "A" the road must not split "A".
+  void separatorGreyInTheTopRow() {
+    QByteArray font = sampleBytes_;
+    const lk::GlyphRecord a = sample_.glyphs['A' - 33];
+    font[qsizetype(a.pixels)] = font[qsizetype(a.pixels) + 1] = char(170);
+    ScriptedDialogs d;
+    auto w = window(d, {writeFile(QStringLiteral("a170.fon"), font)});
+    roundTripThroughTheButtons(*w, d, QStringLiteral("a170"));
+    QCOMPARE(readAll(file(QStringLiteral("a170-saved.fon"))), font);
+    QCOMPARE(w->ListBox1->count(), 94);
+  }
+
+  // Black at entries 0, 1 and 200: open and save, and the road through a BMP,
+  // keep every index.
+  void repeatedColoursKeepTheirIndices() {
+    QByteArray palette(768, '\0');
+    palette[15] = palette[16] = palette[17] = char(255);  // entry 5 white
+    const QByteArray font = QByteArray("\x02\x02\x03", 3) + QByteArray("\x00\x01\xc8\x05\xc8\x01", 6) +
+                            QByteArray("\x02\xc8\x00\x05\x01", 5) + palette;
+    ScriptedDialogs d;
+    auto w = window(d, {writeFile(QStringLiteral("black.fon"), font)});
+    d.answers = {file(QStringLiteral("black-plain.fon"))};
+    click(w->btn_save);
+    QCOMPARE(readAll(file(QStringLiteral("black-plain.fon"))), font);
+    roundTripThroughTheButtons(*w, d, QStringLiteral("black"));
+    QCOMPARE(readAll(file(QStringLiteral("black-saved.fon"))), font);
+  }
+
+  void importMessages_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QStringList>("widths");
+    const QString joker = QStringLiteral(
+        "what kind of joker are you ? did you realy think i won't notice that this is not 8-bit bitmap ?");
+    QTest::newRow("24-bit") << "rgb24.bmp" << joker << QStringList{};
+    QTest::newRow("1-bit") << "mono.bmp" << joker << QStringList{};
+    QTest::newRow("256 high")
+        << "tall256.bmp" << "please note that max height is 255 pixels, and your image is 256 pixels height."
+        << QStringList{};
+    QTest::newRow("255 high") << "tall255.bmp" << "" << QStringList{"4", "4"};
+  }
+
+  void importMessages() {
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QFETCH(QStringList, widths);
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    d.answers = {file(name)};
+    click(w->btn_import);
+    QCOMPARE(d.messages, message.isEmpty() ? QStringList{} : QStringList{message});
+    if (message.isEmpty()) {
+      QCOMPARE(items(w->ListBox1), widths);
+      QCOMPARE(w->font->size(), QSize(10, 255));
+      QCOMPARE(w->state().separator, (lk::Rgb{255, 0, 0}));
+    } else {
+      // Nothing has changed.
+      QCOMPARE(items(w->ListBox1), widthsOf(sample_));
+      QVERIFY(!w->state().strip.isIndexed());
+      QCOMPARE(w->state().separator, lk::kFuchsia);
+      QCOMPARE(QColor(w->fontpal->Picture().pixel(200, 0)), qcolour(sample_.palette[200]));
+    }
+  }
+
+  void errorsReachReporter_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("error");
+    const QString missing = QStringLiteral("/nonexistent/missing");
+    QTest::newRow("open a missing font") << "btn_open" << missing + ".fon" << "Cannot open file " + missing + ".fon";
+    QTest::newRow("import a missing bitmap") << "btn_import" << missing + ".bmp"
+                                             << "Cannot open file " + missing + ".bmp";
+    QTest::newRow("import no bitmap") << "btn_import" << "notabitmap.bmp" << "Bitmap image is not valid";
+    QTest::newRow("save where no folder is") << "btn_save" << missing + ".fon"
+                                            << "Cannot create file " + missing + ".fon";
+    QTest::newRow("export where no folder is") << "btn_export" << missing << "Cannot create file " + missing + ".bmp";
+  }
+
+  void errorsReachReporter() {
+    QFETCH(QString, button);
+    QFETCH(QString, answer);
+    QFETCH(QString, error);
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    d.answers = {answer.startsWith(QLatin1Char('/')) ? answer : file(answer)};
+    const QString text = reported([&] { click(w->findChild<AlignedToolButton*>(button)); });
+    QCOMPARE(text, error);
+    QVERIFY(!w->display->isVisible());
+    QCOMPARE(items(w->ListBox1), widthsOf(sample_));
+    QCOMPARE(w->Label1->text(), QStringLiteral("images : 94 height : 16 pixels"));
+  }
+
+  void rawpixelcopyChecks_data() {
+    QTest::addColumn<bool>("sourceIndexed");
+    QTest::addColumn<bool>("targetIndexed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("from true colour") << false << true << "rawpixelcopy from error, not 8 bit image!";
+    QTest::newRow("to true colour") << true << false << "rawpixelcopy to error, not 8 bit image!";
+    QTest::newRow("both true colour") << false << false << "rawpixelcopy from error, not 8 bit image!";
+    QTest::newRow("both 8-bit") << true << true << "";
+  }
+
+  void rawpixelcopyChecks() {
+    QFETCH(bool, sourceIndexed);
+    QFETCH(bool, targetIndexed);
+    QFETCH(QString, message);
+    ScriptedDialogs d;
+    auto w = window(d);
+    const lk::Palette pal{};
+    const lk::Bitmap source = sourceIndexed ? lk::Bitmap::indexed(2, 2, pal, 7) : lk::Bitmap::rgb(2, 2, lk::kFuchsia);
+    lk::Bitmap target = targetIndexed ? lk::Bitmap::indexed(4, 4, pal, 0) : lk::Bitmap::rgb(4, 4, lk::kFuchsia);
+    w->rawpixelcopy(source, target, 1, 2);
+    QCOMPARE(d.messages, message.isEmpty() ? QStringList{} : QStringList{message});
+    if (message.isEmpty()) {
+      QCOMPARE(int(target.indexRow(2)[1]), 7);
+      QCOMPARE(int(target.indexRow(3)[2]), 7);
+      QCOMPARE(int(target.indexRow(1)[1]), 0);
+    }
+  }
+
+  void aboutBox() {
+    ScriptedDialogs d;
+    auto w = window(d);
+    AboutBox about;
+    w->setAbout(&about);
+    const QStringList lines = AboutBox::text().split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 15);
+    QCOMPARE(lines[0], QStringLiteral("Letterkiln"));
+    QVERIFY2(lines[1].contains(QStringLiteral(" " LETTERKILN_VERSION ",")), qPrintable(lines[1]));
+    for (int i = 1; i < 15; ++i) QVERIFY2(lines[i].endsWith(QLatin1Char(' ')), qPrintable(lines[i]));
+    for (int i : {3, 6, 10}) QCOMPARE(lines[i], QStringLiteral(" "));
+    QVERIFY(!AboutBox::text().contains(QLatin1Char('@')));
+    QCOMPARE(about.windowTitle(), QStringLiteral("about"));
+    QCOMPARE(about.size(), QSize(382, 233));
+    QCOMPARE(about.Braskbtn1->geometry(), QRect(296, 207, 83, 23));
+    QCOMPARE(about.Braskbtn1->Caption(), QStringLiteral("OK"));
+    QCOMPARE(about.Image1->geometry(), QRect(3, 3, 32, 32));
+    QCOMPARE(about.Label1->pos(), QPoint(42, 3));
+    saveArtifact(&about, QStringLiteral("about.png"));
+
+    // Opened twice: each time the same box, modal, focus on OK, closed by OK.
+    for (int round = 0; round < 2; ++round) {
+      bool wasShown = false;
+      QTimer::singleShot(0, &about, [&] {
+        wasShown = about.isVisible() && about.isModal() && QApplication::activeModalWidget() == &about;
+        QTRY_VERIFY(about.Braskbtn1->hasFocus());
+        click(about.Braskbtn1);
+      });
+      QTimer failsafe;
+      QObject::connect(&failsafe, &QTimer::timeout, &about, &QDialog::reject);
+      failsafe.start(5000);
+      click(w->btn_about);
+      QVERIFY(wasShown);
+      QCOMPARE(about.result(), int(QDialog::Accepted));
+      QVERIFY(!about.isVisible());
+    }
+  }
+
+  void fontMakerButtonAndClose() {
+    ScriptedDialogs d;
+    auto w = window(d);
+    QWidget maker;
+    click(w->btn_fontmaker);  // none registered yet: nothing happens
+    w->setFontMaker(&maker);
+    click(w->btn_fontmaker);
+    QVERIFY(maker.isVisible());
+    QSignalSpy closed(w.get(), &ConverterWindow::closed);
+    QVERIFY(w->close());
+    QCOMPARE(closed.count(), 1);
+  }
+};
+
+int main(int argc, char** argv) {
+  vcl::Application app(argc, argv);
+  app.setTitle(texts::kTitle);  // as the program's start-up does
+  TestFonWnd test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "converterwindow_test.moc"

@@ -1,0 +1,725 @@
+// The glyph editor, driven through its real controls and the converter
+// window's on the offscreen platform, with real files in a temporary folder.
+// The converter's dialogs answer from a script.
+
+#include <QAction>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+#include <QScrollArea>
+#include <QStatusBar>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+#include "app/converterwindow.h"
+#include "app/glypheditor.h"
+#include "app/panels.h"
+#include "app/stripview.h"
+#include "controls/alignedtoolbutton.h"
+#include "controls/bevelbutton.h"
+#include "controls/texts.h"
+#include "controls/vcl.h"
+#include "core/bmp.h"
+#include "core/conversion.h"
+#include "core/edit.h"
+#include "core/fon.h"
+#include "core/messages.h"
+#include "tests/support/qt_support.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using lk::testing::items;
+using lk::testing::numbers;
+using lk::testing::readAll;
+using lk::testing::saveArtifact;
+using lk::testing::ScriptedDialogs;
+
+const QString kSample = QStringLiteral(LK_SAMPLE_FON);
+
+// Three glyphs 3, 2 and 4 wide, 4 high, in greys: pixel i of glyph k is
+// entry 10 + 20 k + i. The strip: glyphs at columns 0, 4 and 7, separators at 3, 6 and 11.
+const std::vector<int> kWidths = {3, 2, 4};
+constexpr int kHeight = 4;
+QByteArray smallFont(const std::vector<int>& widths = kWidths, int height = kHeight) {
+  std::size_t bytes = 0;
+  for (int w : widths) bytes += std::size_t(w * height);
+  lk::FonWriter out(lk::FontHeader{std::uint8_t(widths.size()), std::uint8_t(height)}, bytes);
+  for (std::size_t k = 0; k < widths.size(); ++k) {
+    std::uint8_t* p = out.addGlyph(std::uint8_t(widths[k]));
+    for (int i = 0; i < widths[k] * height; ++i) p[i] = std::uint8_t(10 + 20 * k + std::size_t(i));
+  }
+  const std::vector<std::uint8_t> file = std::move(out).finish(lk::testing::greys());
+  return QByteArray(reinterpret_cast<const char*>(file.data()), qsizetype(file.size()));
+}
+
+int index(const ConverterWindow& w, int x, int y) { return w.state().strip.row(y)[x]; }
+
+// Collects the rectangles painted in a widget.
+class PaintWatch : public QObject {
+ public:
+  explicit PaintWatch(QWidget* w) { w->installEventFilter(this); }
+  QRegion painted;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(e)->region();
+    return false;
+  }
+};
+
+void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, buttons, modifiers);
+  QApplication::sendEvent(w, &e);
+}
+
+// Runs action; meanwhile answers the first modal dialog that opens by f.
+void whileModal(const std::function<void()>& action, const std::function<void(QWidget*)>& f) {
+  bool answered = false;
+  QTimer poll;
+  poll.setInterval(5);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) modal = QApplication::activePopupWidget();
+    if (!modal || answered) return;
+    answered = true;
+    f(modal);
+  });
+  poll.start();
+  action();
+  QVERIFY(answered);
+}
+
+// The new glyph's width, as a user types it.
+void answerWidth(int width, const std::function<void()>& action, int* shown = nullptr) {
+  whileModal(action, [&](QWidget* modal) {
+    auto* box = modal->findChild<QSpinBox*>(QStringLiteral("widthBox"));
+    QVERIFY(box);
+    if (shown) *shown = box->value();
+    box->setValue(width);
+    static_cast<QDialog*>(modal)->accept();
+  });
+}
+
+}  // namespace
+
+class TestGlyphEditor : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir tmp_;
+
+  QString file(const QString& name) const { return tmp_.filePath(name); }
+  QString writeFile(const QString& name, const QByteArray& bytes) { return lk::testing::writeAll(file(name), bytes); }
+
+  std::unique_ptr<ConverterWindow> window(ScriptedDialogs&, const QString& font) {
+    auto w = std::make_unique<ConverterWindow>();
+    w->setArguments(font.isEmpty() ? QStringList{} : QStringList{font});
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w.get())) qWarning("window not exposed");
+    return w;
+  }
+  std::unique_ptr<ConverterWindow> small(ScriptedDialogs& d) { return window(d, writeFile(QStringLiteral("small.fon"), smallFont())); }
+
+  // The editor opened by a double-click on glyph `glyph` of the small font.
+  static GlyphEditor* open(ConverterWindow& w, int x = 5) {
+    QTest::mouseDClick(w.font, Qt::LeftButton, Qt::NoModifier, QPoint(x, 1));
+    GlyphEditor* e = w.editor();
+    // The offscreen platform may give the converter its activation back after
+    // the double-click's last events; the keys go to the active window.
+    for (int i = 0; e && i < 100 && QApplication::activeWindow() != e; ++i) {
+      e->activateWindow();
+      QTest::qWait(5);
+    }
+    if (e && QApplication::activeWindow() != e) qWarning("editor not active");
+    return e;
+  }
+
+  static QAction* act(GlyphEditor* e, const char* name) { return e->findChild<QAction*>(QLatin1String(name)); }
+  static QPoint at(GlyphEditor* e, int x, int y) { return e->canvas()->widgetRect(QRect(x, y, 1, 1)).center(); }
+  static void press(GlyphEditor* e, int x, int y, Qt::MouseButton b = Qt::LeftButton,
+                    Qt::KeyboardModifiers m = Qt::NoModifier) {
+    mouse(e->canvas(), QEvent::MouseButtonPress, at(e, x, y), b, b, m);
+  }
+  static void drag(GlyphEditor* e, int x, int y, Qt::MouseButton b = Qt::LeftButton) {
+    mouse(e->canvas(), QEvent::MouseMove, at(e, x, y), Qt::NoButton, b);
+  }
+  static void release(GlyphEditor* e, int x, int y, Qt::MouseButton b = Qt::LeftButton) {
+    mouse(e->canvas(), QEvent::MouseButtonRelease, at(e, x, y), b, Qt::NoButton);
+  }
+  static void key(QWidget* w, const char* sequence) {
+    const QKeySequence k = QKeySequence::fromString(QLatin1String(sequence));
+    QTest::keyClick(w, k[0].key(), k[0].keyboardModifiers());
+  }
+  // What the converter's window shows on the screen at a pixel of its strip.
+  static QRgb shown(ConverterWindow& w, int x, int y) {
+    QCoreApplication::processEvents();
+    const QPoint at = w.font->mapTo(&w, QPoint(x, y));
+    return w.windowHandle()->screen()->grabWindow(w.winId(), at.x(), at.y(), 1, 1).toImage().pixel(0, 0);
+  }
+  static QRgb grey(int v) { return qRgb(v, v, v); }
+
+ private slots:
+  void initTestCase() { QVERIFY(tmp_.isValid()); }
+
+  // A double-click on a glyph, the strip's context menu and Ctrl+E open the
+  // editor; the presses of the double-click pick the separator colour as before.
+  void opensFromTheConverter() {
+    ScriptedDialogs d;
+    auto w = small(d);
+    GlyphEditor* e = open(*w, 5);
+    QVERIFY(e && e->isVisible());
+    QCOMPARE(e->currentGlyph(), std::optional<std::size_t>(1));
+    QCOMPARE(w->Panel_scancolor->Caption(), QStringLiteral("33,33,33"));  // pixel (5, 1): glyph 1, entry 30 + 2 + 1
+    // The font's height fills the view.
+    const int room = e->canvasArea()->viewport()->height() - GlyphCanvas::kBand;
+    QVERIFY2(e->zoom() * kHeight <= room && (e->zoom() == 32 || (e->zoom() + 1) * kHeight > room - 20),
+             qPrintable(QString::number(e->zoom())));
+    QCOMPARE(e->glyphList()->currentIndex().row(), 1);
+    QCOMPARE(e->glyphList()->model()->data(e->glyphList()->model()->index(2, 1)).toInt(), 35);
+    QCOMPARE(e->glyphList()->model()->data(e->glyphList()->model()->index(2, 3)).toInt(), 4);
+    e->close();
+
+    // The context menu, at the glyph under the pointer.
+    whileModal(
+        [&] {
+          QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(8, 2), w->font->mapToGlobal(QPoint(8, 2)));
+          QApplication::sendEvent(w->font, &menu);
+        },
+        [](QWidget* popup) {
+          QVERIFY(qobject_cast<QMenu*>(popup));
+          QCOMPARE(static_cast<QMenu*>(popup)->actions().first()->text(), QStringLiteral("edit glyphs ..."));
+          QTest::keyClick(popup, Qt::Key_Down);
+          QTest::keyClick(popup, Qt::Key_Return);
+        });
+    QVERIFY(e->isVisible());
+    QCOMPARE(e->currentGlyph(), std::optional<std::size_t>(2));
+    e->close();
+
+    // Ctrl+E: at the glyph picked in the width list.
+    w->ListBox1->setCurrentRow(0);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QTest::keyClick(w.get(), Qt::Key_E, Qt::ControlModifier);
+    QVERIFY(e->isVisible());
+    QCOMPARE(e->currentGlyph(), std::optional<std::size_t>(0));
+    QVERIFY(d.messages.isEmpty());
+    QVERIFY(d.questions.isEmpty());
+    saveArtifact(e, QStringLiteral("editor-opened.png"));
+  }
+
+  void refusesWhatItCannotEdit() {
+    ScriptedDialogs d;
+    auto w = window(d, QString());
+    w->openEditor();
+    QCOMPARE(d.messages, QStringList{QString::fromUtf8(lk::messages::nothingToEdit)});
+    QVERIFY(!w->editor());
+  }
+
+  // A drag draws a line without gaps, left in the primary entry, right in the
+  // secondary; a stroke is one undo step; the converter shows it at once.
+  void pencilStrokes() {
+    ScriptedDialogs d;
+    auto w = small(d);
+    GlyphEditor* e = open(*w, 8);
+    e->setEntries(200, 100);
+    press(e, 7, 0);
+
+    drag(e, 10, 3);  // one move across the glyph: the line fills the gap
+    drag(e, 10, 0);
+    release(e, 10, 0);
+    for (auto [x, y] : {std::pair{7, 0}, {8, 1}, {9, 2}, {10, 3}, {10, 2}, {10, 1}, {10, 0}}) {
+      QCOMPARE(index(*w, x, y), 200);
+      QCOMPARE(shown(*w, x, y), grey(200));
+    }
+    QCOMPARE(index(*w, 8, 0), 51);  // untouched
+    QCOMPARE(e->undoStack().count(), 1);
+    // The right button, over the separator column and into the next glyph:
+    // only the glyph where the stroke began is painted.
+    press(e, 5, 2, Qt::RightButton);
+    drag(e, 8, 2, Qt::RightButton);
+    release(e, 8, 2, Qt::RightButton);
+    QCOMPARE(index(*w, 4, 2), 34);
+    QCOMPARE(index(*w, 5, 2), 100);
+    QCOMPARE(w->state().strip.isFillColumn(6), true);
+    QCOMPARE(index(*w, 7, 2), 58);
+    QCOMPARE(e->undoStack().count(), 2);
+    saveArtifact(e, QStringLiteral("editor-strokes.png"));
+
+    // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y.
+    key(e, "Ctrl+Z");
+    QCOMPARE(index(*w, 5, 2), 35);
+    key(e, "Ctrl+Z");
+    QCOMPARE(index(*w, 9, 2), 60);
+    QCOMPARE(shown(*w, 9, 2), grey(60));
+    key(e, "Ctrl+Shift+Z");
+    QCOMPARE(index(*w, 9, 2), 200);
+    key(e, "Ctrl+Y");
+    QCOMPARE(index(*w, 5, 2), 100);
+    QVERIFY(!act(e, "redo")->isEnabled());
+  }
+
+  void paletteAndPickers() {
+    ScriptedDialogs d;
+    auto w = small(d);
+    GlyphEditor* e = open(*w, 1);
+    PaletteGrid* grid = e->paletteGrid();
+    QTest::mouseClick(grid, Qt::LeftButton, Qt::NoModifier, grid->cellRect(37).center());
+    QTest::mouseClick(grid, Qt::RightButton, Qt::NoModifier, grid->cellRect(250).center());
+    QCOMPARE(e->primary(), 37);
+    QCOMPARE(e->secondary(), 250);
+    QVERIFY2(e->primaryLabel()->text().endsWith(QStringLiteral("primary : 37 (37,37,37)")), qPrintable(e->primaryLabel()->text()));
+    QVERIFY(e->secondaryLabel()->text().endsWith(QStringLiteral("secondary : 250 (250,250,250)")));
+    // Alt+click picks with any tool; the eyedropper's right button the secondary.
+    press(e, 2, 3, Qt::LeftButton, Qt::AltModifier);
+    release(e, 2, 3);
+    QCOMPARE(e->primary(), 21);
+    e->setTool(GlyphEditor::Tool::Eyedropper);
+    press(e, 4, 0, Qt::RightButton);
+    release(e, 4, 0, Qt::RightButton);
+    QCOMPARE(e->secondary(), 30);
+    press(e, 3, 0);  // a separator: the entry nearest to fuchsia
+    release(e, 3, 0);
+    QCOMPARE(e->primary(), lk::nearestEntry(lk::testing::greys(), lk::kFuchsia));
+    QCOMPARE(e->undoStack().count(), 0);
+    // The pickers set; the fill and the rectangle write their entries.
+    e->setEntries(1, 2);
+    act(e, "fill")->trigger();
+    press(e, 0, 0);
+    release(e, 0, 0);
+    QCOMPARE(index(*w, 0, 0), 1);
+    QCOMPARE(index(*w, 1, 0), 11);  // every pixel of the sample differs: a region of one
+    act(e, "rectangle")->trigger();
+    press(e, 8, 1, Qt::RightButton);
+    drag(e, 12, 2, Qt::RightButton);
+    release(e, 12, 2, Qt::RightButton);
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 7; x <= 10; ++x) QCOMPARE(index(*w, x, y), (y == 1 || y == 2) && x >= 8 ? 2 : 50 + (y * 4) + (x - 7));
+    QCOMPARE(e->undoStack().count(), 2);
+  }
+
+  // The glyph operations: the converter's width list, caption and strip follow
+  // each one, its undo and its redo.
+  void glyphOperationsFollowedByTheConverter() {
+    ScriptedDialogs d;
+    auto w = small(d);
+    GlyphEditor* e = open(*w, 5);
+    e->setEntries(200, 100);
+    struct Step {
+      const char* action;
+      int width;  // for the dialog of an insertion
+      QStringList widths;
+      QString caption;
+    };
+    const QString three = QStringLiteral("images : 3 height : 4 pixels");
+    const QList<Step> steps = {
+        {"widerRight", 0, {"3", "3", "4"}, three},
+        {"insertAfter", 2, {"3", "3", "2", "4"}, QStringLiteral("images : 4 height : 4 pixels")},
+        {"duplicate", 0, {"3", "3", "2", "2", "4"}, QStringLiteral("images : 5 height : 4 pixels")},
+        {"moveLeft", 0, {"3", "3", "2", "2", "4"}, QStringLiteral("images : 5 height : 4 pixels")},
+        {"delete", 0, {"3", "3", "2", "4"}, QStringLiteral("images : 4 height : 4 pixels")},
+        {"addTop", 0, {"3", "3", "2", "4"}, QStringLiteral("images : 4 height : 5 pixels")},
+        {"narrowerLeft", 0, {"3", "3", "1", "4"}, QStringLiteral("images : 4 height : 5 pixels")},
+    };
+    QList<lk::ConversionState> states{w->state()};
+    for (const Step& s : steps) {
+      if (QByteArray(s.action).startsWith("insert")) {
+        int shown = -1;
+        answerWidth(s.width, [&] { act(e, s.action)->trigger(); }, &shown);
+        QCOMPARE(shown, 3);  // the current glyph's width
+      } else {
+        act(e, s.action)->trigger();
+      }
+      QCOMPARE(items(w->ListBox1), s.widths);
+      QCOMPARE(w->Label1->text(), s.caption);
+      QCOMPARE(w->font->size(), QSize(w->state().strip.width(), w->state().strip.height()));
+      states.append(w->state());
+    }
+    QCOMPARE(e->undoStack().count(), steps.size());
+    QCOMPARE(e->currentGlyph(), std::optional<std::size_t>(2));
+    // The new rows are in the strip view, in the secondary entry; the separators go on.
+    QCOMPARE(shown(*w, 0, 0), grey(100));
+    QCOMPARE(shown(*w, 3, 0), qRgb(255, 0, 255));
+    saveArtifact(e, QStringLiteral("editor-operations.png"));
+    saveArtifact(w.get(), QStringLiteral("editor-operations-converter.png"));
+    for (qsizetype i = steps.size(); i-- > 0;) {
+      act(e, "undo")->trigger();
+      QCOMPARE(items(w->ListBox1), numbers(states[i].widths));
+      QCOMPARE(w->Label1->text(), QString::fromStdString(states[i].caption));
+      QVERIFY(lk::testing::sameState(w->state(), states[i]));
+    }
+    QVERIFY(!e->hasUnsavedEdits());
+    for (qsizetype i = 0; i < steps.size(); ++i) act(e, "redo")->trigger();
+    QVERIFY(lk::testing::sameState(w->state(), states.last()));
+    QVERIFY(d.messages.isEmpty());
+  }
+
+  // Copy, paste and the pixel shifts, each one step.
+  void copyPasteShiftAndClear() {
+    ScriptedDialogs d;
+    auto w = small(d);
+    GlyphEditor* e = open(*w, 8);
+    e->setEntries(200, 100);
+    QVERIFY(!act(e, "paste")->isEnabled());
+    act(e, "copy")->trigger();
+    e->setCurrentGlyph(0);
+    act(e, "paste")->trigger();
+    QCOMPARE(items(w->ListBox1), (QStringList{"4", "2", "4"}));
+    QCOMPARE(index(*w, 0, 0), 50);
+    QCOMPARE(index(*w, 8, 0), 50);
+    act(e, "shiftRight")->trigger();
+    QCOMPARE(index(*w, 0, 0), 100);
+    QCOMPARE(index(*w, 1, 0), 50);
+    act(e, "clear")->trigger();
+    QCOMPARE(index(*w, 1, 3), 100);
+    QCOMPARE(e->undoStack().count(), 3);
+  }
+
+  // An operation that would pass a limit says why, in a message box, and
+  // changes nothing.
+  void limitsRefusedWithAMessage() {
+    ScriptedDialogs d;
+    auto w = window(d, writeFile(QStringLiteral("wide.fon"), smallFont({255, 1}, 255)));
+    GlyphEditor* e = open(*w, 3);
+    const lk::ConversionState before = w->state();
+    act(e, "widerLeft")->trigger();
+    act(e, "addBottom")->trigger();
+    QCOMPARE(d.messages, (QStringList{QString::fromStdString(lk::messages::widthLimit(256)),
+                                      QString::fromStdString(lk::messages::heightLimit(256))}));
+    QVERIFY(lk::testing::sameState(w->state(), before));
+    QCOMPARE(e->undoStack().count(), 0);
+    QVERIFY(!e->hasUnsavedEdits());
+  }
+
+  // Zoom by the keys and by Ctrl and the wheel, from 1x to 32x; the grid from 4x.
+  void zoomAndGrid() {
+    ScriptedDialogs d;
+    auto w = small(d);
+    GlyphEditor* e = open(*w, 5);
+    e->setZoom(3);
+    key(e, "Ctrl++");
+    QCOMPARE(e->zoom(), 4);
+    key(e, "Ctrl+-");
+    key(e, "Ctrl+-");
+    QCOMPARE(e->zoom(), 2);
+    QWheelEvent wheel(QPointF(at(e, 1, 1)), QPointF(), QPoint(), QPoint(0, 3 * 120), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(e->canvas(), &wheel);
+    QCOMPARE(e->zoom(), 5);
+    e->setZoom(100);
+    QCOMPARE(e->zoom(), 32);
+    e->setZoom(0);
+    QCOMPARE(e->zoom(), 1);
+    // A grid line at the left edge of each pixel from 4x up, and the pixel's
+    // own colour inside it; glyph edges and separators are marked.
+    for (int zoom : {3, 4, 8}) {
+      e->setZoom(zoom);
+      e->canvasArea()->horizontalScrollBar()->setValue(0);
+      const QImage shot = e->canvas()->grab(QRect(0, 0, 12 * zoom, GlyphCanvas::kBand + kHeight * zoom)).toImage();
+      const QPoint inside = at(e, 1, 2);
+      QCOMPARE(shot.pixel(inside), grey(17));
+      const QRgb edge = shot.pixel(QPoint(1 * zoom, GlyphCanvas::kBand + 2 * zoom + zoom / 2));
+      QCOMPARE(edge != grey(17), zoom >= 4);
+      saveArtifact(shot, QStringLiteral("editor-zoom-%1.png").arg(zoom));
+    }
+  }
+
+  // A press on a glyph only partly in view makes it current without moving
+  // the view, so the pixels under the mouse stay there for the whole stroke;
+  // a glyph chosen in other ways still comes into view.
+  void aPressLeavesTheViewWhereItIs() {
+    ScriptedDialogs d;
+    auto w = window(d, writeFile(QStringLiteral("wide.fon"), smallFont(std::vector<int>(40, 8))));
+    GlyphEditor* e = open(*w, 1);
+    e->setZoom(32);
+    e->setEntries(200, 100);
+    QScrollBar* bar = e->canvasArea()->horizontalScrollBar();
+    const int view = e->canvasArea()->viewport()->width();
+    bar->setValue(e->canvas()->glyphRect(20).left() - view + 3 * 32);  // its first three columns at the right edge
+    const int before = bar->value();
+    const int x = 20 * 9 + 1;
+    press(e, x, 1);
+    QCOMPARE(e->currentGlyph(), std::optional<std::size_t>(20));
+    QCOMPARE(bar->value(), before);
+    drag(e, x, 2);
+    release(e, x, 2);
+    QCOMPARE(index(*w, x, 1), 200);
+    QCOMPARE(index(*w, x, 2), 200);
+    QCOMPARE(bar->value(), before);
+    e->setCurrentGlyph(30);
+    QVERIFY(bar->value() != before);
+  }
+
+  // Repaints cover what changed, not the whole view.
+  void repaintsOnlyWhatChanged() {
+    ScriptedDialogs d;
+    auto w = window(d, kSample);
+    GlyphEditor* e = open(*w, 40);
+    QCoreApplication::processEvents();
+    PaintWatch canvas(e->canvas()), strip(w->font);
+    const int x = lk::glyphStarts(w->state())[std::size_t(*e->currentGlyph())] + 1;
+    e->setEntries(std::uint8_t(index(*w, x, 5) + 1), 0);
+    press(e, x, 5);
+    release(e, x, 5);
+    QCoreApplication::processEvents();
+    QCOMPARE(strip.painted.boundingRect(), QRect(x, 5, 1, 1));
+    QVERIFY(e->canvas()->widgetRect(QRect(x, 5, 1, 1)).contains(canvas.painted.boundingRect()));
+    // A width change: from the glyph's edge on.
+    canvas.painted = {};
+    strip.painted = {};
+    act(e, "widerLeft")->trigger();
+    QCoreApplication::processEvents();
+    const int left = lk::glyphStarts(w->state())[std::size_t(*e->currentGlyph())];
+    QVERIFY(strip.painted.boundingRect().left() >= left);
+    QVERIFY(!strip.painted.isEmpty());
+    QVERIFY(canvas.painted.boundingRect().left() >= left * e->zoom() - 2);
+  }
+
+  // After edits that move glyphs, which the canvas moves on the screen instead
+  // of painting them again, it shows what painting it afresh shows.
+  void movedColumnsShowWhatAFreshPaintShows() {
+    ScriptedDialogs d;
+    auto w = window(d, kSample);
+    GlyphEditor* e = open(*w, 40);
+    e->setZoom(6);
+    QWidget* viewport = e->canvasArea()->viewport();
+    auto onScreen = [&] {
+      QCoreApplication::processEvents();
+      const QPoint at = viewport->mapTo(e, QPoint(0, 0));
+      return e->windowHandle()->screen()->grabWindow(e->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+          .toImage()
+          .convertToFormat(QImage::Format_RGB32);
+    };
+    auto afresh = [&] {
+      const QRect visible = QRect(-e->canvas()->pos(), viewport->size()) & e->canvas()->rect();
+      QImage image(viewport->size(), QImage::Format_RGB32);
+      image.fill(viewport->palette().color(viewport->backgroundRole()));
+      QPainter painter(&image);
+      painter.drawImage(visible.topLeft() + e->canvas()->pos(), e->canvas()->grab(visible).toImage());
+      return image;
+    };
+    for (const char* step : {"narrowerLeft", "widerRight", "widerLeft", "copy", "duplicate", "delete", "moveLeft",
+                             "moveRight", "insertBefore", "undo", "undo", "redo", "narrowerRight", "paste", "undo",
+                             "addTop", "undo"}) {
+      if (QByteArray(step) == "insertBefore")
+        answerWidth(4, [&] { act(e, step)->trigger(); });
+      else
+        act(e, step)->trigger();
+      const QImage shown = onScreen();
+      if (shown != afresh()) {
+        saveArtifact(shown, QStringLiteral("editor-moved-shown.png"));
+        saveArtifact(afresh(), QStringLiteral("editor-moved-afresh.png"));
+        QFAIL(step);
+      }
+    }
+  }
+
+  // With edits not yet saved, every road that would lose them asks first: save
+  // (and go on), discard (and go on), or stay. Roads without edits ask nothing.
+  void nothingLost_data() {
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<int>("reply");  // -1: no edit made
+    for (const char* road : {"open", "drop", "import", "import into palette", "close"}) {
+      QTest::newRow(qPrintable(QStringLiteral("%1, no edits").arg(road))) << road << -1;
+      QTest::newRow(qPrintable(QStringLiteral("%1, save").arg(road))) << road << 0;
+      QTest::newRow(qPrintable(QStringLiteral("%1, discard").arg(road))) << road << 1;
+      QTest::newRow(qPrintable(QStringLiteral("%1, stay").arg(road))) << road << 2;
+    }
+  }
+
+  void nothingLost() {
+    QFETCH(QString, road);
+    QFETCH(int, reply);
+    const QByteArray otherFont = smallFont({1, 1}, 2);
+    const QString other = writeFile(QStringLiteral("other.fon"), otherFont);
+    lk::ConversionState exported;
+    lk::loadFont(exported, std::span(reinterpret_cast<const std::uint8_t*>(otherFont.constData()), std::size_t(otherFont.size())));
+    const std::vector<std::uint8_t> bmp = lk::exportFile(exported);
+    const QString bitmap = writeFile(QStringLiteral("other.bmp"), QByteArray(reinterpret_cast<const char*>(bmp.data()), qsizetype(bmp.size())));
+    const QString saved = file(QStringLiteral("saved.fon"));
+    QFile::remove(saved);
+
+    ScriptedDialogs d;
+    auto w = small(d);
+    GlyphEditor* e = open(*w, 5);
+    QSignalSpy closed(w.get(), &ConverterWindow::closed);
+    if (reply >= 0) {
+      e->setEntries(200, 100);
+      act(e, "widerRight")->trigger();
+      QVERIFY(e->hasUnsavedEdits());
+      d.replies = {reply};
+      if (reply == 0) d.answers = {saved};
+    }
+    if (road == QLatin1String("open")) {
+      d.answers.append(other);
+      click(w->btn_open);
+    } else if (road == QLatin1String("import")) {
+      d.answers.append(bitmap);
+      click(w->btn_import);
+    } else if (road == QLatin1String("import into palette")) {
+      d.answers.append(bitmap);
+      w->importIntoPaletteClick(nullptr);
+    } else if (road == QLatin1String("drop")) {
+      w->QVR_dragdrop1filesdropped(1, {other});
+    } else {
+      w->close();
+    }
+    QCOMPARE(d.questions.size(), reply >= 0 ? 1 : 0);
+    if (reply >= 0) QCOMPARE(d.questions.first(), QStringLiteral("the images were edited and the font is not saved yet ! save it first ?"));
+    QVERIFY(!d.unexpected);
+    const bool goesOn = reply != 2;
+    if (reply == 0) {
+      // The saved file holds the edit: glyph 1 one column wider.
+      const QByteArray bytes = readAll(saved);
+      QVERIFY(!bytes.isEmpty());
+      QCOMPARE(int(lk::readFon(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())))
+                       .glyphs[1]
+                       .width),
+               3);
+    }
+    if (road == QLatin1String("close")) {
+      QCOMPARE(closed.count(), goesOn ? 1 : 0);
+      QCOMPARE(w->isVisible(), !goesOn);
+    } else {
+      if (goesOn && !road.startsWith(QLatin1String("import"))) QCOMPARE(w->Label1->text(), QStringLiteral("images : 2 height : 2 pixels"));
+      QCOMPARE(w->state().strip.height() == 2, goesOn);
+      // A load or an import clears the undo steps; staying keeps them.
+      QCOMPARE(e->undoStack().count(), goesOn || reply < 0 ? 0 : 1);
+      QCOMPARE(e->hasUnsavedEdits(), !goesOn);
+    }
+  }
+
+  // A scan that finds the edited widths and a save whose font comes back as
+  // the same strip keep the undo steps: after the save nothing is unsaved,
+  // and an undo makes the font differ from the file again.
+  void scanAndSaveKeepTheSteps() {
+    ScriptedDialogs d;
+    auto w = small(d);
+    GlyphEditor* e = open(*w, 5);
+    act(e, "widerRight")->trigger();
+    w->fontMouseDown(nullptr, Qt::LeftButton, {}, 3, 0);  // a separator: fuchsia again after the double-click
+    click(w->scanbtn);
+    QCOMPARE(e->undoStack().count(), 1);
+    QVERIFY(e->hasUnsavedEdits());
+    QCOMPARE(items(w->ListBox1), (QStringList{"3", "3", "4"}));  // the scan finds the edited widths
+    d.answers = {file(QStringLiteral("scanned.fon"))};
+    key(e, "Ctrl+S");  // the editor's save is the converter's
+    QCOMPARE(d.asked, QStringList{QStringLiteral("save *.fon|*.fon")});
+    QVERIFY(!e->hasUnsavedEdits());
+    QCOMPARE(readAll(file(QStringLiteral("scanned.fon"))).size(), 2 + 2 * (1 + 3 * 4) + 1 + 4 * 4 + 768);
+    QCOMPARE(e->undoStack().count(), 1);
+    key(e, "Ctrl+Z");
+    QCOMPARE(items(w->ListBox1), (QStringList{"3", "2", "4"}));
+    QVERIFY(e->hasUnsavedEdits());
+    key(e, "Ctrl+Y");
+    QVERIFY(!e->hasUnsavedEdits());
+    w->close();
+    QVERIFY(d.questions.isEmpty());
+  }
+
+  // A save the font cannot take (every glyph deleted) writes nothing, says
+  // why, and leaves the edits unsaved with their steps.
+  void aRefusedSaveLeavesTheEditsUnsaved() {
+    ScriptedDialogs d;
+    auto w = small(d);
+    GlyphEditor* e = open(*w, 5);
+    for (int k = 0; k < 3; ++k) act(e, "delete")->trigger();
+    QCOMPARE(w->state().widths.size(), 0u);
+    w->savefon(file(QStringLiteral("nothing.fon")));
+    QCOMPARE(d.messages, QStringList{QString::fromUtf8(lk::messages::noWidthData)});
+    QVERIFY(!QFile::exists(file(QStringLiteral("nothing.fon"))));
+    QCOMPARE(e->undoStack().count(), 3);
+    QVERIFY(e->hasUnsavedEdits());
+  }
+
+  // An imported strip whose separators are in an entry the load would not
+  // give them comes back from its save with other separators: the steps made
+  // on it end, and the font is saved.
+  void aSaveThatChangesTheStripEndsTheSteps() {
+    lk::Bitmap image = lk::Bitmap::indexed(12, kHeight, lk::testing::greys(), 250);
+    for (int k = 0, x0 = 0; k < 3; x0 += kWidths[std::size_t(k)] + 1, ++k)
+      for (int i = 0; i < kWidths[std::size_t(k)] * kHeight; ++i)
+        image.indexRow(i / kWidths[std::size_t(k)])[x0 + i % kWidths[std::size_t(k)]] = std::uint8_t(10 + 20 * k + i);
+    const std::vector<std::uint8_t> bmp = lk::encodeBmp8(image);
+    ScriptedDialogs d;
+    auto w = small(d);
+    d.answers = {writeFile(QStringLiteral("grey250.bmp"), QByteArray(reinterpret_cast<const char*>(bmp.data()), qsizetype(bmp.size())))};
+    click(w->btn_import);
+    QCOMPARE(items(w->ListBox1), (QStringList{"3", "2", "4"}));
+    GlyphEditor* e = open(*w, 5);
+    act(e, "widerRight")->trigger();
+    d.answers = {file(QStringLiteral("grey250.fon"))};
+    key(e, "Ctrl+S");
+    QCOMPARE(items(w->ListBox1), (QStringList{"3", "3", "4"}));
+    QVERIFY(index(*w, 3, 0) != 250);  // the load's separator entry
+    QCOMPARE(e->undoStack().count(), 0);
+    QVERIFY(!e->hasUnsavedEdits());
+    QVERIFY(d.messages.isEmpty());
+  }
+
+  // A font of another height opened under the editor gets a zoom fitted to it,
+  // and the status bar no longer tells a pixel of the font that went; a save
+  // after rows were added keeps the zoom the user has.
+  void anotherFontGetsItsOwnZoom() {
+    ScriptedDialogs d;
+    auto w = small(d);
+    GlyphEditor* e = open(*w, 5);
+    const int fitted = e->zoom();
+    QLabel* point = e->statusBar()->findChild<QLabel*>();
+    drag(e, 1, 1, Qt::NoButton);
+    QVERIFY(!point->text().isEmpty());
+    act(e, "addTop")->trigger();
+    e->setZoom(fitted - 1);
+    d.answers = {file(QStringLiteral("taller.fon"))};
+    key(e, "Ctrl+S");
+    QCOMPARE(e->zoom(), fitted - 1);
+
+    const QByteArray taller = smallFont({2, 2}, kHeight * 4);
+    w->openBytes(std::span(reinterpret_cast<const std::uint8_t*>(taller.constData()), std::size_t(taller.size())));
+    QVERIFY(e->zoom() < fitted - 1);
+    const int room = e->canvasArea()->viewport()->height() - GlyphCanvas::kBand;
+    QVERIFY(e->zoom() * kHeight * 4 <= room);
+    QVERIFY(point->text().isEmpty());
+  }
+
+  // A scan that splits the strip elsewhere leaves nothing the editor can edit: it closes.
+  void closesWhenTheStripCannotBeEdited() {
+    ScriptedDialogs d;
+    auto w = small(d);
+    GlyphEditor* e = open(*w, 5);
+    w->fontMouseDown(nullptr, Qt::LeftButton, {}, 0, 0);  // a glyph's colour as the separator
+    click(w->scanbtn);
+    QVERIFY(!e->isVisible());
+    w->openEditor();
+    QCOMPARE(d.messages, QStringList{QString::fromUtf8(lk::messages::widthsDoNotMatch)});
+  }
+
+ private:
+  static void click(AlignedToolButton* b) { QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center()); }
+  static void click(BevelButton* b) {
+    const QPoint centre = b->rect().center();
+    QCursor::setPos(b->mapToGlobal(centre));
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, centre);
+  }
+};
+
+int main(int argc, char** argv) {
+  vcl::Application app(argc, argv);
+  app.setTitle(texts::kTitle);  // as the program's start-up does
+  TestGlyphEditor test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "glypheditor_test.moc"

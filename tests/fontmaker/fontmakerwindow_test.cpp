@@ -1,0 +1,517 @@
+// The "Font to image" window driven as a user drives it, on the offscreen
+// platform with real installed fonts: its layout, the face list, the preview
+// update, "make font!" and "save...", and the CLI's render against it.
+#include <QComboBox>
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QProcess>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+#include "controls/bevelbutton.h"
+#include "controls/numberedit.h"
+#include "controls/pushcheckbox.h"
+#include "controls/vcl.h"
+#include "fontmaker/fontmakerwindow.h"
+#include "fontmaker/render.h"
+#include "tests/support/qt_support.h"
+
+namespace {
+
+using lk::testing::saveArtifact;
+using lk::testing::ScriptedDialogs;
+
+const QRgb kFuchsia = qRgb(255, 0, 255);
+
+QImage rendered(const QString& face, int pixels, bool bold = false, bool underline = false) {
+  lk::maker::MakerFont f;
+  f.face = face;
+  f.height = pixels;
+  f.bold = bold;
+  f.underline = underline;
+  return lk::maker::renderStrip(lk::maker::toQFont(f));
+}
+
+// Picks a face in the list as the user does, which raises the change.
+void pickFace(FontMakerWindow& w, const QString& face) {
+  const int i = w.box_font->findText(face);
+  QVERIFY(i >= 0);
+  w.box_font->setCurrentIndex(i);
+  emit w.box_font->activated(i);
+}
+
+QByteArray rgbBytes(const QImage& img) {
+  const QImage rgb = img.convertToFormat(QImage::Format_RGB888);
+  QByteArray bytes;
+  for (int y = 0; y < rgb.height(); ++y)
+    bytes.append(reinterpret_cast<const char*>(rgb.constScanLine(y)), rgb.width() * 3);
+  return bytes;
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+  std::unique_ptr<FontMakerWindow> w;
+  QStringList reported;  // what reached the application's exception event
+
+ private slots:
+  void initTestCase() {
+    vcl::Application::instance()->setTitle(QStringLiteral("Letterkiln"));
+    vcl::Application::instance()->OnException = [this](QObject*, const QString& message) {
+      reported.append(message);
+    };
+  }
+
+  void init() {
+    w = std::make_unique<FontMakerWindow>();
+    reported.clear();
+  }
+  void cleanup() { w.reset(); }
+
+  void createdHiddenAsLaidOut() {
+    QVERIFY(w->isHidden());
+    QCOMPARE(w->objectName(), QStringLiteral("wnd_fontmaker"));
+    QCOMPARE(w->windowTitle(), QStringLiteral("Font to image"));
+    QCOMPARE(w->pos(), QPoint(251, 260));
+    QCOMPARE(w->size(), QSize(555, 192));  // the strip's view as high as without the second panel
+    const Qt::WindowFlags flags = w->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!w->testAttribute(Qt::WA_QuitOnClose));
+    QCOMPARE(w->QWidget::font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(w->QWidget::font().pixelSize(), 11);
+
+    w->show();
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    struct Place {
+      QWidget* widget;
+      QRect geometry;
+    };
+    const Place places[] = {
+        {w->Panel1, {0, 0, 555, 25}},          {w->ScrollBox1, {0, 73, 555, 119}},
+        {w->box_font, {3, 2, 145, 21}},        {w->edit_fontsize, {152, 2, 36, 21}},
+        {w->box_bold, {195, 2, 21, 21}},       {w->box_underline, {217, 2, 21, 21}},
+        {w->Label_fontprev, {239, 2, 71, 21}}, {w->btn_create, {321, 2, 83, 21}},
+        {w->btn_save, {406, 2, 83, 21}},       {w->font, {-1, 0, 180, 61}},
+        {w->Panel2, {0, 25, 555, 48}},         {w->box_smooth, {3, 2, 50, 21}},
+        {w->edit_ink, {77, 2, 68, 21}},        {w->edit_paper, {200, 2, 68, 21}},
+        {w->box_gradient, {293, 2, 62, 21}},   {w->edit_gradient, {357, 2, 68, 21}},
+        {w->btn_toconverter, {466, 2, 83, 21}}, {w->box_outline, {3, 25, 50, 21}},
+        {w->edit_outline, {77, 25, 68, 21}},   {w->box_outlinewidth, {166, 25, 50, 21}},
+        {w->box_shadow, {222, 25, 50, 21}},    {w->edit_shadow, {274, 25, 68, 21}},
+        {w->edit_shadowoffset, {379, 25, 40, 21}}, {w->box_codepage, {425, 25, 124, 21}},
+    };
+    for (const Place& p : places) QCOMPARE(p.widget->geometry(), p.geometry);
+    // Every control of the second panel lies inside it.
+    for (QWidget* child : w->Panel2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      QVERIFY2(QRect(1, 1, 553, 46).contains(child->geometry()), qPrintable(child->objectName()));
+
+    // Tab order: the face list, the size, the two buttons, B, U, then the
+    // second panel row by row.
+    QWidget* expected[] = {w->box_font,     w->edit_fontsize,  w->btn_create,    w->btn_save,
+                           w->box_bold,     w->box_underline,  w->box_smooth,    w->edit_ink,
+                           w->edit_paper,   w->box_gradient,   w->edit_gradient, w->btn_toconverter,
+                           w->box_outline,  w->edit_outline,   w->box_outlinewidth, w->box_shadow,
+                           w->edit_shadow,  w->edit_shadowoffset, w->box_codepage};
+    w->box_font->setFocus();
+    for (QWidget* next : expected) {
+      QCOMPARE(QApplication::focusWidget(), next);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), w->box_font);
+
+    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("no font"));
+    QCOMPARE(w->Label_fontprev->alignment(), Qt::AlignCenter);
+    QCOMPARE(w->edit_fontsize->text(), QStringLiteral("12"));
+    QVERIFY(w->edit_fontsize->numbersonly());
+    QVERIFY(!w->edit_fontsize->flat());
+    for (PushCheckBox* box : {w->box_bold, w->box_underline}) {
+      QVERIFY(box->wordwrap() && box->button() && box->Flat());
+      QVERIFY(!box->isChecked());
+    }
+    QCOMPARE(w->box_bold->text(), QStringLiteral("B"));
+    QVERIFY(w->box_bold->font().bold());
+    QCOMPARE(w->box_underline->text(), QStringLiteral("U"));
+    QVERIFY(w->box_underline->font().underline());
+    QCOMPARE(w->btn_create->Caption(), QStringLiteral("make font!"));
+    QCOMPARE(w->btn_save->Caption(), QStringLiteral("save..."));
+    QCOMPARE(w->btn_toconverter->Caption(), QStringLiteral("to converter"));
+    // The choices start as the plain strip: smooth black ink on white.
+    QVERIFY(w->box_smooth->isChecked());
+    for (PushCheckBox* box : {w->box_gradient, w->box_outline, w->box_shadow}) QVERIFY(!box->isChecked());
+    QCOMPARE(w->style(), lk::maker::Style{});
+    QCOMPARE(w->codePage(), 1250);
+    QCOMPARE(w->box_codepage->currentText(), QStringLiteral("1250 (Central European)"));
+    QCOMPARE(w->btn_create->Glyph().size(), QSize(17, 16));
+    QCOMPARE(w->btn_save->Glyph().size(), QSize(15, 15));
+    for (BevelButton* b : {w->btn_create, w->btn_save}) {
+      QCOMPARE(b->Glyph().pixel(0, 0), kFuchsia);
+      QCOMPARE(b->Spacer(), 2);
+      QCOMPARE(b->Color_light(), vcl::rgb(232, 232, 232));
+      QCOMPARE(b->Color_shadow(), vcl::rgb(140, 140, 140));
+      QVERIFY(!b->DrawFocusrect() && b->NoBottomDownBorder());
+    }
+    QCOMPARE(w->SaveDialog1.Filter, QStringLiteral("*.bmp|*.bmp"));
+    QCOMPARE(w->ScrollBox1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    saveArtifact(w.get(), QStringLiteral("window-first-show.png"));
+  }
+
+  void showFillsTheFaceList() {
+    w->show();
+    QStringList families = QFontDatabase::families();
+    std::sort(families.begin(), families.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    QStringList listed;
+    for (int i = 0; i < w->box_font->count(); ++i) listed.append(w->box_font->itemText(i));
+    QCOMPARE(listed, families);
+    QCOMPARE(w->box_font->currentText(), QStringLiteral("Tahoma"));
+    // Selecting from code raises no change: the preview is as it was.
+    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("no font"));
+    QCOMPARE(w->previewFont(), lk::maker::MakerFont{});
+
+    // Closing only hides; a second show reselects Tahoma but leaves the preview.
+    pickFace(*w, QStringLiteral("DejaVu Sans"));
+    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("DejaVu Sans"));
+    w->close();
+    QVERIFY(w->isHidden());
+    w->show();
+    QCOMPARE(w->box_font->currentText(), QStringLiteral("Tahoma"));
+    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(w->previewFont().face, QStringLiteral("DejaVu Sans"));
+  }
+
+  void firstRenderIsTheWindowFont() {
+    w->show();
+    w->btn_create->Click();
+    // Tahoma with 11-pixel characters, not the 12 points the size box shows.
+    const QImage strip = w->strip();
+    QCOMPARE(strip, rendered(QStringLiteral("Tahoma"), 11));
+    QCOMPARE(strip.height(), 13);  // Tahoma's Windows metrics: ascent 11 + descent 2
+    QVERIFY(strip != rendered(QStringLiteral("Tahoma"), 16));
+    QCOMPARE(strip.pixel(strip.width() - 1, 0), kFuchsia);
+    QCOMPARE(w->font->size(), strip.size());
+    QApplication::processEvents();
+    QVERIFY(w->ScrollBox1->horizontalScrollBar()->isVisible());
+    QCOMPARE(w->ScrollBox1->horizontalScrollBar()->maximum(),
+             strip.width() - 1 - w->ScrollBox1->viewport()->width());
+    QCOMPARE(w->ScrollBox1->verticalScrollBar()->maximum(), 0);
+    // Either wheel direction moves along the strip.
+    QScrollBar* across = w->ScrollBox1->horizontalScrollBar();
+    QWidget* viewport = w->ScrollBox1->viewport();
+    const QPointF at = viewport->rect().center();
+    for (const QPoint delta : {QPoint(0, -120), QPoint(0, 120), QPoint(-120, 0)}) {
+      const int before = across->value();
+      QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QApplication::sendEvent(viewport, &wheel);
+      QCOMPARE(across->value() > before, delta.x() + delta.y() < 0);
+      QVERIFY(across->value() != before);
+    }
+
+    // Pressing again starts from an empty strip: the same strip, not a wider one.
+    w->btn_create->Click();
+    QCOMPARE(w->strip(), strip);
+    saveArtifact(w.get(), QStringLiteral("window-rendered.png"));
+  }
+
+  // The size box with a valid start (20 points, bold), then one text.
+  void sizeText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("height");
+    QTest::newRow("-12") << "-12" << true << -16;
+    QTest::newRow("0") << "0" << true << 0;
+    QTest::newRow("72") << "72" << true << 96;
+    QTest::newRow("min") << "-2147483648" << true << INT_MIN;
+    QTest::newRow("empty") << "" << false << 0;
+    QTest::newRow("minus alone") << "-" << false << 0;
+    QTest::newRow("minus after a digit") << "5-" << false << 0;
+    QTest::newRow("beyond 32 bits") << "2147483648" << false << 0;
+  }
+  void sizeText() {
+    QFETCH(QString, text);
+    QFETCH(bool, taken);
+    QFETCH(int, height);
+    w->show();
+    w->edit_fontsize->setText(QStringLiteral("20"));
+    w->box_bold->setChecked(true);
+    QCOMPARE(w->previewFont().height, 27);
+    QVERIFY(w->previewFont().bold);
+    // U checked while the size is no number: the style steps have something to take.
+    w->edit_fontsize->setText(QStringLiteral("x"));
+    w->box_underline->setChecked(true);
+    QVERIFY(!w->previewFont().underline);
+    pickFace(*w, QStringLiteral("DejaVu Serif"));
+    w->box_font->setCurrentIndex(w->box_font->findText(QStringLiteral("DejaVu Sans")));  // no change raised
+    const lk::maker::MakerFont before = w->previewFont();
+
+    w->edit_fontsize->setText(text);
+    // Caption and face follow the list in every case.
+    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(w->previewFont().face, QStringLiteral("DejaVu Sans"));
+    QCOMPARE(w->previewFont().height, taken ? height : before.height);
+    QCOMPARE(w->previewFont().underline, taken);
+    QVERIFY(w->previewFont().bold);
+    QCOMPARE(w->Label_fontprev->font(), lk::maker::toQFont(w->previewFont()));
+  }
+
+  void emptiedSizeBoxBecomesZero() {
+    w->show();
+    w->edit_fontsize->setFocus();
+    w->edit_fontsize->selectAll();
+    QTest::keyPress(w->edit_fontsize, Qt::Key_Backspace);
+    QCOMPARE(w->edit_fontsize->text(), QString());
+    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("Tahoma"));  // the change ran up to the size
+    QCOMPARE(w->previewFont().height, 11);
+    QTest::keyRelease(w->edit_fontsize, Qt::Key_Backspace);
+    QCOMPARE(w->edit_fontsize->text(), QStringLiteral("0"));
+    QCOMPARE(w->previewFont().height, 0);
+    QCOMPARE(w->previewFont().size(), 0);
+    // Typing a digit replaces the selected "0".
+    QTest::keyClicks(w->edit_fontsize, QStringLiteral("9"));
+    QCOMPARE(w->edit_fontsize->text(), QStringLiteral("9"));
+    QCOMPARE(w->previewFont().height, 12);
+    // A minus after a digit, typed: the size stays.
+    QTest::keyClicks(w->edit_fontsize, QStringLiteral("-"));
+    QCOMPARE(w->edit_fontsize->text(), QStringLiteral("9-"));
+    QCOMPARE(w->previewFont().height, 12);
+  }
+
+  void styleToggleWithoutANumber() {
+    w->show();
+    w->edit_fontsize->setText(QStringLiteral("-"));
+    pickFace(*w, QStringLiteral("DejaVu Sans"));
+    w->box_font->setCurrentIndex(w->box_font->findText(QStringLiteral("DejaVu Serif")));
+    QTest::mouseClick(w->box_bold, Qt::LeftButton);
+    QVERIFY(w->box_bold->isChecked());
+    QTest::mouseClick(w->box_underline, Qt::LeftButton);
+    QVERIFY(w->box_underline->isChecked());
+    // Caption and face come again from the list; size and style stay.
+    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(w->previewFont().face, QStringLiteral("DejaVu Serif"));
+    QCOMPARE(w->previewFont().height, 11);
+    QVERIFY(!w->previewFont().bold);
+    QVERIFY(!w->previewFont().underline);
+    // With a number the toggles take.
+    w->edit_fontsize->setText(QStringLiteral("12"));
+    QVERIFY(w->previewFont().bold && w->previewFont().underline);
+    QTest::mouseClick(w->box_bold, Qt::LeftButton);
+    QVERIFY(!w->previewFont().bold && w->previewFont().underline);
+  }
+
+  void noFaceSelected() {
+    w->show();
+    w->box_font->setCurrentIndex(-1);  // as on a system without Tahoma
+    w->edit_fontsize->setText(QStringLiteral("14"));
+    QCOMPARE(w->Label_fontprev->text(), QString());
+    QCOMPARE(w->previewFont().face, QString());
+    QCOMPARE(w->previewFont().height, 19);
+    w->btn_create->Click();
+    QCOMPARE(w->strip().pixel(w->strip().width() - 1, 0), kFuchsia);
+  }
+
+  void savePngAsBmp() {
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("out.png"));
+    const QString bmp = dir.filePath(QStringLiteral("out.bmp"));
+    QFile old(bmp);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("an older file");
+    old.close();
+    ScriptedDialogs dialogs;
+    dialogs.answers = QStringList{png};
+    w->show();
+    pickFace(*w, QStringLiteral("DejaVu Sans"));
+    w->box_bold->setChecked(true);
+    w->btn_create->Click();
+    w->btn_save->setFocus();
+    QTest::keyClick(w->btn_save, Qt::Key_Return);
+    QCOMPARE(dialogs.asked, QStringList{QStringLiteral("save *.bmp|*.bmp")});
+    QVERIFY(reported.isEmpty());
+    QVERIFY(!QFile::exists(png));
+    QVERIFY(QFile::exists(bmp));
+    // The next save starts at the name chosen, as typed.
+    dialogs.answers = QStringList{QString()};
+    w->btn_save->Click();
+    QCOMPARE(dialogs.startNames.last(), png);
+
+    // Pillow reads what Pillow reads: a 24-bit RGB picture, pixel for pixel the strip.
+    const QString raw = dir.filePath(QStringLiteral("pixels.raw"));
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys; from PIL import Image\n"
+                                 "im = Image.open(sys.argv[1]); print(im.format, im.mode, im.width, im.height)\n"
+                                 "open(sys.argv[2], 'wb').write(im.tobytes())"),
+                  bmp, raw});
+    QVERIFY(python.waitForFinished(60000));
+    QCOMPARE(python.exitCode(), 0);
+    const QImage& strip = w->strip();
+    QCOMPARE(QString::fromLatin1(python.readAllStandardOutput()).trimmed(),
+             QStringLiteral("BMP RGB %1 %2").arg(strip.width()).arg(strip.height()));
+    QFile pixels(raw);
+    QVERIFY(pixels.open(QIODevice::ReadOnly));
+    QVERIFY(pixels.readAll() == rgbBytes(strip));
+  }
+
+  void saveBeforeRenderingWritesNothing() {
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    dialogs.answers = QStringList{dir.filePath(QStringLiteral("out.bmp"))};
+    w->show();
+    w->btn_save->setFocus();
+    QTest::keyClick(w->btn_save, Qt::Key_Return);
+    QCOMPARE(dialogs.messages, QStringList{QStringLiteral("there is nothing to save yet, click make font! first !")});
+    QVERIFY(dialogs.asked.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+  }
+
+  void cancelWritesNothing() {
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    dialogs.answers = QStringList{QString()};
+    w->show();
+    w->btn_create->Click();
+    w->btn_save->Click();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+    QVERIFY(reported.isEmpty());
+  }
+
+  void saveErrorReachesTheReporter() {
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("no/such/folder/out"));
+    ScriptedDialogs dialogs;
+    dialogs.answers = QStringList{name};
+    w->show();
+    w->btn_create->Click();
+    w->btn_save->setFocus();
+    QTest::keyClick(w->btn_save, Qt::Key_Return);
+    QCOMPARE(reported, QStringList{QStringLiteral("Cannot create file ") + name + QStringLiteral(".bmp")});
+  }
+
+  // The CLI draws what the window draws: its default is the window's first
+  // rendering, and family, size and style match the same choices in the window.
+  void cliMatchesTheWindow_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("face");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("underline");
+    QTest::newRow("default") << QStringList{} << QString() << QString() << false << false;
+    QTest::newRow("DejaVu Sans 12 bold") << QStringList{"--family", "DejaVu Sans", "--size", "12", "--bold"}
+                                         << "DejaVu Sans" << "12" << true << false;
+    QTest::newRow("Tahoma 9 underline") << QStringList{"--size", "9", "--underline"} << "" << "9" << false << true;
+  }
+  void cliMatchesTheWindow() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, face);
+    QFETCH(QString, size);
+    QFETCH(bool, bold);
+    QFETCH(bool, underline);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("cli.bmp"));
+    QProcess cli;
+    cli.start(QStringLiteral(LK_CLI), QStringList{QStringLiteral("render")} + args + QStringList{out});
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitCode(), 0);
+
+    w->show();
+    if (!face.isEmpty()) pickFace(*w, face);
+    if (!size.isEmpty()) w->edit_fontsize->setText(size);
+    if (bold) QTest::mouseClick(w->box_bold, Qt::LeftButton);
+    if (underline) QTest::mouseClick(w->box_underline, Qt::LeftButton);
+    w->btn_create->Click();
+
+    const QImage fromCli(out);
+    QVERIFY(!fromCli.isNull());
+    QCOMPARE(fromCli.convertToFormat(QImage::Format_RGB32), w->strip());
+  }
+
+  // The choices of the second panel draw what the same options of the CLI
+  // draw. A choice is made as a user makes it: "name" toggles that box,
+  // "name=text" types the text into that box or picks that entry of a list.
+  void choicesMatchTheCli_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("choices");
+    QTest::newRow("crisp") << QStringList{"--mono"} << QStringList{"box_smooth"};
+    QTest::newRow("ink and paper") << QStringList{"--ink", "200,30,30", "--paper", "10,10,60"}
+                                   << QStringList{"edit_ink=200,30,30", "edit_paper=10,10,60"};
+    QTest::newRow("crisp, outline 2, shadow up right")
+        << QStringList{"--mono", "--outline", "255,255,0:2", "--shadow", "0,0,255:3,-2"}
+        << QStringList{"box_smooth",   "box_outline",      "edit_outline=255,255,0", "box_outlinewidth=2 px",
+                       "box_shadow",   "edit_shadow=0,0,255", "edit_shadowoffset=3,-2"};
+    QTest::newRow("smooth outline and shadow")
+        << QStringList{"--outline", "128,128,128:1", "--shadow", "192,192,192:1,1"}
+        << QStringList{"box_outline", "box_shadow"};
+    QTest::newRow("gradient from the ink")
+        << QStringList{"--gradient", "255,255,0:255,0,0"}
+        << QStringList{"edit_ink=255,255,0", "box_gradient", "edit_gradient=255,0,0"};
+    QTest::newRow("a text that does not read keeps the last colour")
+        << QStringList{"--outline", "0,128,0", "--shadow", "0,0,0:2,2"}
+        << QStringList{"box_outline", "edit_outline=0,128,0", "edit_outline=0,128,",
+                       "box_shadow", "edit_shadow=0,0,0", "edit_shadowoffset=2,2", "edit_shadowoffset=2,"};
+    QTest::newRow("Cyrillic") << QStringList{"--codepage", "1251"} << QStringList{"box_codepage=1251 (Cyrillic)"};
+    QTest::newRow("Baltic, crisp") << QStringList{"--codepage", "1257", "--mono"}
+                                   << QStringList{"box_codepage=1257 (Baltic)", "box_smooth"};
+  }
+  void choicesMatchTheCli() {
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, choices);
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("cli.bmp"));
+    const QStringList font{"--family", "DejaVu Sans", "--size", "14"};
+    QProcess cli;
+    cli.start(QStringLiteral(LK_CLI), QStringList{QStringLiteral("render")} + font + args + QStringList{out});
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitCode(), 0);
+
+    w->show();
+    pickFace(*w, QStringLiteral("DejaVu Sans"));
+    w->edit_fontsize->setText(QStringLiteral("14"));
+    for (const QString& choice : choices) {
+      const QString name = choice.section(u'=', 0, 0), text = choice.section(u'=', 1);
+      QWidget* control = w->findChild<QWidget*>(name);
+      QVERIFY2(control, qPrintable(name));
+      if (auto* box = qobject_cast<PushCheckBox*>(control)) {
+        QTest::mouseClick(box, Qt::LeftButton);
+      } else if (auto* list = qobject_cast<QComboBox*>(control)) {
+        list->setCurrentIndex(list->findText(text));
+      } else if (auto* edit = qobject_cast<NumberEdit*>(control)) {
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        QCOMPARE(edit->text(), text);
+      }
+    }
+    w->btn_create->Click();
+
+    const QImage fromCli(out);
+    QVERIFY(!fromCli.isNull());
+    QCOMPARE(fromCli.convertToFormat(QImage::Format_RGB32), w->strip());
+    // Each colour's swatch shows the colour drawn in.
+    const lk::maker::Style style = w->style();
+    for (auto [swatch, colour] : {std::pair{w->Shape_ink, style.ink}, std::pair{w->Shape_paper, style.paper}})
+      QCOMPARE(swatch->palette().color(QPalette::Window), QColor(colour.r, colour.g, colour.b));
+    if (style.outline)
+      QCOMPARE(w->Shape_outline->palette().color(QPalette::Window),
+               QColor(style.outline->colour.r, style.outline->colour.g, style.outline->colour.b));
+  }
+};
+
+int main(int argc, char** argv) {
+  vcl::Application app(argc, argv);
+  WindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "fontmakerwindow_test.moc"
