@@ -4,11 +4,11 @@
 #include <QPixmap>
 #include <QShowEvent>
 
+#include "app/aboutboxtexts.h"
 #include "app/pictures.h"
 #include "controls/bevelbutton.h"
 #include "controls/dialogs.h"
 #include "controls/fonts.h"
-#include "controls/texts.h"
 
 QString AboutBox::text() { return texts::about::kLines.join(QStringLiteral("\r\n")); }
 

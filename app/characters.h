@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "controls/texts.h"
+#include "app/glypheditortexts.h"
 #include "core/codepage.h"
 #include "core/coverage.h"
 

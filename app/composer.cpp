@@ -15,8 +15,8 @@
 
 #include "app/characters.h"
 #include "app/glypheditor.h"
+#include "app/glypheditortexts.h"
 #include "controls/dialogs.h"
-#include "controls/texts.h"
 #include "core/codepage.h"
 #include "core/coverage.h"
 #include "core/messages.h"

@@ -16,7 +16,9 @@
 #include <QStyledItemDelegate>
 
 #include "app/characters.h"
+#include "app/converterwindowtexts.h"
 #include "app/glypheditor.h"
+#include "app/glypheditortexts.h"
 #include "app/panels.h"
 #include "app/pictures.h"
 #include "app/stripview.h"

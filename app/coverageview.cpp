@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 
 #include "app/characters.h"
+#include "app/glypheditortexts.h"
 #include "controls/dialogs.h"
-#include "controls/texts.h"
 #include "core/codepage.h"
 #include "core/errors.h"
 #include "core/files.h"

@@ -28,9 +28,9 @@
 
 #include "app/characters.h"
 #include "app/coverageview.h"
+#include "app/glypheditortexts.h"
 #include "app/textpreview.h"
 #include "controls/dialogs.h"
-#include "controls/texts.h"
 #include "core/coverage.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "app/characters.h"
-#include "controls/texts.h"
+#include "app/glypheditortexts.h"
 #include "core/conversion.h"
 
 namespace {

@@ -17,7 +17,7 @@
 
 #include "core/edit.h"
 #include "app/characters.h"
-#include "controls/texts.h"
+#include "app/glypheditortexts.h"
 #include "core/errors.h"
 
 namespace editor = texts::editor;

@@ -20,10 +20,10 @@
 #include "controls/pushcheckbox.h"
 #include "controls/dialogs.h"
 #include "controls/fonts.h"
-#include "controls/texts.h"
 #include "controls/vcl.h"
 #include "core/codepage.h"
 #include "core/conversion.h"
+#include "fontmaker/fontmakerwindowtexts.h"
 #include "fontmaker/reduce.h"
 
 namespace {

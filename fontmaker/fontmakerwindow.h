@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "controls/texts.h"
 #include "core/image.h"
+#include "fontmaker/fontmakerwindowtexts.h"
 #include "fontmaker/render.h"
 #include "fontmaker/style.h"
 

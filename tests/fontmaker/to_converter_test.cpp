@@ -14,16 +14,17 @@
 
 #include "app/converterwindow.h"
 #include "app/glypheditor.h"
+#include "app/glypheditortexts.h"
 #include "app/panels.h"
 #include "controls/bevelbutton.h"
 #include "controls/numberedit.h"
 #include "controls/pushcheckbox.h"
-#include "controls/texts.h"
 #include "controls/vcl.h"
 #include "core/conversion.h"
 #include "core/fon.h"
 #include "core/messages.h"
 #include "fontmaker/fontmakerwindow.h"
+#include "fontmaker/fontmakerwindowtexts.h"
 #include "fontmaker/reduce.h"
 #include "tests/support/qt_support.h"
 
