@@ -14,7 +14,7 @@
 #include <algorithm>
 
 #include "app/characters.h"
-#include "app/glypheditor.h"
+#include "app/fontdocument.h"
 #include "app/glypheditortexts.h"
 #include "controls/dialogs.h"
 #include "core/codepage.h"
@@ -111,8 +111,8 @@ void ProposalView::keyPressEvent(QKeyEvent* event) {
 // ---------------------------------------------------------------------------
 // The composer
 
-Composer::Composer(GlyphEditor& editor, lk::ConversionState& state)
-    : QDockWidget(text::kCaption, &editor), editor_(editor), state_(state) {
+Composer::Composer(FontDocument& document, QWidget* parent)
+    : QDockWidget(text::kCaption, parent), document_(document), state_(document.state()), codePage_(document.codePage()) {
   setObjectName(QStringLiteral("composerDock"));
   // Three columns: what to compose and why not, the picture, and the choices.
   auto* box = new QWidget;
@@ -205,7 +205,9 @@ Composer::Composer(GlyphEditor& editor, lk::ConversionState& state)
   right->addStretch(1);
   setWidget(box);
 
-  connect(&editor_, &GlyphEditor::edited, this, [this] { refresh(); });
+  connect(&document_, &FontDocument::edited, this, [this] { refresh(); });
+  connect(&document_, &FontDocument::replaced, this, [this] { refresh(); });
+  connect(&document_, &FontDocument::codePageChanged, this, &Composer::setCodePage);
   showProposal();
 }
 
@@ -347,7 +349,8 @@ void Composer::take() {
   propose();
   if (!proposal_ || proposal_->rowsMissing > 0) return;
   const lk::Proposal p = *proposal_;
-  if (editor_.perform(text::composeStep(letter(p.code)), [&] { return lk::compose(state_, p, *this); }, p.glyph))
+  if (document_.perform(text::composeStep(letter(p.code)),
+                        [&](lk::ConversionState& state) { return lk::compose(state, p, *this); }, p.glyph))
     next();
 }
 
@@ -363,7 +366,7 @@ void Composer::nudge(lk::Direction direction) {
 }
 
 void Composer::useMyMark() {
-  const auto glyph = editor_.currentGlyph();
+  const auto glyph = document_.currentGlyph();
   auto mark = glyph ? lk::markOfGlyph(state_, *glyph) : std::nullopt;
   if (!mark) {
     dialogs().message(this, text::kNoInk);
@@ -379,7 +382,9 @@ void Composer::addMissingRows() {
   if (!proposal_ || proposal_->rowsMissing == 0) return;
   const lk::Proposal p = *proposal_;
   const QString& step = p.missingAt == lk::Edge::Top ? text::kAddRowsTop : text::kAddRowsBottom;
-  editor_.perform(step, [&] { return lk::addRows(state_, p.missingAt, p.rowsMissing, p.background, *this); });
+  document_.perform(step, [&](lk::ConversionState& state) {
+    return lk::addRows(state, p.missingAt, p.rowsMissing, p.background, *this);
+  });
 }
 
 QString Composer::status() const { return status_->text(); }

@@ -3,7 +3,7 @@
 // missing accented letter after another, built by the core's composer from
 // the font's own letter and mark, shows it magnified, lets the user nudge the
 // mark, pick where it comes from or use a mark of their own, and takes it as
-// one undo step of the editor.
+// one undo step of the document.
 
 #include <QDockWidget>
 
@@ -14,7 +14,7 @@
 #include "core/compose.h"
 #include "core/conversion.h"
 
-class GlyphEditor;
+class FontDocument;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -47,9 +47,9 @@ class ProposalView : public QWidget {
 class Composer : public QDockWidget, private lk::Ui {
   Q_OBJECT
  public:
-  Composer(GlyphEditor& editor, lk::ConversionState& state);
+  Composer(FontDocument& document, QWidget* parent);
 
-  // The code page whose characters the glyphs stand for; 1250 at start.
+  // The code page whose characters the glyphs stand for: the document's.
   void setCodePage(int number);
   int codePage() const { return codePage_; }
 
@@ -83,9 +83,9 @@ class Composer : public QDockWidget, private lk::Ui {
   void showProposal();
   void sourceChosen(int index);
 
-  GlyphEditor& editor_;
-  lk::ConversionState& state_;
-  int codePage_ = lk::kDefaultCodePage;
+  FontDocument& document_;
+  const lk::ConversionState& state_;
+  int codePage_;
   std::deque<char32_t> queue_;
   std::optional<char32_t> current_;
   lk::ComposeChoice choice_;

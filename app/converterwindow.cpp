@@ -87,21 +87,6 @@ class ItemHeight : public QStyledItemDelegate {
 
 }  // namespace
 
-class ConverterWindow::Operation {
- public:
-  explicit Operation(ConverterWindow& w) : w_(w), started_(!w.running_) { w_.running_ = true; }
-  ~Operation() {
-    if (started_) w_.running_ = false;
-  }
-  Operation(const Operation&) = delete;
-  Operation& operator=(const Operation&) = delete;
-  explicit operator bool() const { return started_; }
-
- private:
-  ConverterWindow& w_;
-  bool started_;
-};
-
 ConverterWindow::ConverterWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -122,9 +107,15 @@ ConverterWindow::ConverterWindow(QWidget* parent)
   QVR_dragdrop1->setactive(true);
   auto* edit = new QShortcut(QKeySequence(QStringLiteral("Ctrl+E")), this);
   connect(edit, &QShortcut::activated, this, [this] { openEditor(); });
+  connect(&document_, &FontDocument::edited, this, &ConverterWindow::followEdit);
+  connect(&document_, &FontDocument::replaced, this, &ConverterWindow::followReplaced);
+  connect(&document_, &FontDocument::scanned, this, &ConverterWindow::showWidths);
+  connect(&document_, &FontDocument::separatorChanged, this, &ConverterWindow::showSeparator);
+  // The editor's save runs the save button's road.
+  connect(&document_, &FontDocument::saveRequested, this, [this] { btn_saveClick(this); });
 }
 
-// The editor works on the state: it goes first.
+// The editor shows the document: it goes first.
 ConverterWindow::~ConverterWindow() { delete editor_; }
 
 void ConverterWindow::build() {
@@ -134,7 +125,7 @@ void ConverterWindow::build() {
   buildProgressPanel();
   buildRightColumn();
   buildStripArea();
-  fontpal->setPalette256(state_.paletteStrip);
+  fontpal->setPalette256(state().paletteStrip);
   for (TPanel* p : findChildren<TPanel*>()) p->fitLayout();
 }
 
@@ -238,7 +229,7 @@ void ConverterWindow::buildToolbar() {
 }
 
 void ConverterWindow::buildCaption() {
-  Label1 = label(this, QString::fromStdString(state_.caption), vcl::clWhite, kGrey);
+  Label1 = label(this, QString::fromStdString(state().caption), vcl::clWhite, kGrey);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->setFont(fonts::tahoma(11));
   Label1->resize(width(), 13);
@@ -327,7 +318,7 @@ void ConverterWindow::buildColourPanels() {
   vcl::setAlign(Panel_scancolor, vcl::alLeft);
   Panel_selcolor = panel(Panel3, TPanel::bvLowered);
   Panel_selcolor->setObjectName(QStringLiteral("Panel_selcolor"));
-  Panel_selcolor->setColor(tcolour(state_.separator));
+  Panel_selcolor->setColor(tcolour(state().separator));
   vcl::setAlign(Panel_selcolor, vcl::alClient);
 
   Panel_color2 = panel(Panel2, TPanel::bvNone);
@@ -360,13 +351,13 @@ void ConverterWindow::buildStripArea() {
     fontMouseDown(s, b, sh, x, y);
   };
   font->OnMouseMove = [this](QObject* s, vcl::TShiftState sh, int x, int y) { fontMouseMove(s, sh, x, y); };
-  font->OnDoubleClick = [this](int x, int) { openEditor(lk::glyphAt(state_, x)); };
+  font->OnDoubleClick = [this](int x, int) { openEditor(lk::glyphAt(state(), x)); };
   font->OnHint = [this](int x, int y) { return stripHint(x, y); };
   font->OnContextMenu = [this](QPoint at, QPoint global) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("stripMenu"));
     const QAction* edit = menu.addAction(texts::editor::kOpenFromStrip);
-    if (menu.exec(global) == edit) openEditor(lk::glyphAt(state_, at.x()));
+    if (menu.exec(global) == edit) openEditor(lk::glyphAt(state(), at.x()));
   };
   ScrollBox1->setWidget(font);
   vcl::setAlign(ScrollBox1, vcl::alClient);
@@ -377,44 +368,58 @@ void ConverterWindow::buildStripArea() {
 
 void ConverterWindow::showStrip() {
   // From the first load or import on, the view shows the strip's own size.
-  font->setStrip(&state_.strip);
+  font->setStrip(&state().strip);
 }
 
 void ConverterWindow::showWidths() {
   ListBox1->setUpdatesEnabled(false);
   ListBox1->clear();
   QStringList items;
-  items.reserve(qsizetype(state_.widths.size()) + 1);
-  for (int w : state_.widths) items.append(QString::number(w));
-  if (state_.widthsNotKept > 0) items.append(texts::converter::moreWidths(state_.widthsNotKept));
+  items.reserve(qsizetype(state().widths.size()) + 1);
+  for (int w : state().widths) items.append(QString::number(w));
+  if (state().widthsNotKept > 0) items.append(texts::converter::moreWidths(state().widthsNotKept));
   ListBox1->addItems(items);
   ListBox1->setUpdatesEnabled(true);
 }
 
-void ConverterWindow::showSeparator() { Panel_selcolor->setColor(tcolour(state_.separator)); }
+void ConverterWindow::showSeparator() { Panel_selcolor->setColor(tcolour(state().separator)); }
 
-void ConverterWindow::showLoaded(GlyphEditor::Replaced how) {
+void ConverterWindow::showLoaded() {
   showStrip();
   showWidths();
-  fontpal->setPalette256(state_.paletteStrip);
-  Label1->setText(QString::fromStdString(state_.caption));
-  tellEditor(how);
+  fontpal->setPalette256(state().paletteStrip);
+  Label1->setText(QString::fromStdString(state().caption));
+}
+
+void ConverterWindow::showImported() {
+  showStrip();
+  fontpal->setPalette256(state().paletteStrip);
+  showSeparator();
+}
+
+void ConverterWindow::followReplaced(FontDocument::Replaced how) {
+  switch (how) {
+    case FontDocument::Replaced::ByLoad:
+    case FontDocument::Replaced::BySave: return showLoaded();
+    case FontDocument::Replaced::ByImport: return showImported();
+    case FontDocument::Replaced::ByScan: return;  // the scan's own signal shows the widths
+  }
 }
 
 void ConverterWindow::followEdit(const lk::EditArea& area) {
   // Columns that moved along are painted again, from the first new one on.
   font->changed(QRect(area.x, area.y, area.shift != 0 ? QWIDGETSIZE_MAX : area.width, area.height));
   if (area.layout) followWidths();
-  Label1->setText(QString::fromStdString(state_.caption));
+  Label1->setText(QString::fromStdString(state().caption));
 }
 
 // The list's items in place, so that it keeps its scroll position.
 void ConverterWindow::followWidths() {
-  if (state_.widthsNotKept > 0) return showWidths();
-  const int count = int(state_.widths.size());
+  if (state().widthsNotKept > 0) return showWidths();
+  const int count = int(state().widths.size());
   while (ListBox1->count() > count) delete ListBox1->takeItem(ListBox1->count() - 1);
   for (int k = 0; k < count; ++k) {
-    const QString text = QString::number(state_.widths[std::size_t(k)]);
+    const QString text = QString::number(state().widths[std::size_t(k)]);
     if (k >= ListBox1->count())
       ListBox1->addItem(text);
     else if (ListBox1->item(k)->text() != text)
@@ -422,12 +427,8 @@ void ConverterWindow::followWidths() {
   }
 }
 
-void ConverterWindow::tellEditor(GlyphEditor::Replaced how) {
-  if (editor_) editor_->stateReplaced(how);
-}
-
 bool ConverterWindow::editsSettled() {
-  if (!editor_ || !editor_->hasUnsavedEdits()) return true;
+  if (!document_.hasUnsavedEdits()) return true;
   namespace editor = texts::editor;
   switch (dialogs().question(this, editor::kUnsaved, {editor::kSaveAnswer, editor::kDiscardAnswer, editor::kStayAnswer})) {
     case 0: return saveCommand();
@@ -439,18 +440,11 @@ bool ConverterWindow::editsSettled() {
 GlyphEditor* ConverterWindow::editor() const { return editor_; }
 
 void ConverterWindow::openEditor(std::optional<std::size_t> glyph) {
-  const Operation operation(*this);
+  const Operation operation(document_);
   if (!operation) return;
-  if (const auto refusal = lk::editRefusal(state_)) return message(*refusal);
+  if (const auto refusal = lk::editRefusal(state())) return message(*refusal);
   if (!editor_) {
-    editor_ = new GlyphEditor(state_, this);
-    connect(editor_, &GlyphEditor::edited, this, &ConverterWindow::followEdit);
-    editor_->setRunner([this](const std::function<void()>& edit) {
-      const Operation inner(*this);
-      if (inner) edit();
-      return bool(inner);
-    });
-    editor_->setSaveCommand([this] { btn_saveClick(this); });
+    editor_ = new GlyphEditor(document_, this);
   }
   const int picked = ListBox1->currentRow();
   editor_->openAt(glyph ? *glyph : picked >= 0 ? std::size_t(picked) : editor_->currentGlyph().value_or(0));
@@ -459,52 +453,21 @@ void ConverterWindow::openEditor(std::optional<std::size_t> glyph) {
 // ---------------------------------------------------------------------------
 // The operations
 
-void ConverterWindow::openfon(const QString& filename) {
-  lk::openfon(state_, toPath(filename));
-  showLoaded();
-}
+void ConverterWindow::openfon(const QString& filename) { document_.open(toPath(filename)); }
 
 void ConverterWindow::openBytes(std::span<const std::uint8_t> file) {
-  const Operation operation(*this);
+  const Operation operation(document_);
   if (!operation || !editsSettled()) return;
-  lk::loadFont(state_, file);
-  showLoaded();
+  document_.load(file);
 }
 
-void ConverterWindow::savefon(const QString& filename) {
-  // The save loads the font it wrote. The editor's undo steps still apply when
-  // that gives back the strip and widths they were made on, as it does unless
-  // a separator column comes back in another entry.
-  const bool steps = editor_ && editor_->undoStack().count() > 0;
-  const lk::GlyphStrip before = steps ? state_.strip : lk::GlyphStrip();
-  const std::vector<int> widths = steps ? state_.widths : std::vector<int>();
-  // A refused save leaves the state, and the editor's edits unsaved, as they are.
-  if (!lk::savefon(state_, toPath(filename), *this)) return;
-  const bool same = steps && state_.widths == widths && state_.strip.sameAs(before);
-  showLoaded(same ? GlyphEditor::Replaced::BySave : GlyphEditor::Replaced::ByLoad);
-}
-
-void ConverterWindow::rawpixelcopy(const lk::Bitmap& source, lk::Bitmap& target, int x, int y) {
-  lk::rawpixelcopy(source, target, x, y, *this);
-  if (&target == &state_.strip.pixels()) showStrip();
-}
-
-// readpalette and readglyph belong to the window's published interface; the
-// load itself goes through the core and does not call them.
-void ConverterWindow::readpalette(lk::ByteSource& source) { state_.fontPalette = lk::readpalette(source); }
-
-void ConverterWindow::readglyph(lk::ByteSource& source, lk::Bitmap& glyph) { lk::readglyph(source, glyph); }
-
-void ConverterWindow::showpalette(const lk::Palette& palette) {
-  lk::showpalette(state_, palette);
-  fontpal->setPalette256(state_.paletteStrip);
-}
+void ConverterWindow::savefon(const QString& filename) { document_.save(toPath(filename), *this); }
 
 // ---------------------------------------------------------------------------
 // The event handlers
 
 void ConverterWindow::FormShow(QObject*) {
-  const Operation operation(*this);
+  const Operation operation(document_);
   if (!operation || commandLineLooked_) return;
   commandLineLooked_ = true;
   const QStringList args = argumentsSet_ ? arguments_ : QCoreApplication::arguments().mid(1);
@@ -512,19 +475,19 @@ void ConverterWindow::FormShow(QObject*) {
 }
 
 void ConverterWindow::btn_openClick(QObject*) {
-  const Operation operation(*this);
+  const Operation operation(document_);
   if (!operation || !editsSettled()) return;
   const QString name = execute(OpenDialog1);
   if (!name.isEmpty()) openfon(name);
 }
 
 void ConverterWindow::btn_saveClick(QObject*) {
-  const Operation operation(*this);
+  const Operation operation(document_);
   if (operation) saveCommand();
 }
 
 bool ConverterWindow::saveCommand() {
-  if (!lk::saveAllowed(state_, *this)) return false;
+  if (!lk::saveAllowed(state(), *this)) return false;
   const QString name = execute(SaveDialog2);
   if (name.isEmpty()) return false;
   savefon(QFile::decodeName(QByteArray::fromStdString(lk::forceExtension(toPath(name), ".fon"))));
@@ -532,51 +495,40 @@ bool ConverterWindow::saveCommand() {
 }
 
 void ConverterWindow::btn_importClick(QObject*) {
-  const Operation operation(*this);
+  const Operation operation(document_);
   if (!operation || !editsSettled()) return;
   const QString name = execute(OpenDialog2);
   if (!name.isEmpty()) importFile(name);
 }
 
 void ConverterWindow::importIntoPaletteClick(QObject*) {
-  const Operation operation(*this);
+  const Operation operation(document_);
   if (!operation || !editsSettled()) return;
   const QString name = execute(OpenDialog2);
-  if (name.isEmpty() || !lk::importIntoPaletteFile(state_, toPath(name), *this)) return;
-  showImported();
+  if (name.isEmpty() || !document_.importIntoPalette(toPath(name), *this)) return;
+  scan();
 }
 
+// An imported strip is scanned at once, inside the import's operation.
 void ConverterWindow::importFile(const QString& filename) {
-  if (!lk::importBitmap(state_, toPath(filename), *this)) return;
-  showImported();
-}
-
-void ConverterWindow::showImported() {
-  showStrip();
-  fontpal->setPalette256(state_.paletteStrip);
-  showSeparator();
-  tellEditor(GlyphEditor::Replaced::ByLoad);
-  // The scan runs as its button's click, an operation of its own.
-  running_ = false;
-  scanbtn->Click();
-  running_ = true;
+  if (document_.importBitmap(toPath(filename), *this)) scan();
 }
 
 void ConverterWindow::btn_exportClick(QObject*) {
-  const Operation operation(*this);
-  if (!operation || !lk::exportAllowed(state_, *this)) return;
+  const Operation operation(document_);
+  if (!operation || !lk::exportAllowed(state(), *this)) return;
   int entry = 0;
   const QString name = dialogs().saveFileName(this, SaveDialog1.Filter, QString(), &entry);
   if (name.isEmpty()) return;
   // The second type writes a palette PNG; the first, the default, a BMP.
   if (entry == 1)
-    lk::exportPng(state_, lk::forceExtension(toPath(name), ".png"), *this);
+    lk::exportPng(state(), lk::forceExtension(toPath(name), ".png"), *this);
   else
-    lk::exportBitmap(state_, lk::forceExtension(toPath(name), ".bmp"), *this);
+    lk::exportBitmap(state(), lk::forceExtension(toPath(name), ".bmp"), *this);
 }
 
 void ConverterWindow::savePaletteClick(QObject*) {
-  const Operation operation(*this);
+  const Operation operation(document_);
   if (!operation) return;
   int entry = 0;
   const QString name = dialogs().saveFileName(this, texts::kPaletteFilter, QString(), &entry);
@@ -585,55 +537,48 @@ void ConverterWindow::savePaletteClick(QObject*) {
   static const char* const extensions[] = {".gpl", ".pal", ".act"};
   std::string path = toPath(name);
   if (!lk::paletteFormatFor(path)) path = lk::forceExtension(path, extensions[std::clamp(entry, 0, 2)]);
-  lk::savePalette(state_.paletteStrip, *lk::paletteFormatFor(path), path);
+  lk::savePalette(state().paletteStrip, *lk::paletteFormatFor(path), path);
 }
 
 void ConverterWindow::scanbtnClick(QObject*) {
-  const Operation operation(*this);
-  if (!operation) return;
+  const Operation operation(document_);
+  if (operation) scan();
+}
+
+void ConverterWindow::scan() {
   // The list is empty while a "not found" message is up.
   ListBox1->clear();
-  // A scan that finds the widths in hand, as it does on an edited strip,
-  // leaves the editor's steps as they are.
-  const std::vector<int> widths = state_.widths;
-  const std::size_t notKept = state_.widthsNotKept;
-  lk::scan(state_, *this);
-  showWidths();
-  if (state_.widths != widths || state_.widthsNotKept != notKept) tellEditor(GlyphEditor::Replaced::ByScan);
+  document_.scan(*this);
 }
 
 void ConverterWindow::fontMouseDown(QObject*, Qt::MouseButton, vcl::TShiftState, int X, int Y) {
-  const Operation operation(*this);
-  const std::optional<lk::Rgb> c = state_.strip.colourAt(X, Y);
+  const Operation operation(document_);
+  const std::optional<lk::Rgb> c = state().strip.colourAt(X, Y);
   if (!operation || !c) return;  // no pixel there: nothing to pick
-  state_.separator = *c;
-  showSeparator();
+  document_.setSeparator(*c);
   Panel_scancolor->setCaption(QString::fromStdString(lk::rgbText(*c)));
 }
 
 void ConverterWindow::fontMouseMove(QObject*, vcl::TShiftState, int X, int Y) {
-  const std::optional<lk::Rgb> c = state_.strip.colourAt(X, Y);
+  const std::optional<lk::Rgb> c = state().strip.colourAt(X, Y);
   if (!c) return;
   Panel_clr2->setColor(tcolour(*c));
   Label_under->setCaption(QString::fromStdString(lk::rgbText(*c)));
 }
 
-// The editor's, which sets it for the run.
-int ConverterWindow::codePage() const { return editor_ ? editor_->codePage() : lk::kDefaultCodePage; }
-
 QString ConverterWindow::stripHint(int x, int y) const {
-  const std::optional<std::uint8_t> entry = lk::entryAt(state_, {x, y});
+  const std::optional<std::uint8_t> entry = lk::entryAt(state(), {x, y});
   if (!entry) return {};
-  const std::optional<std::size_t> glyph = lk::glyphAt(state_, x);
+  const std::optional<std::size_t> glyph = lk::glyphAt(state(), x);
   if (!glyph) return converter::colourHint(*entry);
   // glyphAt counts the separator after a glyph as the glyph's.
-  if (x == lk::glyphStarts(state_)[*glyph + 1] - 1) return converter::separatorHint(int(*glyph), *entry);
+  if (x == lk::glyphStarts(state())[*glyph + 1] - 1) return converter::separatorHint(int(*glyph), *entry);
   const auto c = glyphCharacter(lk::CodePage::get(codePage()), *glyph);
   return converter::glyphHint(int(*glyph), c ? characterName(*c) : converter::kNoCharacter, *entry);
 }
 
 void ConverterWindow::QVR_dragdrop1filesdropped(int, const QStringList& list) {
-  const Operation operation(*this);
+  const Operation operation(document_);
   if (!operation || list.isEmpty() || !editsSettled()) return;
   // A user who drops a picture means to import it.
   if (lk::isBitmapFile(toPath(list.first())))
@@ -675,10 +620,10 @@ void ConverterWindow::showEvent(QShowEvent* event) {
 }
 
 void ConverterWindow::closeEvent(QCloseEvent* event) {
-  if (editor_ && editor_->hasUnsavedEdits()) {
+  if (document_.hasUnsavedEdits()) {
     // Kept open until the question is settled, also when the save fails.
     event->ignore();
-    const Operation operation(*this);
+    const Operation operation(document_);
     if (!operation || !editsSettled()) return;
     event->accept();
   }

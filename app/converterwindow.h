@@ -1,7 +1,7 @@
 #pragma once
-// The converter window: holds the conversion state, shows it in its controls
-// and binds the buttons, the strip, the drop receiver and the command line to
-// the operations of the core.
+// The converter window: holds the font's document, shows its state in its
+// controls and binds the buttons, the strip, the drop receiver and the command
+// line to the document's operations.
 
 #include <QPointer>
 #include <QStringList>
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <span>
 
+#include "app/fontdocument.h"
 #include "app/glypheditor.h"
 #include "controls/vcl.h"
 #include "core/codepage.h"
@@ -95,10 +96,6 @@ class ConverterWindow : public QWidget, private lk::Ui {
   // The palette strip's colours as a palette file (.gpl, .pal, .act).
   void savePaletteClick(QObject* Sender);
   QAction* act_savePalette;
-  void rawpixelcopy(const lk::Bitmap& source, lk::Bitmap& target, int x, int y);
-  void readpalette(lk::ByteSource& source);
-  void readglyph(lk::ByteSource& source, lk::Bitmap& glyph);
-  void showpalette(const lk::Palette& palette);
 
   // The event handlers.
   void FormShow(QObject* Sender);
@@ -113,9 +110,10 @@ class ConverterWindow : public QWidget, private lk::Ui {
   void btn_fontmakerClick(QObject* Sender);
   void btn_aboutClick(QObject* Sender);
 
-  const lk::ConversionState& state() const { return state_; }
-  // The code page of the strip's tip: 1250 until the glyph editor chooses another.
-  int codePage() const;
+  FontDocument& document() { return document_; }
+  const lk::ConversionState& state() const { return document_.state(); }
+  // The code page of the strip's tip: the document's.
+  int codePage() const { return document_.codePage(); }
   // The strip's tip at a pixel: the glyph there, its character and the palette entry.
   QString stripHint(int x, int y) const;
 
@@ -159,24 +157,23 @@ class ConverterWindow : public QWidget, private lk::Ui {
   void showStrip();
   void showWidths();
   void showSeparator();
-  void showLoaded(GlyphEditor::Replaced how = GlyphEditor::Replaced::ByLoad);
+  void showLoaded();
   void showImported();
+  void followReplaced(FontDocument::Replaced how);
   // What an edit of the glyph editor changed.
   void followEdit(const lk::EditArea& area);
   void followWidths();
-  void tellEditor(GlyphEditor::Replaced how);
+  // The scan without its guard, as the import runs it.
+  void scan();
   // The save command without its guard: true when the font was saved.
   bool saveCommand();
   // With glyph editor edits not saved yet, asks whether to save them first:
   // true when the road that asked may go on.
   bool editsSettled();
 
-  // While one of the window's operations runs, no other starts inside it: the
-  // save lets the window repaint, and message boxes run loops of their own.
-  class Operation;
-  bool running_ = false;
+  using Operation = FontDocument::Operation;
 
-  lk::ConversionState state_;
+  FontDocument document_;
   QStringList arguments_;
   bool argumentsSet_ = false;
   bool commandLineLooked_ = false;

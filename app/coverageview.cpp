@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/characters.h"
+#include "app/fontdocument.h"
 #include "app/glypheditortexts.h"
 #include "controls/dialogs.h"
 #include "core/codepage.h"
@@ -17,8 +18,8 @@
 
 namespace editor = texts::editor;
 
-CoverageView::CoverageView(const lk::ConversionState& state, QWidget* parent)
-    : QWidget(parent), state_(state), codePage_(lk::kDefaultCodePage) {
+CoverageView::CoverageView(const FontDocument& document, QWidget* parent)
+    : QWidget(parent), state_(document.state()), codePage_(document.codePage()) {
   open_ = new QPushButton(editor::kCheckText);
   open_->setObjectName(QStringLiteral("checkTextButton"));
   open_->setToolTip(editor::kCheckTextHint);
@@ -45,6 +46,12 @@ CoverageView::CoverageView(const lk::ConversionState& state, QWidget* parent)
     const int row = list_->indexOfTopLevelItem(item);
     if (row >= 0 && std::size_t(row) < missing_.size()) emit characterActivated(missing_[std::size_t(row)].code);
   });
+  // The check depends on the glyphs' number and widths only.
+  connect(&document, &FontDocument::edited, this, [this](const lk::EditArea& area) {
+    if (area.layout) refresh();
+  });
+  connect(&document, &FontDocument::replaced, this, [this] { refresh(); });
+  connect(&document, &FontDocument::codePageChanged, this, &CoverageView::setCodePage);
 }
 
 void CoverageView::setCodePage(int codePage) {

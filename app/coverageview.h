@@ -19,10 +19,12 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 
+class FontDocument;
+
 class CoverageView : public QWidget {
   Q_OBJECT
  public:
-  explicit CoverageView(const lk::ConversionState& state, QWidget* parent = nullptr);
+  explicit CoverageView(const FontDocument& document, QWidget* parent = nullptr);
 
   void setCodePage(int codePage);
   // Asks for a text file and checks it; a file that cannot be read or is not

@@ -48,41 +48,8 @@ QString stepName(const QString& text) {
 
 }  // namespace
 
-// One undo step: an edit already made when it is pushed.
-class GlyphEditor::EditCommand : public QUndoCommand {
- public:
-  EditCommand(GlyphEditor& editor, lk::Edit edit, const QString& text, std::size_t before, std::size_t after,
-              int stroke)
-      : QUndoCommand(text), editor_(editor), edit_(std::move(edit)), before_(before), after_(after), stroke_(stroke) {}
-
-  void undo() override {
-    edit_.undo(editor_.state_);
-    editor_.showEdit(edit_.undoneArea(), before_);
-  }
-  void redo() override {
-    if (made_) {
-      made_ = false;  // the push: the operation has made it already
-      return;
-    }
-    edit_.redo(editor_.state_);
-    editor_.showEdit(edit_.area(), after_);
-  }
-  // The segments of one pencil stroke make one step.
-  int id() const override { return stroke_ != 0 ? 1 : -1; }
-  bool mergeWith(const QUndoCommand* other) override {
-    const auto* later = static_cast<const EditCommand*>(other);
-    return later->stroke_ == stroke_ && edit_.absorb(later->edit_);
-  }
-
- private:
-  GlyphEditor& editor_;
-  lk::Edit edit_;
-  std::size_t before_, after_;
-  int stroke_;
-  bool made_ = true;
-};
-
-GlyphEditor::GlyphEditor(lk::ConversionState& state, QWidget* parent) : QMainWindow(parent, Qt::Window), state_(state) {
+GlyphEditor::GlyphEditor(FontDocument& document, QWidget* parent)
+    : QMainWindow(parent, Qt::Window), document_(document), state_(document.state()) {
   setObjectName(QStringLiteral("glyph_editor"));
   setWindowTitle(editor::kCaption);
   canvas_ = new GlyphCanvas(state_);
@@ -110,21 +77,17 @@ GlyphEditor::GlyphEditor(lk::ConversionState& state, QWidget* parent) : QMainWin
   zoomLabel_ = new QLabel;
   statusBar()->addWidget(pointLabel_, 1);
   statusBar()->addPermanentWidget(zoomLabel_);
-  connect(&undo_, &QUndoStack::indexChanged, this, [this] { updateActions(); });
-  // The preview follows every edit; the coverage, those that change the glyphs' number or widths.
-  connect(this, &GlyphEditor::edited, preview_, [this](const lk::EditArea& area) {
-    if (!area.layout) return preview_->pixelsEdited(area);
-    preview_->refresh();
-    coverage_->refresh();
-  });
+  connect(&document_.undoStack(), &QUndoStack::indexChanged, this, [this] { updateActions(); });
+  // After the views in the docks, which follow the document themselves: the
+  // glyph list has its rows when a glyph is made current here.
+  connect(&document_, &FontDocument::edited, this, &GlyphEditor::followEdit);
+  connect(&document_, &FontDocument::replaced, this, &GlyphEditor::followReplaced);
+  connect(&document_, &FontDocument::codePageChanged, this, &GlyphEditor::followCodePage);
   resize(1100, 720);
   refreshAll();
 }
 
-GlyphEditor::~GlyphEditor() {
-  // The commands refer to this window: gone before it.
-  undo_.clear();
-}
+GlyphEditor::~GlyphEditor() = default;
 
 // ---------------------------------------------------------------------------
 // Building
@@ -141,19 +104,17 @@ QAction* GlyphEditor::action(const char* name, const QString& text, const QList<
 
 void GlyphEditor::buildActions() {
   using K = QKeySequence;
-  action("save", editor::kSaveFont, {K(QStringLiteral("Ctrl+S"))}, [this] {
-    if (save_) save_();
-  });
+  action("save", editor::kSaveFont, {K(QStringLiteral("Ctrl+S"))}, [this] { document_.requestSave(); });
   action("close", editor::kClose, {K(QStringLiteral("Ctrl+W"))}, [this] { close(); });
-  action("undo", editor::kUndo, {K(QStringLiteral("Ctrl+Z"))}, [this] { run([this] { undo_.undo(); }); });
+  action("undo", editor::kUndo, {K(QStringLiteral("Ctrl+Z"))}, [this] { run([this] { document_.undoStack().undo(); }); });
   action("redo", editor::kRedo, {K(QStringLiteral("Ctrl+Shift+Z")), K(QStringLiteral("Ctrl+Y"))},
-         [this] { run([this] { undo_.redo(); }); });
+         [this] { run([this] { document_.undoStack().redo(); }); });
   glyphActions_.append(action("copy", editor::kCopy, {K(QStringLiteral("Ctrl+C"))}, [this] {
     if (const auto k = currentGlyph()) copied_ = lk::copyGlyph(state_, *k);
     updateActions();
   }));
   glyphActions_.append(action("paste", editor::kPaste, {K(QStringLiteral("Ctrl+V"))}, [this] {
-    if (copied_) glyphOperation(editor::kPaste, [this](std::size_t k) { return lk::pasteGlyph(state_, k, *copied_, *this); });
+    if (copied_) glyphOperation(editor::kPaste, [this](lk::ConversionState& s, std::size_t k) { return lk::pasteGlyph(s, k, *copied_, *this); });
   }));
   action("zoomIn", editor::kZoomIn, {K(QStringLiteral("Ctrl++")), K(QStringLiteral("Ctrl+="))},
          [this] { setZoom(zoom() + 1); });
@@ -187,7 +148,7 @@ void GlyphEditor::buildActions() {
   using lk::Side;
   using lk::Direction;
   auto glyphAction = [this](const char* name, const QString& text, QList<QKeySequence> keys,
-                            std::function<std::optional<lk::Edit>(std::size_t)> operation,
+                            GlyphOperation operation,
                             std::function<std::optional<std::size_t>(std::size_t)> currentAfter = {}) {
     glyphActions_.append(action(name, text, keys, [this, text, operation, currentAfter] {
       const auto k = currentGlyph();
@@ -195,26 +156,26 @@ void GlyphEditor::buildActions() {
     }));
   };
   glyphAction("widerLeft", editor::kWiderLeft, {},
-              [this](std::size_t k) { return lk::widenGlyph(state_, k, Side::Left, secondary_, *this); });
+              [this](lk::ConversionState& s, std::size_t k) { return lk::widenGlyph(s, k, Side::Left, secondary_, *this); });
   glyphAction("widerRight", editor::kWiderRight, {K(QStringLiteral("]"))},
-              [this](std::size_t k) { return lk::widenGlyph(state_, k, Side::Right, secondary_, *this); });
+              [this](lk::ConversionState& s, std::size_t k) { return lk::widenGlyph(s, k, Side::Right, secondary_, *this); });
   glyphAction("narrowerLeft", editor::kNarrowerLeft, {},
-              [this](std::size_t k) { return lk::narrowGlyph(state_, k, Side::Left, *this); });
+              [this](lk::ConversionState& s, std::size_t k) { return lk::narrowGlyph(s, k, Side::Left, *this); });
   glyphAction("narrowerRight", editor::kNarrowerRight, {K(QStringLiteral("["))},
-              [this](std::size_t k) { return lk::narrowGlyph(state_, k, Side::Right, *this); });
+              [this](lk::ConversionState& s, std::size_t k) { return lk::narrowGlyph(s, k, Side::Right, *this); });
   action("insertBefore", editor::kInsertBefore, {K(QStringLiteral("Ctrl+I"))}, [this] { insert(false); });
   action("insertAfter", editor::kInsertAfter, {K(QStringLiteral("Ctrl+Shift+I"))}, [this] { insert(true); });
   glyphAction("duplicate", editor::kDuplicate, {K(QStringLiteral("Ctrl+D"))},
-              [this](std::size_t k) { return lk::duplicateGlyph(state_, k, *this); },
+              [this](lk::ConversionState& s, std::size_t k) { return lk::duplicateGlyph(s, k, *this); },
               [](std::size_t k) { return k + 1; });
   glyphAction("delete", editor::kDelete, {K(QKeySequence::Delete)},
-              [this](std::size_t k) { return lk::deleteGlyph(state_, k); },
+              [this](lk::ConversionState& s, std::size_t k) { return lk::deleteGlyph(s, k); },
               [this](std::size_t k) { return std::min(k, state_.widths.size() > 1 ? state_.widths.size() - 2 : 0); });
   glyphAction("moveLeft", editor::kMoveLeft, {K(QStringLiteral("Ctrl+Left"))},
-              [this](std::size_t k) { return lk::moveGlyph(state_, k, Side::Left); },
+              [this](lk::ConversionState& s, std::size_t k) { return lk::moveGlyph(s, k, Side::Left); },
               [](std::size_t k) { return k > 0 ? k - 1 : 0; });
   glyphAction("moveRight", editor::kMoveRight, {K(QStringLiteral("Ctrl+Right"))},
-              [this](std::size_t k) { return lk::moveGlyph(state_, k, Side::Right); },
+              [this](lk::ConversionState& s, std::size_t k) { return lk::moveGlyph(s, k, Side::Right); },
               [this](std::size_t k) { return std::min(k + 1, state_.widths.size() - 1); });
   const struct {
     const char* name;
@@ -226,10 +187,10 @@ void GlyphEditor::buildActions() {
                 {"shiftUp", editor::kShiftUp, "Shift+Up", Direction::Up},
                 {"shiftDown", editor::kShiftDown, "Shift+Down", Direction::Down}};
   for (const auto& s : shifts)
-    glyphAction(s.name, s.text, {K(QLatin1String(s.key))}, [this, d = s.direction](std::size_t k) {
-      return lk::shiftGlyph(state_, k, d, secondary_);
+    glyphAction(s.name, s.text, {K(QLatin1String(s.key))}, [this, d = s.direction](lk::ConversionState& state, std::size_t k) {
+      return lk::shiftGlyph(state, k, d, secondary_);
     });
-  glyphAction("clear", editor::kClear, {}, [this](std::size_t k) { return lk::clearGlyph(state_, k, secondary_); });
+  glyphAction("clear", editor::kClear, {}, [this](lk::ConversionState& s, std::size_t k) { return lk::clearGlyph(s, k, secondary_); });
   QAction* compose = action("compose", texts::composer::kOpen, {K(QStringLiteral("Ctrl+K"))}, [this] {
     if (!composer_->isVisible()) {
       // The window grows by the composer, as far as the screen has room, so
@@ -265,8 +226,9 @@ void GlyphEditor::buildActions() {
   for (const auto& r : rows)
     action(r.name, r.text, {}, [this, text = r.text, add = r.add, edge = r.edge] {
       run([&] {
-        push(add ? lk::addRows(state_, edge, 1, secondary_, *this) : lk::removeRows(state_, edge, 1, *this),
-             stepName(text));
+        document_.apply(stepName(text), [&](lk::ConversionState& s) {
+          return add ? lk::addRows(s, edge, 1, secondary_, *this) : lk::removeRows(s, edge, 1, *this);
+        });
       });
     });
 }
@@ -322,14 +284,14 @@ void GlyphEditor::buildToolbars() {
   codePageBox_->setToolTip(editor::kCodePageHint);
   for (const lk::CodePageName& c : lk::codePages())
     codePageBox_->addItem(QString::fromStdString(lk::codePageLabel(c.number)), c.number);
-  codePageBox_->setCurrentIndex(codePageBox_->findData(codePage_));
+  codePageBox_->setCurrentIndex(codePageBox_->findData(document_.codePage()));
   connect(codePageBox_, &QComboBox::activated, this,
-          [this](int index) { setCodePage(codePageBox_->itemData(index).toInt()); });
+          [this](int index) { document_.setCodePage(codePageBox_->itemData(index).toInt()); });
   bar->addWidget(codePageBox_);
 }
 
 void GlyphEditor::buildDocks() {
-  model_ = new GlyphListModel(state_, this);
+  model_ = new GlyphListModel(document_, this);
   list_ = new QTableView;
   list_->setObjectName(QStringLiteral("glyphList"));
   list_->setModel(model_);
@@ -348,7 +310,7 @@ void GlyphEditor::buildDocks() {
   list_->setMinimumWidth(listWidth);
   connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
           [this](const QModelIndex& index) {
-            if (index.isValid() && std::size_t(index.row()) != current_) setCurrentGlyph(std::size_t(index.row()));
+            if (index.isValid() && std::size_t(index.row()) != document_.current()) setCurrentGlyph(std::size_t(index.row()));
           });
   // Above the list: a glyph found by its character.
   findBox_ = new QLineEdit;
@@ -398,7 +360,7 @@ void GlyphEditor::buildDocks() {
   // The translation's views: the coverage check below the palette, the text
   // preview along the bottom, as far as the right column, which keeps the
   // window's full height.
-  coverage_ = new CoverageView(state_);
+  coverage_ = new CoverageView(document_);
   coverage_->setObjectName(QStringLiteral("coverageView"));
   coverage_->setMinimumWidth(370);
   connect(coverage_, &CoverageView::characterActivated, this, &GlyphEditor::goToCharacter);
@@ -408,7 +370,7 @@ void GlyphEditor::buildDocks() {
   coverageDock->setWidget(coverage_);
   addDockWidget(Qt::RightDockWidgetArea, coverageDock);
   setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
-  preview_ = new TextPreview(state_);
+  preview_ = new TextPreview(document_);
   preview_->setObjectName(QStringLiteral("textPreview"));
   connect(preview_, &TextPreview::characterActivated, this, &GlyphEditor::goToCharacter);
   previewDock_ = new QDockWidget(editor::kPreviewDock, this);
@@ -418,7 +380,7 @@ void GlyphEditor::buildDocks() {
   addDockWidget(Qt::BottomDockWidgetArea, previewDock_);
 
   // The composer under the preview, which keeps its width to show the text whole.
-  composer_ = new Composer(*this, state_);
+  composer_ = new Composer(document_, this);
   addDockWidget(Qt::BottomDockWidgetArea, composer_);
   splitDockWidget(previewDock_, composer_, Qt::Vertical);
   composer_->hide();
@@ -447,15 +409,8 @@ void GlyphEditor::openAt(std::size_t glyph) {
   if (!entriesChosen_) chooseEntries();
 }
 
-void GlyphEditor::stateReplaced(Replaced how) {
-  if (how == Replaced::BySave) {
-    // The file now holds what is shown; an undo makes the font differ again.
-    unsavedBeforeScan_ = false;
-    undo_.setClean();
-  } else {
-    unsavedBeforeScan_ = how == Replaced::ByScan && hasUnsavedEdits();
-    undo_.clear();
-  }
+// The document settled the undo steps; what is shown belongs to the state that went.
+void GlyphEditor::followReplaced() {
   drag_.reset();
   canvas_->setPreview(std::nullopt);
   // A state the editor cannot edit (a scan that split the strip elsewhere) closes it.
@@ -463,7 +418,6 @@ void GlyphEditor::stateReplaced(Replaced how) {
   // Entries picked in another palette mean nothing in this one.
   if (state_.strip.palette() != shownPalette_) entriesChosen_ = false;
   refreshAll();
-  composer_->refresh();
   if (!entriesChosen_ && isVisible()) chooseEntries();
   // What the pointer was over belongs to the strip that went; a font of
   // another height gets a zoom fitted to it, as when the editor opened.
@@ -472,38 +426,31 @@ void GlyphEditor::stateReplaced(Replaced how) {
   shownHeight_ = state_.strip.height();
 }
 
+// The editor's own views; those in the docks follow the document themselves.
 void GlyphEditor::refreshAll() {
   canvas_->reset();
-  model_->refresh();
   shownPalette_ = state_.strip.palette();
   palette_->setPalette256(shownPalette_);
-  setCurrentGlyph(current_);
+  setCurrentGlyph(document_.current());
   showEntries();
   zoomLabel_->setText(editor::zoomText(zoom()));
   preview_->setZoom(zoom());
-  preview_->refresh();
-  coverage_->refresh();
   updateActions();
 }
 
-void GlyphEditor::showEdit(const lk::EditArea& area, std::optional<std::size_t> current) {
+void GlyphEditor::followEdit(const lk::EditArea& area, std::size_t current) {
   shownHeight_ = state_.strip.height();
   canvas_->changed(area);
-  if (area.layout) model_->refresh();
-  selectGlyph(current.value_or(current_), !drag_);
-  emit edited(area);
+  selectGlyph(current, !drag_);
 }
 
-std::optional<std::size_t> GlyphEditor::currentGlyph() const {
-  if (current_ < state_.widths.size()) return current_;
-  return std::nullopt;
-}
+std::optional<std::size_t> GlyphEditor::currentGlyph() const { return document_.currentGlyph(); }
 
 void GlyphEditor::setCurrentGlyph(std::size_t glyph) { selectGlyph(glyph, true); }
 
 void GlyphEditor::selectGlyph(std::size_t glyph, bool reveal) {
   const std::size_t n = state_.widths.size();
-  current_ = n == 0 ? 0 : std::min(glyph, n - 1);
+  document_.setCurrent(n == 0 ? 0 : std::min(glyph, n - 1));
   canvas_->setCurrent(currentGlyph());
   if (const auto k = currentGlyph()) {
     const QModelIndex index = model_->index(int(*k), 0);
@@ -532,14 +479,14 @@ void GlyphEditor::updateActions() {
   findChild<QAction*>(QStringLiteral("moveRight"))->setEnabled(k && *k + 1 < n);
   QAction* undo = findChild<QAction*>(QStringLiteral("undo"));
   QAction* redo = findChild<QAction*>(QStringLiteral("redo"));
-  undo->setEnabled(undo_.canUndo());
-  redo->setEnabled(undo_.canRedo());
+  undo->setEnabled(document_.undoStack().canUndo());
+  redo->setEnabled(document_.undoStack().canRedo());
   // The step's name in the buttons' tool tips. Not in the actions: a change of
   // an action lays its tool bar out again, and the window with it.
   auto* bar = findChild<QToolBar*>(QStringLiteral("toolsBar"));
-  bar->widgetForAction(undo)->setToolTip(undo_.canUndo() ? editor::kUndo + QStringLiteral(" ") + undo_.undoText()
+  bar->widgetForAction(undo)->setToolTip(document_.undoStack().canUndo() ? editor::kUndo + QStringLiteral(" ") + document_.undoStack().undoText()
                                                          : editor::kUndo);
-  bar->widgetForAction(redo)->setToolTip(undo_.canRedo() ? editor::kRedo + QStringLiteral(" ") + undo_.redoText()
+  bar->widgetForAction(redo)->setToolTip(document_.undoStack().canRedo() ? editor::kRedo + QStringLiteral(" ") + document_.undoStack().redoText()
                                                          : editor::kRedo);
 }
 
@@ -621,16 +568,8 @@ void GlyphEditor::fitZoom() {
 // ---------------------------------------------------------------------------
 // Characters
 
-void GlyphEditor::setCodePage(int codePage) {
-  if (codePage == codePage_ || !lk::isSupportedCodePage(codePage)) return;
-  codePage_ = codePage;
-  codePageBox_->setCurrentIndex(codePageBox_->findData(codePage));
-  model_->setCodePage(codePage);
-  preview_->setCodePage(codePage);
-  coverage_->setCodePage(codePage);
-  composer_->setCodePage(codePage);
-  emit codePageChanged(codePage);
-}
+// The list, the preview, the coverage and the composer follow it themselves.
+void GlyphEditor::followCodePage(int codePage) { codePageBox_->setCurrentIndex(codePageBox_->findData(codePage)); }
 
 // The find box keeps the last character typed, selected, so that the next
 // one typed takes its place.
@@ -644,7 +583,7 @@ void GlyphEditor::findTyped(const QString& text) {
 }
 
 bool GlyphEditor::goToCharacter(char32_t character) {
-  const std::optional<std::uint8_t> byte = lk::CodePage::get(codePage_).byte(character);
+  const std::optional<std::uint8_t> byte = lk::CodePage::get(document_.codePage()).byte(character);
   const lk::GlyphOf shown = lk::glyphOf(byte, lk::glyphWidths(state_));
   const QString name = characterName(character);
   const int glyph = byte ? int(*byte) - lk::kFirstGlyphByte : -1;
@@ -653,7 +592,7 @@ bool GlyphEditor::goToCharacter(char32_t character) {
     case lk::Showing::Glyph: text = editor::foundGlyph(name, glyph, *byte); break;
     case lk::Showing::EmptyGlyph: text = editor::foundEmptyGlyph(name, glyph, *byte); break;
     case lk::Showing::NotInCodePage:
-      text = editor::notInCodePage(name, QString::fromStdString(lk::codePageLabel(codePage_)));
+      text = editor::notInCodePage(name, QString::fromStdString(lk::codePageLabel(document_.codePage())));
       break;
     case lk::Showing::PastLastGlyph: text = editor::pastLastGlyph(name, *byte, glyph, int(state_.widths.size())); break;
     case lk::Showing::Space: text = editor::spaceIsNoGlyph(name); break;
@@ -668,37 +607,11 @@ bool GlyphEditor::goToCharacter(char32_t character) {
 // ---------------------------------------------------------------------------
 // Operations
 
-bool GlyphEditor::run(const std::function<void()>& operation) {
-  if (runner_) return runner_(operation);
-  operation();
-  return true;
-}
-
-void GlyphEditor::push(std::optional<lk::Edit> edit, const QString& text, std::optional<std::size_t> currentAfter,
-                       int stroke) {
-  if (!edit) return;
-  const lk::EditArea area = edit->area();
-  const std::size_t after = currentAfter.value_or(current_);
-  undo_.push(new EditCommand(*this, std::move(*edit), text, current_, after, stroke));
-  showEdit(area, after);
-}
-
-bool GlyphEditor::perform(const QString& text, const std::function<std::optional<lk::Edit>()>& operation,
-                          std::optional<std::size_t> currentAfter) {
-  bool made = false;
-  run([&] {
-    std::optional<lk::Edit> edit = operation();
-    made = edit.has_value();
-    push(std::move(edit), text, currentAfter);
-  });
-  return made;
-}
-
-void GlyphEditor::glyphOperation(const QString& text,
-                                 const std::function<std::optional<lk::Edit>(std::size_t)>& operation,
+void GlyphEditor::glyphOperation(const QString& text, const GlyphOperation& operation,
                                  std::optional<std::size_t> currentAfter) {
   run([&] {
-    if (const auto k = currentGlyph()) push(operation(*k), stepName(text), currentAfter);
+    if (const auto k = currentGlyph())
+      document_.apply(stepName(text), [&](lk::ConversionState& s) { return operation(s, *k); }, currentAfter);
   });
 }
 
@@ -709,8 +622,8 @@ void GlyphEditor::insert(bool after) {
     const auto width = askWidth(std::min(initial, lk::kMaxGlyphWidth));
     if (!width) return;
     const std::size_t at = k ? *k + (after ? 1 : 0) : 0;
-    push(lk::insertGlyph(state_, at, *width, secondary_, *this),
-         stepName(after ? editor::kInsertAfter : editor::kInsertBefore), at);
+    document_.apply(stepName(after ? editor::kInsertAfter : editor::kInsertBefore),
+                    [&](lk::ConversionState& s) { return lk::insertGlyph(s, at, *width, secondary_, *this); }, at);
   });
 }
 
@@ -759,10 +672,11 @@ void GlyphEditor::canvasPressed(lk::Point p, Qt::MouseButton button, Qt::Keyboar
     switch (tool_) {
       case Tool::Pencil:
         drag_->stroke = ++strokes_;
-        push(lk::drawLine(state_, *glyph, p, p, entryFor(button)), editor::kStroke, std::nullopt, drag_->stroke);
+        document_.apply(editor::kStroke, [&](lk::ConversionState& s) { return lk::drawLine(s, *glyph, p, p, entryFor(button)); },
+                        std::nullopt, drag_->stroke);
         break;
       case Tool::FloodFill:
-        push(lk::floodFill(state_, *glyph, p, entryFor(button)), editor::kFloodFill);
+        document_.apply(editor::kFloodFill, [&](lk::ConversionState& s) { return lk::floodFill(s, *glyph, p, entryFor(button)); });
         drag_.reset();
         break;
       case Tool::Rectangle:
@@ -780,8 +694,9 @@ void GlyphEditor::canvasDragged(lk::Point p) {
     if (drag_->eyedropper) {
       pick(p, drag_->button);
     } else if (tool_ == Tool::Pencil && drag_->stroke != 0) {
-      push(lk::drawLine(state_, drag_->glyph, drag_->last, p, entryFor(drag_->button)), editor::kStroke, std::nullopt,
-           drag_->stroke);
+      document_.apply(editor::kStroke, [&](lk::ConversionState& s) {
+        return lk::drawLine(s, drag_->glyph, drag_->last, p, entryFor(drag_->button));
+      }, std::nullopt, drag_->stroke);
     } else if (tool_ == Tool::Rectangle) {
       canvas_->setPreview(QRect(QPoint(drag_->start.x, drag_->start.y), QPoint(p.x, p.y)).normalized());
     }
@@ -794,7 +709,9 @@ void GlyphEditor::canvasReleased(lk::Point p, Qt::MouseButton button) {
   run([&] {
     if (!drag_->eyedropper && tool_ == Tool::Rectangle) {
       canvas_->setPreview(std::nullopt);
-      push(lk::fillRectangle(state_, drag_->glyph, drag_->start, p, entryFor(button)), editor::kRectangle);
+      document_.apply(editor::kRectangle, [&](lk::ConversionState& s) {
+        return lk::fillRectangle(s, drag_->glyph, drag_->start, p, entryFor(button));
+      });
     }
   });
   drag_.reset();

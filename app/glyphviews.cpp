@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "app/characters.h"
+#include "app/fontdocument.h"
 #include "app/glypheditortexts.h"
 #include "core/conversion.h"
 
@@ -314,8 +315,15 @@ bool PaletteGrid::event(QEvent* event) {
 // ---------------------------------------------------------------------------
 // GlyphListModel
 
-GlyphListModel::GlyphListModel(const lk::ConversionState& state, QObject* parent)
-    : QAbstractTableModel(parent), state_(state), codePage_(&lk::CodePage::get(lk::kDefaultCodePage)), shown_(state.widths) {}
+GlyphListModel::GlyphListModel(const FontDocument& document, QObject* parent)
+    : QAbstractTableModel(parent), state_(document.state()), codePage_(&lk::CodePage::get(document.codePage())),
+      shown_(state_.widths) {
+  connect(&document, &FontDocument::edited, this, [this](const lk::EditArea& area) {
+    if (area.layout) refresh();
+  });
+  connect(&document, &FontDocument::replaced, this, &GlyphListModel::refresh);
+  connect(&document, &FontDocument::codePageChanged, this, &GlyphListModel::setCodePage);
+}
 
 int GlyphListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(shown_.size()); }
 

@@ -14,6 +14,8 @@
 #include "core/codepage.h"
 #include "core/edit.h"
 
+class FontDocument;
+
 // The strip at 1x to 32x, under a band that numbers the glyphs. From 4x up a
 // grid parts the pixels; separator columns are hatched, glyph edges drawn in
 // blue, the current glyph framed in orange. It paints only the exposed part,
@@ -110,7 +112,7 @@ class GlyphListModel : public QAbstractTableModel {
  public:
   enum Column { NumberColumn, CodeColumn, CharacterColumn, WidthColumn };
 
-  explicit GlyphListModel(const lk::ConversionState& state, QObject* parent = nullptr);
+  explicit GlyphListModel(const FontDocument& document, QObject* parent = nullptr);
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;

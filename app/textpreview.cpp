@@ -17,6 +17,7 @@
 
 #include "core/edit.h"
 #include "app/characters.h"
+#include "app/fontdocument.h"
 #include "app/glypheditortexts.h"
 #include "core/errors.h"
 
@@ -108,8 +109,8 @@ void PreviewLine::paintEvent(QPaintEvent* event) {
 // ---------------------------------------------------------------------------
 // TextPreview
 
-TextPreview::TextPreview(const lk::ConversionState& state, QWidget* parent)
-    : QWidget(parent), state_(state), codePage_(lk::kDefaultCodePage) {
+TextPreview::TextPreview(const FontDocument& document, QWidget* parent)
+    : QWidget(parent), state_(document.state()), codePage_(document.codePage()) {
   text_ = new QLineEdit;
   text_->setObjectName(QStringLiteral("previewText"));
   text_->setPlaceholderText(editor::kPreviewPlaceholder);
@@ -155,6 +156,14 @@ TextPreview::TextPreview(const lk::ConversionState& state, QWidget* parent)
     const int row = missing_->row(item);
     if (row >= 0 && std::size_t(row) < listed_.size()) emit characterActivated(listed_[std::size_t(row)]);
   });
+  connect(&document, &FontDocument::edited, this, [this](const lk::EditArea& area) {
+    if (area.layout)
+      refresh();
+    else
+      pixelsEdited(area);
+  });
+  connect(&document, &FontDocument::replaced, this, [this] { refresh(); });
+  connect(&document, &FontDocument::codePageChanged, this, &TextPreview::setCodePage);
   refresh();
 }
 

@@ -55,10 +55,13 @@ class PreviewLine : public QWidget {
   int zoom_ = 1;
 };
 
+class FontDocument;
+
+// The document's font set in a line of text, following its edits and code page.
 class TextPreview : public QWidget {
   Q_OBJECT
  public:
-  explicit TextPreview(const lk::ConversionState& state, QWidget* parent = nullptr);
+  explicit TextPreview(const FontDocument& document, QWidget* parent = nullptr);
 
   void setCodePage(int codePage);
   void setZoom(int zoom);

@@ -133,15 +133,15 @@ class TestComposer : public QObject {
     const lk::ConversionState before = state();
     click(c, "take");
     QCOMPARE(pictureOf(state(), glyphOf(U'Š')), kComposedS);
-    QCOMPARE(editor()->undoStack().count(), 1);
-    QCOMPARE(editor()->undoStack().undoText(), QStringLiteral("compose Š"));
+    QCOMPARE(editor()->document().undoStack().count(), 1);
+    QCOMPARE(editor()->document().undoStack().undoText(), QStringLiteral("compose Š"));
     QCOMPARE(editor()->currentGlyph(), std::optional<std::size_t>(glyphOf(U'Š')));
     QCOMPARE(c->status(), texts::composer::kDone);
-    editor()->undoStack().undo();
+    editor()->document().undoStack().undo();
     QCOMPARE(state().widths, before.widths);
     for (int y = 0; y < before.strip.height(); ++y)
       QVERIFY(std::equal(before.strip.row(y), before.strip.row(y) + before.strip.width(), state().strip.row(y)));
-    editor()->undoStack().redo();
+    editor()->document().undoStack().redo();
 
     const QString saved = tmp_.filePath(QStringLiteral("saved.fon"));
     d.answers = {saved};
@@ -166,17 +166,17 @@ class TestComposer : public QObject {
     QVERIFY(add->isVisible());
     QCOMPARE(add->text(), QStringLiteral("add rows at the top"));
     saveArtifact(c, QStringLiteral("composer-no-room.png"));
-    QCOMPARE(editor()->undoStack().count(), 0);
+    QCOMPARE(editor()->document().undoStack().count(), 0);
 
     click(c, "addMissingRows");
     QCOMPARE(state().strip.height(), 9);
-    QCOMPARE(editor()->undoStack().undoText(), QStringLiteral("add rows at the top"));
+    QCOMPARE(editor()->document().undoStack().undoText(), QStringLiteral("add rows at the top"));
     QCOMPARE(c->status(), QStringLiteral("the caron of š"));
     click(c, "take");
     QCOMPARE(pictureOf(state(), glyphOf(U'Š')), kComposedS);
-    QCOMPARE(editor()->undoStack().count(), 2);
-    editor()->undoStack().undo();
-    editor()->undoStack().undo();
+    QCOMPARE(editor()->document().undoStack().count(), 2);
+    editor()->document().undoStack().undo();
+    editor()->document().undoStack().undo();
     QCOMPARE(state().strip.height(), 8);
     QCOMPARE(state().widths[glyphOf(U'Š')], 0);
   }
@@ -203,7 +203,7 @@ class TestComposer : public QObject {
              (QStringList{QStringLiteral("Ł   not a letter with a mark: there is nothing to compose it from"),
                           QStringLiteral("Ô   no glyph of the font carries its circumflex to take: Â Î â î ô are "
                                          "missing, empty or show none")}));
-    QCOMPARE(editor()->undoStack().count(), 1);
+    QCOMPARE(editor()->document().undoStack().count(), 1);
     QCOMPARE(state().widths[glyphOf(U'Ę')], 0);
 
     // Again: what is still missing.
@@ -212,9 +212,9 @@ class TestComposer : public QObject {
     click(c, "take");
     QCOMPARE(pictureOf(state(), glyphOf(U'Ę')),
              (Picture{"....", "....", "....", "1111", "1...", "111.", "1...", "1111", "..3."}));
-    QCOMPARE(editor()->undoStack().count(), 2);
-    QCOMPARE(editor()->undoStack().text(0), QStringLiteral("compose Š"));
-    QCOMPARE(editor()->undoStack().text(1), QStringLiteral("compose Ę"));
+    QCOMPARE(editor()->document().undoStack().count(), 2);
+    QCOMPARE(editor()->document().undoStack().text(0), QStringLiteral("compose Š"));
+    QCOMPARE(editor()->document().undoStack().text(1), QStringLiteral("compose Ę"));
   }
 
   // A mark the user drew, kept for the run; the nudges move it a pixel.
@@ -252,9 +252,9 @@ class TestComposer : public QObject {
   void followsTheEditorsCodePageAndPreview() {
     ScriptedDialogs d;
     Composer* c = open(d, letterFont(), U'a');
-    editor()->setCodePage(1252);
+    editor()->document().setCodePage(1252);
     QCOMPARE(c->codePage(), 1252);
-    editor()->setCodePage(1250);
+    editor()->document().setCodePage(1250);
     c->hide();
     editor()->findChild<TextPreview*>(QStringLiteral("textPreview"))->textBox()->setText(QStringLiteral("ŠĘ"));
     editor()->findChild<QAction*>(QStringLiteral("compose"))->trigger();

@@ -942,7 +942,12 @@ im.save(sys.argv[1])
     const lk::Palette pal{};
     const lk::Bitmap source = sourceIndexed ? lk::Bitmap::indexed(2, 2, pal, 7) : lk::Bitmap::rgb(2, 2, lk::kFuchsia);
     lk::Bitmap target = targetIndexed ? lk::Bitmap::indexed(4, 4, pal, 0) : lk::Bitmap::rgb(4, 4, lk::kFuchsia);
-    w->rawpixelcopy(source, target, 1, 2);
+    // The window keeps no copy of the core's operation: its refusals come up
+    // as message boxes all the same.
+    struct : lk::Ui {
+      void message(const std::string& text) override { dialogs().message(nullptr, QString::fromStdString(text)); }
+    } boxes;
+    lk::rawpixelcopy(source, target, 1, 2, boxes);
     QCOMPARE(d.messages, message.isEmpty() ? QStringList{} : QStringList{message});
     if (message.isEmpty()) {
       QCOMPARE(int(target.indexRow(2)[1]), 7);

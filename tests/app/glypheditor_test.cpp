@@ -245,7 +245,7 @@ class TestGlyphEditor : public QObject {
       QCOMPARE(shown(*w, x, y), grey(200));
     }
     QCOMPARE(index(*w, 8, 0), 51);  // untouched
-    QCOMPARE(e->undoStack().count(), 1);
+    QCOMPARE(e->document().undoStack().count(), 1);
     // The right button, over the separator column and into the next glyph:
     // only the glyph where the stroke began is painted.
     press(e, 5, 2, Qt::RightButton);
@@ -255,7 +255,7 @@ class TestGlyphEditor : public QObject {
     QCOMPARE(index(*w, 5, 2), 100);
     QCOMPARE(w->state().strip.isFillColumn(6), true);
     QCOMPARE(index(*w, 7, 2), 58);
-    QCOMPARE(e->undoStack().count(), 2);
+    QCOMPARE(e->document().undoStack().count(), 2);
     saveArtifact(e, QStringLiteral("editor-strokes.png"));
 
     // Ctrl+Z, Ctrl+Shift+Z and Ctrl+Y.
@@ -293,7 +293,7 @@ class TestGlyphEditor : public QObject {
     press(e, 3, 0);  // a separator: the entry nearest to fuchsia
     release(e, 3, 0);
     QCOMPARE(e->primary(), lk::nearestEntry(lk::testing::greys(), lk::kFuchsia));
-    QCOMPARE(e->undoStack().count(), 0);
+    QCOMPARE(e->document().undoStack().count(), 0);
     // The pickers set; the fill and the rectangle write their entries.
     e->setEntries(1, 2);
     act(e, "fill")->trigger();
@@ -307,7 +307,7 @@ class TestGlyphEditor : public QObject {
     release(e, 12, 2, Qt::RightButton);
     for (int y = 0; y < kHeight; ++y)
       for (int x = 7; x <= 10; ++x) QCOMPARE(index(*w, x, y), (y == 1 || y == 2) && x >= 8 ? 2 : 50 + (y * 4) + (x - 7));
-    QCOMPARE(e->undoStack().count(), 2);
+    QCOMPARE(e->document().undoStack().count(), 2);
   }
 
   // The glyph operations: the converter's width list, caption and strip follow
@@ -347,7 +347,7 @@ class TestGlyphEditor : public QObject {
       QCOMPARE(w->font->size(), QSize(w->state().strip.width(), w->state().strip.height()));
       states.append(w->state());
     }
-    QCOMPARE(e->undoStack().count(), steps.size());
+    QCOMPARE(e->document().undoStack().count(), steps.size());
     QCOMPARE(e->currentGlyph(), std::optional<std::size_t>(2));
     // The new rows are in the strip view, in the secondary entry; the separators go on.
     QCOMPARE(shown(*w, 0, 0), grey(100));
@@ -360,7 +360,7 @@ class TestGlyphEditor : public QObject {
       QCOMPARE(w->Label1->text(), QString::fromStdString(states[i].caption));
       QVERIFY(lk::testing::sameState(w->state(), states[i]));
     }
-    QVERIFY(!e->hasUnsavedEdits());
+    QVERIFY(!e->document().hasUnsavedEdits());
     for (qsizetype i = 0; i < steps.size(); ++i) act(e, "redo")->trigger();
     QVERIFY(lk::testing::sameState(w->state(), states.last()));
     QVERIFY(d.messages.isEmpty());
@@ -384,7 +384,7 @@ class TestGlyphEditor : public QObject {
     QCOMPARE(index(*w, 1, 0), 50);
     act(e, "clear")->trigger();
     QCOMPARE(index(*w, 1, 3), 100);
-    QCOMPARE(e->undoStack().count(), 3);
+    QCOMPARE(e->document().undoStack().count(), 3);
   }
 
   // An operation that would pass a limit says why, in a message box, and
@@ -399,8 +399,8 @@ class TestGlyphEditor : public QObject {
     QCOMPARE(d.messages, (QStringList{QString::fromStdString(lk::messages::widthLimit(256)),
                                       QString::fromStdString(lk::messages::heightLimit(256))}));
     QVERIFY(lk::testing::sameState(w->state(), before));
-    QCOMPARE(e->undoStack().count(), 0);
-    QVERIFY(!e->hasUnsavedEdits());
+    QCOMPARE(e->document().undoStack().count(), 0);
+    QVERIFY(!e->document().hasUnsavedEdits());
   }
 
   // Zoom by the keys and by Ctrl and the wheel, from 1x to 32x; the grid from 4x.
@@ -558,7 +558,7 @@ class TestGlyphEditor : public QObject {
     if (reply >= 0) {
       e->setEntries(200, 100);
       act(e, "widerRight")->trigger();
-      QVERIFY(e->hasUnsavedEdits());
+      QVERIFY(e->document().hasUnsavedEdits());
       d.replies = {reply};
       if (reply == 0) d.answers = {saved};
     }
@@ -596,8 +596,8 @@ class TestGlyphEditor : public QObject {
       if (goesOn && !road.startsWith(QLatin1String("import"))) QCOMPARE(w->Label1->text(), QStringLiteral("images : 2 height : 2 pixels"));
       QCOMPARE(w->state().strip.height() == 2, goesOn);
       // A load or an import clears the undo steps; staying keeps them.
-      QCOMPARE(e->undoStack().count(), goesOn || reply < 0 ? 0 : 1);
-      QCOMPARE(e->hasUnsavedEdits(), !goesOn);
+      QCOMPARE(e->document().undoStack().count(), goesOn || reply < 0 ? 0 : 1);
+      QCOMPARE(e->document().hasUnsavedEdits(), !goesOn);
     }
   }
 
@@ -611,20 +611,20 @@ class TestGlyphEditor : public QObject {
     act(e, "widerRight")->trigger();
     w->fontMouseDown(nullptr, Qt::LeftButton, {}, 3, 0);  // a separator: fuchsia again after the double-click
     click(w->scanbtn);
-    QCOMPARE(e->undoStack().count(), 1);
-    QVERIFY(e->hasUnsavedEdits());
+    QCOMPARE(e->document().undoStack().count(), 1);
+    QVERIFY(e->document().hasUnsavedEdits());
     QCOMPARE(items(w->ListBox1), (QStringList{"3", "3", "4"}));  // the scan finds the edited widths
     d.answers = {file(QStringLiteral("scanned.fon"))};
     key(e, "Ctrl+S");  // the editor's save is the converter's
     QCOMPARE(d.asked, QStringList{QStringLiteral("save *.fon|*.fon")});
-    QVERIFY(!e->hasUnsavedEdits());
+    QVERIFY(!e->document().hasUnsavedEdits());
     QCOMPARE(readAll(file(QStringLiteral("scanned.fon"))).size(), 2 + 2 * (1 + 3 * 4) + 1 + 4 * 4 + 768);
-    QCOMPARE(e->undoStack().count(), 1);
+    QCOMPARE(e->document().undoStack().count(), 1);
     key(e, "Ctrl+Z");
     QCOMPARE(items(w->ListBox1), (QStringList{"3", "2", "4"}));
-    QVERIFY(e->hasUnsavedEdits());
+    QVERIFY(e->document().hasUnsavedEdits());
     key(e, "Ctrl+Y");
-    QVERIFY(!e->hasUnsavedEdits());
+    QVERIFY(!e->document().hasUnsavedEdits());
     w->close();
     QVERIFY(d.questions.isEmpty());
   }
@@ -640,8 +640,8 @@ class TestGlyphEditor : public QObject {
     w->savefon(file(QStringLiteral("nothing.fon")));
     QCOMPARE(d.messages, QStringList{QString::fromUtf8(lk::messages::noWidthData)});
     QVERIFY(!QFile::exists(file(QStringLiteral("nothing.fon"))));
-    QCOMPARE(e->undoStack().count(), 3);
-    QVERIFY(e->hasUnsavedEdits());
+    QCOMPARE(e->document().undoStack().count(), 3);
+    QVERIFY(e->document().hasUnsavedEdits());
   }
 
   // An imported strip whose separators are in an entry the load would not
@@ -664,8 +664,8 @@ class TestGlyphEditor : public QObject {
     key(e, "Ctrl+S");
     QCOMPARE(items(w->ListBox1), (QStringList{"3", "3", "4"}));
     QVERIFY(index(*w, 3, 0) != 250);  // the load's separator entry
-    QCOMPARE(e->undoStack().count(), 0);
-    QVERIFY(!e->hasUnsavedEdits());
+    QCOMPARE(e->document().undoStack().count(), 0);
+    QVERIFY(!e->document().hasUnsavedEdits());
     QVERIFY(d.messages.isEmpty());
   }
 

@@ -123,7 +123,7 @@ class TestTranslation : public QObject {
     QVERIFY(index >= 0);
     box->setCurrentIndex(index);
     emit box->activated(index);
-    QCOMPARE(e->codePage(), codePage);
+    QCOMPARE(e->document().codePage(), codePage);
   }
 
   static void trigger(GlyphEditor* e, const char* action) { e->findChild<QAction*>(QLatin1String(action))->trigger(); }
@@ -216,9 +216,9 @@ class TestTranslation : public QObject {
     ScriptedDialogs d;
     auto w = window(fontFile(manyWidths(), 2));
     GlyphEditor* e = open(*w);
-    QCOMPARE(e->codePage(), 1250);
+    QCOMPARE(e->document().codePage(), 1250);
     QCOMPARE(e->codePageBox()->currentText(), QStringLiteral("1250 (Central European)"));
-    QSignalSpy changed(e, &GlyphEditor::codePageChanged);
+    QSignalSpy changed(&e->document(), &FontDocument::codePageChanged);
     if (codePage != 1250) {
       choose(e, codePage);
       QCOMPARE(changed.count(), 1);
@@ -247,14 +247,14 @@ class TestTranslation : public QObject {
     ScriptedDialogs d;
     auto w = window(fontFile(manyWidths(), 2));
     GlyphEditor* e = open(*w);
-    QSignalSpy changed(e, &GlyphEditor::codePageChanged);
+    QSignalSpy changed(&e->document(), &FontDocument::codePageChanged);
     choose(e, 1251);
     choose(e, 1251);
-    e->setCodePage(1255);
+    e->document().setCodePage(1255);
     QCOMPARE(changed.count(), 1);
-    QCOMPARE(e->codePage(), 1251);
+    QCOMPARE(e->document().codePage(), 1251);
     w->openfon(writeFile(QStringLiteral("other.fon"), fontFile(textWidths(), kTextHeight)));
-    QCOMPARE(e->codePage(), 1251);
+    QCOMPARE(e->document().codePage(), 1251);
     QCOMPARE(e->codePageBox()->currentText(), QStringLiteral("1251 (Cyrillic)"));
     QCOMPARE(cell(e, glyphOf('A'), 2), QStringLiteral("A"));
     QCOMPARE(w->codePage(), 1251);

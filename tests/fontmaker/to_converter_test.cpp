@@ -192,7 +192,7 @@ class ToConverterTest : public QObject {
     GlyphEditor* editor = converter->editor();
     QVERIFY(editor);
     editor->findChild<QAction*>(QStringLiteral("widerRight"))->trigger();
-    QVERIFY(editor->hasUnsavedEdits());
+    QVERIFY(editor->document().hasUnsavedEdits());
     make(QStringLiteral("DejaVu Sans"), QStringLiteral("14"), {});
     const QString madeCaption =
         QString::fromStdString(lk::statusCaption({223, std::uint8_t(maker->stripLayout().height)}));
@@ -206,8 +206,8 @@ class ToConverterTest : public QObject {
     QVERIFY(reported.isEmpty());
     const bool stays = reply == 2;
     QCOMPARE(converter->Label1->text(), stays ? sampleCaption : madeCaption);
-    QCOMPARE(editor->hasUnsavedEdits(), stays);
-    QCOMPARE(editor->undoStack().count(), stays ? 1 : 0);
+    QCOMPARE(editor->document().hasUnsavedEdits(), stays);
+    QCOMPARE(editor->document().undoStack().count(), stays ? 1 : 0);
     if (stays) QCOMPARE(converter->state().widths[1], width + 1);
     // Only the save wrote a file: the sample with glyph 1 a column wider.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), reply == 0 ? QStringList{QStringLiteral("edited.fon")} : QStringList{});

@@ -1,0 +1,140 @@
+#include "app/fontdocument.h"
+
+// One undo step: an edit already made when it is pushed.
+class FontDocument::EditCommand : public QUndoCommand {
+ public:
+  EditCommand(FontDocument& document, lk::Edit edit, const QString& text, std::size_t before, std::size_t after,
+              int stroke)
+      : QUndoCommand(text), document_(document), edit_(std::move(edit)), before_(before), after_(after),
+        stroke_(stroke) {}
+
+  void undo() override {
+    edit_.undo(document_.state_);
+    emit document_.edited(edit_.undoneArea(), before_);
+  }
+  void redo() override {
+    if (made_) {
+      made_ = false;  // the push: the operation has made it already
+      return;
+    }
+    edit_.redo(document_.state_);
+    emit document_.edited(edit_.area(), after_);
+  }
+  // The segments of one pencil stroke make one step.
+  int id() const override { return stroke_ != 0 ? 1 : -1; }
+  bool mergeWith(const QUndoCommand* other) override {
+    const auto* later = static_cast<const EditCommand*>(other);
+    return later->stroke_ == stroke_ && edit_.absorb(later->edit_);
+  }
+
+ private:
+  FontDocument& document_;
+  lk::Edit edit_;
+  std::size_t before_, after_;
+  int stroke_;
+  bool made_ = true;
+};
+
+FontDocument::FontDocument(QObject* parent) : QObject(parent) {}
+
+// The commands refer to the document: gone before it.
+FontDocument::~FontDocument() { undo_.clear(); }
+
+bool FontDocument::run(const std::function<void()>& operation) {
+  const Operation guard(*this);
+  if (guard) operation();
+  return bool(guard);
+}
+
+void FontDocument::setCodePage(int codePage) {
+  if (codePage == codePage_ || !lk::isSupportedCodePage(codePage)) return;
+  codePage_ = codePage;
+  emit codePageChanged(codePage);
+}
+
+std::optional<std::size_t> FontDocument::currentGlyph() const {
+  if (current_ < state_.widths.size()) return current_;
+  return std::nullopt;
+}
+
+// The one place that settles the undo steps when the state is replaced.
+void FontDocument::replace(Replaced how) {
+  if (how == Replaced::BySave) {
+    // The file now holds what is shown; an undo makes the font differ again.
+    unsavedBeforeScan_ = false;
+    undo_.setClean();
+  } else {
+    unsavedBeforeScan_ = how == Replaced::ByScan && hasUnsavedEdits();
+    undo_.clear();
+  }
+  emit replaced(how);
+}
+
+void FontDocument::open(const std::string& path) {
+  lk::openfon(state_, path);
+  replace(Replaced::ByLoad);
+}
+
+void FontDocument::load(std::span<const std::uint8_t> file) {
+  lk::loadFont(state_, file);
+  replace(Replaced::ByLoad);
+}
+
+bool FontDocument::save(const std::string& path, lk::Ui& ui) {
+  // The save loads the font it wrote. The undo steps still apply when that
+  // gives back the strip and widths they were made on, as it does unless a
+  // separator column comes back in another entry.
+  const bool steps = undo_.count() > 0;
+  const lk::GlyphStrip before = steps ? state_.strip : lk::GlyphStrip();
+  const std::vector<int> widths = steps ? state_.widths : std::vector<int>();
+  // A refused save leaves the state, and the edits unsaved, as they are.
+  if (!lk::savefon(state_, path, ui)) return false;
+  const bool same = steps && state_.widths == widths && state_.strip.sameAs(before);
+  replace(same ? Replaced::BySave : Replaced::ByLoad);
+  return true;
+}
+
+bool FontDocument::importBitmap(const std::string& path, lk::Ui& ui) {
+  if (!lk::importBitmap(state_, path, ui)) return false;
+  replace(Replaced::ByImport);
+  return true;
+}
+
+bool FontDocument::importIntoPalette(const std::string& path, lk::Ui& ui) {
+  if (!lk::importIntoPaletteFile(state_, path, ui)) return false;
+  replace(Replaced::ByImport);
+  return true;
+}
+
+void FontDocument::scan(lk::Ui& ui) {
+  // A scan that finds the widths in hand, as it does on an edited strip,
+  // leaves the undo steps as they are.
+  const std::vector<int> widths = state_.widths;
+  const std::size_t notKept = state_.widthsNotKept;
+  lk::scan(state_, ui);
+  emit scanned();
+  if (state_.widths != widths || state_.widthsNotKept != notKept) replace(Replaced::ByScan);
+}
+
+void FontDocument::setSeparator(lk::Rgb colour) {
+  state_.separator = colour;
+  emit separatorChanged();
+}
+
+bool FontDocument::apply(const QString& text, const EditOperation& operation, std::optional<std::size_t> currentAfter,
+                         int stroke) {
+  std::optional<lk::Edit> edit = operation(state_);
+  if (!edit) return false;
+  const lk::EditArea area = edit->area();
+  const std::size_t after = currentAfter.value_or(current_);
+  undo_.push(new EditCommand(*this, std::move(*edit), text, current_, after, stroke));
+  emit edited(area, after);
+  return true;
+}
+
+bool FontDocument::perform(const QString& text, const EditOperation& operation,
+                           std::optional<std::size_t> currentAfter) {
+  bool made = false;
+  run([&] { made = apply(text, operation, currentAfter); });
+  return made;
+}
