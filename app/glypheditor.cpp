@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/canvastools.h"
 #include "app/characters.h"
 #include "app/coverageview.h"
 #include "app/glypheditortexts.h"
@@ -50,6 +51,19 @@ QString stepName(const QString& text) {
 
 GlyphEditor::GlyphEditor(FontDocument& document, QWidget* parent)
     : QMainWindow(parent, Qt::Window), document_(document), state_(document.state()) {
+  // The tools, in the order of their menu and tool bar.
+  auto tool = [this](Tool id, const char* name, const QString& text, const QString& hint, const char* key,
+                     std::unique_ptr<CanvasTool> object) {
+    tools_.push_back(ToolEntry{id, name, text, hint, key, std::move(object), nullptr});
+  };
+  tool(Tool::Pencil, "pencil", editor::kPencil, editor::kPencilHint, "P", std::make_unique<PencilTool>());
+  tool(Tool::Eyedropper, "eyedropper", editor::kEyedropper, editor::kEyedropperHint, "I",
+       std::make_unique<EyedropperTool>());
+  tool(Tool::FloodFill, "fill", editor::kFloodFill, editor::kFloodFillHint, "F", std::make_unique<FloodFillTool>());
+  tool(Tool::Rectangle, "rectangle", editor::kRectangle, editor::kRectangleHint, "R", std::make_unique<RectangleTool>());
+  // Alt makes any tool the eyedropper for a press.
+  eyedropper_ = entryOf(Tool::Eyedropper).tool.get();
+
   setObjectName(QStringLiteral("glyph_editor"));
   setWindowTitle(editor::kCaption);
   canvas_ = new GlyphCanvas(state_);
@@ -104,127 +118,114 @@ QAction* GlyphEditor::action(const char* name, const QString& text, const QList<
 
 void GlyphEditor::buildActions() {
   using K = QKeySequence;
-  action("save", editor::kSaveFont, {K(QStringLiteral("Ctrl+S"))}, [this] { document_.requestSave(); });
-  action("close", editor::kClose, {K(QStringLiteral("Ctrl+W"))}, [this] { close(); });
-  action("undo", editor::kUndo, {K(QStringLiteral("Ctrl+Z"))}, [this] { run([this] { document_.undoStack().undo(); }); });
-  action("redo", editor::kRedo, {K(QStringLiteral("Ctrl+Shift+Z")), K(QStringLiteral("Ctrl+Y"))},
-         [this] { run([this] { document_.undoStack().redo(); }); });
-  glyphActions_.append(action("copy", editor::kCopy, {K(QStringLiteral("Ctrl+C"))}, [this] {
+  Actions& a = actions_;
+  a.save = action("save", editor::kSaveFont, {K(QStringLiteral("Ctrl+S"))}, [this] { document_.requestSave(); });
+  a.close = action("close", editor::kClose, {K(QStringLiteral("Ctrl+W"))}, [this] { close(); });
+  a.undo = action("undo", editor::kUndo, {K(QStringLiteral("Ctrl+Z"))}, [this] { run([this] { document_.undoStack().undo(); }); });
+  a.redo = action("redo", editor::kRedo, {K(QStringLiteral("Ctrl+Shift+Z")), K(QStringLiteral("Ctrl+Y"))},
+                  [this] { run([this] { document_.undoStack().redo(); }); });
+  a.copy = action("copy", editor::kCopy, {K(QStringLiteral("Ctrl+C"))}, [this] {
     if (const auto k = currentGlyph()) copied_ = lk::copyGlyph(state_, *k);
     updateActions();
-  }));
-  glyphActions_.append(action("paste", editor::kPaste, {K(QStringLiteral("Ctrl+V"))}, [this] {
-    if (copied_) glyphOperation(editor::kPaste, [this](lk::ConversionState& s, std::size_t k) { return lk::pasteGlyph(s, k, *copied_, *this); });
-  }));
-  action("zoomIn", editor::kZoomIn, {K(QStringLiteral("Ctrl++")), K(QStringLiteral("Ctrl+="))},
-         [this] { setZoom(zoom() + 1); });
-  action("zoomOut", editor::kZoomOut, {K(QStringLiteral("Ctrl+-"))}, [this] { setZoom(zoom() - 1); });
-  action("find", editor::kFindAction, {K(QStringLiteral("Ctrl+F"))}, [this] {
+  });
+  glyphActions_.append(a.copy);
+  a.paste = action("paste", editor::kPaste, {K(QStringLiteral("Ctrl+V"))}, [this] {
+    if (copied_)
+      glyphOperation(editor::kPaste, [this](lk::ConversionState& s, std::size_t k) { return lk::pasteGlyph(s, k, *copied_, *this); });
+  });
+  glyphActions_.append(a.paste);
+  a.zoomIn = action("zoomIn", editor::kZoomIn, {K(QStringLiteral("Ctrl++")), K(QStringLiteral("Ctrl+="))},
+                    [this] { setZoom(zoom() + 1); });
+  a.zoomOut = action("zoomOut", editor::kZoomOut, {K(QStringLiteral("Ctrl+-"))}, [this] { setZoom(zoom() - 1); });
+  a.find = action("find", editor::kFindAction, {K(QStringLiteral("Ctrl+F"))}, [this] {
     findBox_->setFocus();
     findBox_->selectAll();
   });
-  action("checkText", editor::kCheckText, {}, [this] { coverage_->openText(); })->setStatusTip(editor::kCheckTextHint);
+  a.checkText = action("checkText", editor::kCheckText, {}, [this] { coverage_->openText(); });
+  a.checkText->setStatusTip(editor::kCheckTextHint);
 
-  tools_ = new QActionGroup(this);
-  const struct {
-    const char* name;
-    const QString& text;
-    const QString& hint;
-    const char* key;
-    Tool tool;
-  } tools[] = {{"pencil", editor::kPencil, editor::kPencilHint, "P", Tool::Pencil},
-               {"eyedropper", editor::kEyedropper, editor::kEyedropperHint, "I", Tool::Eyedropper},
-               {"fill", editor::kFloodFill, editor::kFloodFillHint, "F", Tool::FloodFill},
-               {"rectangle", editor::kRectangle, editor::kRectangleHint, "R", Tool::Rectangle}};
-  for (const auto& t : tools) {
-    QAction* a = action(t.name, t.text, {K(QLatin1String(t.key))}, [this, tool = t.tool] { setTool(tool); });
-    a->setToolTip(t.hint);
-    a->setStatusTip(t.hint);
-    a->setCheckable(true);
-    a->setChecked(t.tool == tool_);
-    tools_->addAction(a);
+  toolGroup_ = new QActionGroup(this);
+  for (ToolEntry& t : tools_) {
+    t.action = action(t.name, t.text, {K(QLatin1String(t.key))}, [this, id = t.id] { setTool(id); });
+    t.action->setToolTip(t.hint);
+    t.action->setStatusTip(t.hint);
+    t.action->setCheckable(true);
+    t.action->setChecked(t.id == tool_);
+    toolGroup_->addAction(t.action);
   }
 
   using lk::Side;
   using lk::Direction;
-  auto glyphAction = [this](const char* name, const QString& text, QList<QKeySequence> keys,
-                            GlyphOperation operation,
+  auto glyphAction = [this](const char* name, const QString& text, QList<QKeySequence> keys, GlyphOperation operation,
                             std::function<std::optional<std::size_t>(std::size_t)> currentAfter = {}) {
-    glyphActions_.append(action(name, text, keys, [this, text, operation, currentAfter] {
+    QAction* made = action(name, text, keys, [this, text, operation, currentAfter] {
       const auto k = currentGlyph();
       glyphOperation(text, operation, k && currentAfter ? currentAfter(*k) : std::nullopt);
-    }));
+    });
+    glyphActions_.append(made);
+    return made;
   };
-  glyphAction("widerLeft", editor::kWiderLeft, {},
-              [this](lk::ConversionState& s, std::size_t k) { return lk::widenGlyph(s, k, Side::Left, secondary_, *this); });
-  glyphAction("widerRight", editor::kWiderRight, {K(QStringLiteral("]"))},
-              [this](lk::ConversionState& s, std::size_t k) { return lk::widenGlyph(s, k, Side::Right, secondary_, *this); });
-  glyphAction("narrowerLeft", editor::kNarrowerLeft, {},
-              [this](lk::ConversionState& s, std::size_t k) { return lk::narrowGlyph(s, k, Side::Left, *this); });
-  glyphAction("narrowerRight", editor::kNarrowerRight, {K(QStringLiteral("["))},
-              [this](lk::ConversionState& s, std::size_t k) { return lk::narrowGlyph(s, k, Side::Right, *this); });
-  action("insertBefore", editor::kInsertBefore, {K(QStringLiteral("Ctrl+I"))}, [this] { insert(false); });
-  action("insertAfter", editor::kInsertAfter, {K(QStringLiteral("Ctrl+Shift+I"))}, [this] { insert(true); });
-  glyphAction("duplicate", editor::kDuplicate, {K(QStringLiteral("Ctrl+D"))},
-              [this](lk::ConversionState& s, std::size_t k) { return lk::duplicateGlyph(s, k, *this); },
-              [](std::size_t k) { return k + 1; });
-  glyphAction("delete", editor::kDelete, {K(QKeySequence::Delete)},
-              [this](lk::ConversionState& s, std::size_t k) { return lk::deleteGlyph(s, k); },
-              [this](std::size_t k) { return std::min(k, state_.widths.size() > 1 ? state_.widths.size() - 2 : 0); });
-  glyphAction("moveLeft", editor::kMoveLeft, {K(QStringLiteral("Ctrl+Left"))},
-              [this](lk::ConversionState& s, std::size_t k) { return lk::moveGlyph(s, k, Side::Left); },
-              [](std::size_t k) { return k > 0 ? k - 1 : 0; });
-  glyphAction("moveRight", editor::kMoveRight, {K(QStringLiteral("Ctrl+Right"))},
-              [this](lk::ConversionState& s, std::size_t k) { return lk::moveGlyph(s, k, Side::Right); },
-              [this](std::size_t k) { return std::min(k + 1, state_.widths.size() - 1); });
+  a.widerLeft = glyphAction("widerLeft", editor::kWiderLeft, {}, [this](lk::ConversionState& s, std::size_t k) {
+    return lk::widenGlyph(s, k, Side::Left, secondary_, *this);
+  });
+  a.widerRight = glyphAction("widerRight", editor::kWiderRight, {K(QStringLiteral("]"))},
+                             [this](lk::ConversionState& s, std::size_t k) {
+                               return lk::widenGlyph(s, k, Side::Right, secondary_, *this);
+                             });
+  a.narrowerLeft = glyphAction("narrowerLeft", editor::kNarrowerLeft, {}, [this](lk::ConversionState& s, std::size_t k) {
+    return lk::narrowGlyph(s, k, Side::Left, *this);
+  });
+  a.narrowerRight = glyphAction("narrowerRight", editor::kNarrowerRight, {K(QStringLiteral("["))},
+                                [this](lk::ConversionState& s, std::size_t k) {
+                                  return lk::narrowGlyph(s, k, Side::Right, *this);
+                                });
+  a.insertBefore = action("insertBefore", editor::kInsertBefore, {K(QStringLiteral("Ctrl+I"))}, [this] { insert(false); });
+  a.insertAfter = action("insertAfter", editor::kInsertAfter, {K(QStringLiteral("Ctrl+Shift+I"))}, [this] { insert(true); });
+  a.duplicate = glyphAction("duplicate", editor::kDuplicate, {K(QStringLiteral("Ctrl+D"))},
+                            [this](lk::ConversionState& s, std::size_t k) { return lk::duplicateGlyph(s, k, *this); },
+                            [](std::size_t k) { return k + 1; });
+  a.remove = glyphAction("delete", editor::kDelete, {K(QKeySequence::Delete)},
+                         [](lk::ConversionState& s, std::size_t k) { return lk::deleteGlyph(s, k); },
+                         [this](std::size_t k) { return std::min(k, state_.widths.size() > 1 ? state_.widths.size() - 2 : 0); });
+  a.moveLeft = glyphAction("moveLeft", editor::kMoveLeft, {K(QStringLiteral("Ctrl+Left"))},
+                           [](lk::ConversionState& s, std::size_t k) { return lk::moveGlyph(s, k, Side::Left); },
+                           [](std::size_t k) { return k > 0 ? k - 1 : 0; });
+  a.moveRight = glyphAction("moveRight", editor::kMoveRight, {K(QStringLiteral("Ctrl+Right"))},
+                            [](lk::ConversionState& s, std::size_t k) { return lk::moveGlyph(s, k, Side::Right); },
+                            [this](std::size_t k) { return std::min(k + 1, state_.widths.size() - 1); });
   const struct {
+    QAction* Actions::*member;
     const char* name;
     const QString& text;
     const char* key;
     Direction direction;
-  } shifts[] = {{"shiftLeft", editor::kShiftLeft, "Shift+Left", Direction::Left},
-                {"shiftRight", editor::kShiftRight, "Shift+Right", Direction::Right},
-                {"shiftUp", editor::kShiftUp, "Shift+Up", Direction::Up},
-                {"shiftDown", editor::kShiftDown, "Shift+Down", Direction::Down}};
+  } shifts[] = {{&Actions::shiftLeft, "shiftLeft", editor::kShiftLeft, "Shift+Left", Direction::Left},
+                {&Actions::shiftRight, "shiftRight", editor::kShiftRight, "Shift+Right", Direction::Right},
+                {&Actions::shiftUp, "shiftUp", editor::kShiftUp, "Shift+Up", Direction::Up},
+                {&Actions::shiftDown, "shiftDown", editor::kShiftDown, "Shift+Down", Direction::Down}};
   for (const auto& s : shifts)
-    glyphAction(s.name, s.text, {K(QLatin1String(s.key))}, [this, d = s.direction](lk::ConversionState& state, std::size_t k) {
-      return lk::shiftGlyph(state, k, d, secondary_);
-    });
-  glyphAction("clear", editor::kClear, {}, [this](lk::ConversionState& s, std::size_t k) { return lk::clearGlyph(s, k, secondary_); });
-  QAction* compose = action("compose", texts::composer::kOpen, {K(QStringLiteral("Ctrl+K"))}, [this] {
-    if (!composer_->isVisible()) {
-      // The window grows by the composer, as far as the screen has room, so
-      // that the canvas and the preview keep their size.
-      const int previewHeight = previewDock_->height();
-      const int composerHeight = composer_->sizeHint().height();
-      const QRect screen = this->screen()->availableGeometry();
-      const int frame = frameGeometry().height() - height();
-      const int grown = std::min(height() + composerHeight, screen.height() - frame);
-      resize(width(), std::max(height(), grown));
-      const int top = std::min(frameGeometry().top(), screen.bottom() - frame - height());
-      move(frameGeometry().left(), std::max(screen.top(), top));
-      composer_->show();
-      resizeDocks({previewDock_, composer_}, {previewHeight, composerHeight}, Qt::Vertical);
-    }
-    composer_->show();
-    composer_->raise();
-    // The text being previewed is the one to compose from, unless one is there.
-    if (composer_->textBox()->text().isEmpty()) composer_->textBox()->setText(preview_->textBox()->text());
-    if (const auto k = currentGlyph()) composer_->proposeGlyph(*k);
+    a.*s.member = glyphAction(s.name, s.text, {K(QLatin1String(s.key))},
+                              [this, d = s.direction](lk::ConversionState& state, std::size_t k) {
+                                return lk::shiftGlyph(state, k, d, secondary_);
+                              });
+  a.clear = glyphAction("clear", editor::kClear, {}, [this](lk::ConversionState& s, std::size_t k) {
+    return lk::clearGlyph(s, k, secondary_);
   });
-  compose->setStatusTip(texts::composer::kOpenHint);
+  a.compose = action("compose", texts::composer::kOpen, {K(QStringLiteral("Ctrl+K"))}, [this] { openComposer(); });
+  a.compose->setStatusTip(texts::composer::kOpenHint);
 
   const struct {
+    QAction* Actions::*member;
     const char* name;
     const QString& text;
     bool add;
     lk::Edge edge;
-  } rows[] = {{"addTop", editor::kAddTop, true, lk::Edge::Top},
-              {"addBottom", editor::kAddBottom, true, lk::Edge::Bottom},
-              {"removeTop", editor::kRemoveTop, false, lk::Edge::Top},
-              {"removeBottom", editor::kRemoveBottom, false, lk::Edge::Bottom}};
+  } rows[] = {{&Actions::addTop, "addTop", editor::kAddTop, true, lk::Edge::Top},
+              {&Actions::addBottom, "addBottom", editor::kAddBottom, true, lk::Edge::Bottom},
+              {&Actions::removeTop, "removeTop", editor::kRemoveTop, false, lk::Edge::Top},
+              {&Actions::removeBottom, "removeBottom", editor::kRemoveBottom, false, lk::Edge::Bottom}};
   for (const auto& r : rows)
-    action(r.name, r.text, {}, [this, text = r.text, add = r.add, edge = r.edge] {
+    a.*r.member = action(r.name, r.text, {}, [this, text = r.text, add = r.add, edge = r.edge] {
       run([&] {
         document_.apply(stepName(text), [&](lk::ConversionState& s) {
           return add ? lk::addRows(s, edge, 1, secondary_, *this) : lk::removeRows(s, edge, 1, *this);
@@ -233,46 +234,78 @@ void GlyphEditor::buildActions() {
     });
 }
 
+// The composer opens under the preview.
+void GlyphEditor::openComposer() {
+  if (!composer_->isVisible()) {
+    // The window grows by the composer, as far as the screen has room, so
+    // that the canvas and the preview keep their size.
+    const int previewHeight = previewDock_->height();
+    const int composerHeight = composer_->sizeHint().height();
+    const QRect screen = this->screen()->availableGeometry();
+    const int frame = frameGeometry().height() - height();
+    const int grown = std::min(height() + composerHeight, screen.height() - frame);
+    resize(width(), std::max(height(), grown));
+    const int top = std::min(frameGeometry().top(), screen.bottom() - frame - height());
+    move(frameGeometry().left(), std::max(screen.top(), top));
+    composer_->show();
+    resizeDocks({previewDock_, composer_}, {previewHeight, composerHeight}, Qt::Vertical);
+  }
+  composer_->show();
+  composer_->raise();
+  // The text being previewed is the one to compose from, unless one is there.
+  if (composer_->textBox()->text().isEmpty()) composer_->textBox()->setText(preview_->textBox()->text());
+  if (const auto k = currentGlyph()) composer_->proposeGlyph(*k);
+}
+
+// A null action stands for a separator.
 void GlyphEditor::buildMenus() {
-  auto add = [this](const QString& title, std::initializer_list<const char*> names) {
+  auto add = [this](const QString& title, std::initializer_list<QAction*> actions) {
     QMenu* menu = menuBar()->addMenu(title);
-    for (const char* name : names) {
-      if (!*name)
+    for (QAction* action : actions) {
+      if (!action)
         menu->addSeparator();
       else
-        menu->addAction(findChild<QAction*>(QLatin1String(name)));
+        menu->addAction(action);
     }
   };
-  add(editor::kFileMenu, {"save", "", "checkText", "", "close"});
-  add(editor::kEditMenu, {"undo", "redo", "", "copy", "paste", "", "find"});
-  add(editor::kViewMenu, {"zoomIn", "zoomOut"});
-  add(editor::kToolsMenu, {"pencil", "eyedropper", "fill", "rectangle"});
-  add(editor::kGlyphMenu, {"widerLeft", "widerRight", "narrowerLeft", "narrowerRight", "", "insertBefore",
-                           "insertAfter", "duplicate", "delete", "", "moveLeft", "moveRight", "", "shiftLeft",
-                           "shiftRight", "shiftUp", "shiftDown", "clear", "", "compose"});
-  add(editor::kFontMenu, {"addTop", "addBottom", "removeTop", "removeBottom"});
+  const Actions& a = actions_;
+  add(editor::kFileMenu, {a.save, nullptr, a.checkText, nullptr, a.close});
+  add(editor::kEditMenu, {a.undo, a.redo, nullptr, a.copy, a.paste, nullptr, a.find});
+  add(editor::kViewMenu, {a.zoomIn, a.zoomOut});
+  QMenu* tools = menuBar()->addMenu(editor::kToolsMenu);
+  for (const ToolEntry& t : tools_) tools->addAction(t.action);
+  add(editor::kGlyphMenu, {a.widerLeft, a.widerRight, a.narrowerLeft, a.narrowerRight, nullptr, a.insertBefore,
+                           a.insertAfter, a.duplicate, a.remove, nullptr, a.moveLeft, a.moveRight, nullptr, a.shiftLeft,
+                           a.shiftRight, a.shiftUp, a.shiftDown, a.clear, nullptr, a.compose});
+  add(editor::kFontMenu, {a.addTop, a.addBottom, a.removeTop, a.removeBottom});
 }
 
 void GlyphEditor::buildToolbars() {
-  auto add = [this](const char* objectName, std::initializer_list<const char*> names) {
+  auto add = [this](const char* objectName, std::initializer_list<QAction*> actions) {
     QToolBar* bar = addToolBar(QLatin1String(objectName));
     bar->setObjectName(QLatin1String(objectName));
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const char* name : names) {
-      if (!*name)
+    for (QAction* action : actions) {
+      if (!action)
         bar->addSeparator();
       else
-        bar->addAction(findChild<QAction*>(QLatin1String(name)));
+        bar->addAction(action);
     }
+    return bar;
   };
-  add("toolsBar", {"undo", "redo", "", "pencil", "eyedropper", "fill", "rectangle", "", "zoomOut", "zoomIn"});
-  add("fontBar", {"addTop", "removeTop", "addBottom", "removeBottom"});
+  const Actions& a = actions_;
+  toolsBar_ = add("toolsBar", {a.undo, a.redo, nullptr});
+  for (const ToolEntry& t : tools_) toolsBar_->addAction(t.action);
+  toolsBar_->addSeparator();
+  toolsBar_->addAction(a.zoomOut);
+  toolsBar_->addAction(a.zoomIn);
+  add("fontBar", {a.addTop, a.removeTop, a.addBottom, a.removeBottom});
   addToolBarBreak();
-  add("glyphBar", {"narrowerLeft", "widerLeft", "widerRight", "narrowerRight", "", "insertBefore", "insertAfter",
-                   "duplicate", "delete", "", "moveLeft", "moveRight"});
+  add("glyphBar", {a.narrowerLeft, a.widerLeft, a.widerRight, a.narrowerRight, nullptr, a.insertBefore, a.insertAfter,
+                   a.duplicate, a.remove, nullptr, a.moveLeft, a.moveRight});
   addToolBarBreak();
-  add("pixelsBar", {"copy", "paste", "clear", "", "shiftLeft", "shiftRight", "shiftUp", "shiftDown", "", "compose"});
+  add("pixelsBar", {a.copy, a.paste, a.clear, nullptr, a.shiftLeft, a.shiftRight, a.shiftUp, a.shiftDown, nullptr, a.compose});
 
   // The code page, one of the supported ones.
   QToolBar* bar = addToolBar(QStringLiteral("codePageBar"));
@@ -474,16 +507,16 @@ void GlyphEditor::updateActions() {
   const std::size_t n = state_.widths.size();
   const auto k = currentGlyph();
   for (QAction* a : glyphActions_) a->setEnabled(k.has_value());
-  findChild<QAction*>(QStringLiteral("paste"))->setEnabled(k && copied_);
-  findChild<QAction*>(QStringLiteral("moveLeft"))->setEnabled(k && *k > 0);
-  findChild<QAction*>(QStringLiteral("moveRight"))->setEnabled(k && *k + 1 < n);
-  QAction* undo = findChild<QAction*>(QStringLiteral("undo"));
-  QAction* redo = findChild<QAction*>(QStringLiteral("redo"));
+  actions_.paste->setEnabled(k && copied_);
+  actions_.moveLeft->setEnabled(k && *k > 0);
+  actions_.moveRight->setEnabled(k && *k + 1 < n);
+  QAction* undo = actions_.undo;
+  QAction* redo = actions_.redo;
   undo->setEnabled(document_.undoStack().canUndo());
   redo->setEnabled(document_.undoStack().canRedo());
   // The step's name in the buttons' tool tips. Not in the actions: a change of
   // an action lays its tool bar out again, and the window with it.
-  auto* bar = findChild<QToolBar*>(QStringLiteral("toolsBar"));
+  QToolBar* bar = toolsBar_;
   bar->widgetForAction(undo)->setToolTip(document_.undoStack().canUndo() ? editor::kUndo + QStringLiteral(" ") + document_.undoStack().undoText()
                                                          : editor::kUndo);
   bar->widgetForAction(redo)->setToolTip(document_.undoStack().canRedo() ? editor::kRedo + QStringLiteral(" ") + document_.undoStack().redoText()
@@ -526,8 +559,7 @@ void GlyphEditor::chooseEntries() {
 
 void GlyphEditor::setTool(Tool tool) {
   tool_ = tool;
-  const char* names[] = {"pencil", "eyedropper", "fill", "rectangle"};
-  findChild<QAction*>(QLatin1String(names[int(tool)]))->setChecked(true);
+  toolAction(tool)->setChecked(true);
 }
 
 void GlyphEditor::setZoom(int zoom, std::optional<QPoint> keepUnder) {
@@ -656,64 +688,46 @@ void GlyphEditor::message(const std::string& text) { dialogs().message(this, QSt
 // ---------------------------------------------------------------------------
 // The mouse on the canvas
 
+const GlyphEditor::ToolEntry& GlyphEditor::entryOf(Tool tool) const {
+  return *std::find_if(tools_.begin(), tools_.end(), [tool](const ToolEntry& t) { return t.id == tool; });
+}
+
+QAction* GlyphEditor::toolAction(Tool tool) const { return entryOf(tool).action; }
+
+void GlyphEditor::make(std::optional<ToolEdit> edit) {
+  if (edit) document_.apply(edit->text, edit->operation, std::nullopt, edit->stroke);
+}
+
+// The drags and the release go to the tool in hand, which its key may change
+// while the mouse is down; a drag the eyedropper began, also by Alt, stays its.
+CanvasTool& GlyphEditor::dragTool() const {
+  return drag_->pressedBy == eyedropper_ ? *eyedropper_ : *entryOf(tool_).tool;
+}
+
 void GlyphEditor::canvasPressed(lk::Point p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
   run([&] {
     const auto glyph = lk::glyphAt(state_, p.x);
     if (glyph) selectGlyph(*glyph, false);
-    const bool eyedropper = tool_ == Tool::Eyedropper || (modifiers & Qt::AltModifier);
-    if (eyedropper) {
-      pick(p, button);
-      drag_ = Drag{button, glyph.value_or(0), p, p, true, 0};
-      return;
-    }
+    CanvasTool& tool = (modifiers & Qt::AltModifier) ? *eyedropper_ : *entryOf(tool_).tool;
     // A press on the numbers above the strip only picks the glyph.
-    if (!glyph || p.y < 0) return;
-    drag_ = Drag{button, *glyph, p, p, false, 0};
-    switch (tool_) {
-      case Tool::Pencil:
-        drag_->stroke = ++strokes_;
-        document_.apply(editor::kStroke, [&](lk::ConversionState& s) { return lk::drawLine(s, *glyph, p, p, entryFor(button)); },
-                        std::nullopt, drag_->stroke);
-        break;
-      case Tool::FloodFill:
-        document_.apply(editor::kFloodFill, [&](lk::ConversionState& s) { return lk::floodFill(s, *glyph, p, entryFor(button)); });
-        drag_.reset();
-        break;
-      case Tool::Rectangle:
-        canvas_->setPreview(QRect(QPoint(p.x, p.y), QPoint(p.x, p.y)));
-        break;
-      case Tool::Eyedropper:
-        break;
-    }
+    if (!tool.pressesAnywhere() && (!glyph || p.y < 0)) return;
+    drag_ = ToolDrag{button, glyph.value_or(0), p, p, &tool, 0};
+    make(tool.press(*this, *drag_));
+    if (!tool.drags()) drag_.reset();
   });
 }
 
 void GlyphEditor::canvasDragged(lk::Point p) {
   if (!drag_) return;
   run([&] {
-    if (drag_->eyedropper) {
-      pick(p, drag_->button);
-    } else if (tool_ == Tool::Pencil && drag_->stroke != 0) {
-      document_.apply(editor::kStroke, [&](lk::ConversionState& s) {
-        return lk::drawLine(s, drag_->glyph, drag_->last, p, entryFor(drag_->button));
-      }, std::nullopt, drag_->stroke);
-    } else if (tool_ == Tool::Rectangle) {
-      canvas_->setPreview(QRect(QPoint(drag_->start.x, drag_->start.y), QPoint(p.x, p.y)).normalized());
-    }
+    make(dragTool().drag(*this, *drag_, p));
     drag_->last = p;
   });
 }
 
 void GlyphEditor::canvasReleased(lk::Point p, Qt::MouseButton button) {
   if (!drag_ || button != drag_->button) return;
-  run([&] {
-    if (!drag_->eyedropper && tool_ == Tool::Rectangle) {
-      canvas_->setPreview(std::nullopt);
-      document_.apply(editor::kRectangle, [&](lk::ConversionState& s) {
-        return lk::fillRectangle(s, drag_->glyph, drag_->start, p, entryFor(button));
-      });
-    }
-  });
+  run([&] { make(dragTool().release(*this, *drag_, p)); });
   drag_.reset();
 }
 
@@ -728,6 +742,8 @@ void GlyphEditor::canvasHovered(lk::Point p) {
   pointLabel_->setText(editor::pointText(int(*glyph), lk::kFirstGlyphByte + int(*glyph), x, p.y, *entry,
                                          rgbOf(state_.strip.palette(), *entry)));
 }
+
+void GlyphEditor::setPreview(std::optional<QRect> stripRect) { canvas_->setPreview(stripRect); }
 
 void GlyphEditor::pick(lk::Point p, Qt::MouseButton button) {
   const auto entry = lk::entryAt(state_, p);

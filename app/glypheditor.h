@@ -7,8 +7,11 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
+#include <vector>
 #include <optional>
 
+#include "app/canvastools.h"
 #include "app/fontdocument.h"
 #include "app/glyphviews.h"
 #include "core/codepage.h"
@@ -25,12 +28,21 @@ class QLabel;
 class QLineEdit;
 class QScrollArea;
 class QTableView;
+class QToolBar;
 class TextPreview;
 
-class GlyphEditor : public QMainWindow, private lk::Ui {
+class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   Q_OBJECT
  public:
   enum class Tool { Pencil, Eyedropper, FloodFill, Rectangle };
+  // The actions of the menus, the tool bars and the keys, but the tools'.
+  struct Actions {
+    QAction *save, *close, *undo, *redo, *copy, *paste, *zoomIn, *zoomOut, *find, *checkText;
+    QAction *widerLeft, *widerRight, *narrowerLeft, *narrowerRight, *insertBefore, *insertAfter, *duplicate, *remove,
+        *moveLeft, *moveRight, *shiftLeft, *shiftRight, *shiftUp, *shiftDown, *clear, *compose;
+    QAction *addTop, *addBottom, *removeTop, *removeBottom;
+  };
+
   explicit GlyphEditor(FontDocument& document, QWidget* parent = nullptr);
   ~GlyphEditor() override;
 
@@ -45,6 +57,9 @@ class GlyphEditor : public QMainWindow, private lk::Ui {
   void setEntries(std::uint8_t primary, std::uint8_t secondary);
   Tool tool() const { return tool_; }
   void setTool(Tool tool);
+  const Actions& actions() const { return actions_; }
+  // The action that takes up a tool.
+  QAction* toolAction(Tool tool) const;
   int zoom() const { return canvas_->zoom(); }
   void setZoom(int zoom, std::optional<QPoint> keepUnder = std::nullopt);
 
@@ -98,12 +113,33 @@ class GlyphEditor : public QMainWindow, private lk::Ui {
   std::optional<int> askWidth(int initial);
 
   // The mouse on the canvas.
+  // A tool: its action's name, text, hint and key, and what it does.
+  struct ToolEntry {
+    Tool id;
+    const char* name;
+    const QString& text;
+    const QString& hint;
+    const char* key;
+    std::unique_ptr<CanvasTool> tool;
+    QAction* action;
+  };
+  const ToolEntry& entryOf(Tool tool) const;
+  CanvasTool& dragTool() const;
+  // Makes the edit a tool asked for, if any.
+  void make(std::optional<ToolEdit> edit);
   void canvasPressed(lk::Point p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers);
   void canvasDragged(lk::Point p);
   void canvasReleased(lk::Point p, Qt::MouseButton button);
   void canvasHovered(lk::Point p);
-  void pick(lk::Point p, Qt::MouseButton button);
-  std::uint8_t entryFor(Qt::MouseButton button) const { return button == Qt::RightButton ? secondary_ : primary_; }
+  // ToolHost: what the tools read and show.
+  const lk::ConversionState& state() const override { return state_; }
+  void pick(lk::Point p, Qt::MouseButton button) override;
+  std::uint8_t entryFor(Qt::MouseButton button) const override {
+    return button == Qt::RightButton ? secondary_ : primary_;
+  }
+  void setPreview(std::optional<QRect> stripRect) override;
+  int newStroke() override { return ++strokes_; }
+  void openComposer();
 
   FontDocument& document_;
   const lk::ConversionState& state_;
@@ -115,16 +151,11 @@ class GlyphEditor : public QMainWindow, private lk::Ui {
   Tool tool_ = Tool::Pencil;
   std::optional<lk::GlyphCopy> copied_;
 
-  // The drag in progress on the canvas.
-  struct Drag {
-    Qt::MouseButton button = Qt::NoButton;
-    std::size_t glyph = 0;
-    lk::Point start, last;
-    bool eyedropper = false;
-    int stroke = 0;
-  };
-  std::optional<Drag> drag_;
+  std::vector<ToolEntry> tools_;
+  CanvasTool* eyedropper_ = nullptr;
+  std::optional<ToolDrag> drag_;
   int strokes_ = 0;
+  Actions actions_{};
 
   GlyphCanvas* canvas_ = nullptr;
   QScrollArea* canvasArea_ = nullptr;
@@ -141,7 +172,8 @@ class GlyphEditor : public QMainWindow, private lk::Ui {
   TextPreview* preview_ = nullptr;
   QDockWidget* previewDock_ = nullptr;
   CoverageView* coverage_ = nullptr;
-  QActionGroup* tools_ = nullptr;
+  QActionGroup* toolGroup_ = nullptr;
+  QToolBar* toolsBar_ = nullptr;
   QList<QAction*> glyphActions_;  // those that need a current glyph
   Composer* composer_ = nullptr;
 };

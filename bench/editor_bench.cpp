@@ -32,7 +32,6 @@ struct Editor {
     e->setZoom(8);
     QCoreApplication::processEvents();
   }
-  void trigger(const char* action) { e->findChild<QAction*>(QLatin1String(action))->trigger(); }
   void mouse(QEvent::Type type, lk::Point p, Qt::MouseButtons buttons) {
     const QPoint at = e->canvas()->widgetRect(QRect(p.x, p.y, 1, 1)).center();
     QMouseEvent event(type, QPointF(at), QPointF(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
@@ -51,7 +50,7 @@ void BM_EditorStroke(benchmark::State& s) {
     ed.mouse(QEvent::MouseButtonRelease, {50, 34}, Qt::NoButton);
     QCoreApplication::processEvents();
     s.PauseTiming();
-    ed.trigger("undo");
+    ed.e->actions().undo->trigger();
     QCoreApplication::processEvents();
     s.ResumeTiming();
   }
@@ -62,10 +61,10 @@ void BM_EditorStroke(benchmark::State& s) {
 void BM_EditorWidthChange(benchmark::State& s) {
   Editor ed;
   for (auto _ : s) {
-    ed.trigger("narrowerLeft");
+    ed.e->actions().narrowerLeft->trigger();
     QCoreApplication::processEvents();
     s.PauseTiming();
-    ed.trigger("undo");
+    ed.e->actions().undo->trigger();
     QCoreApplication::processEvents();
     s.ResumeTiming();
   }
@@ -75,10 +74,10 @@ void BM_EditorUndoWidthChange(benchmark::State& s) {
   Editor ed;
   for (auto _ : s) {
     s.PauseTiming();
-    ed.trigger("narrowerLeft");
+    ed.e->actions().narrowerLeft->trigger();
     QCoreApplication::processEvents();
     s.ResumeTiming();
-    ed.trigger("undo");
+    ed.e->actions().undo->trigger();
     QCoreApplication::processEvents();
   }
 }

@@ -98,7 +98,7 @@ class TestComposer : public QObject {
     window_->setArguments({lk::testing::writeAll(tmp_.filePath(QStringLiteral("letters.fon")), font)});
     window_->show();
     window_->openEditor(glyphOf(at));
-    editor()->findChild<QAction*>(QStringLiteral("compose"))->trigger();
+    editor()->actions().compose->trigger();
     return editor()->composer();
   }
   GlyphEditor* editor() const { return window_->editor(); }
@@ -145,7 +145,7 @@ class TestComposer : public QObject {
 
     const QString saved = tmp_.filePath(QStringLiteral("saved.fon"));
     d.answers = {saved};
-    editor()->findChild<QAction*>(QStringLiteral("save"))->trigger();
+    editor()->actions().save->trigger();
     QFile f(saved);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -257,10 +257,10 @@ class TestComposer : public QObject {
     editor()->document().setCodePage(1250);
     c->hide();
     editor()->findChild<TextPreview*>(QStringLiteral("textPreview"))->textBox()->setText(QStringLiteral("ŠĘ"));
-    editor()->findChild<QAction*>(QStringLiteral("compose"))->trigger();
+    editor()->actions().compose->trigger();
     QCOMPARE(c->textBox()->text(), QStringLiteral("ŠĘ"));
     c->textBox()->setText(QStringLiteral("Ô"));
-    editor()->findChild<QAction*>(QStringLiteral("compose"))->trigger();
+    editor()->actions().compose->trigger();
     QCOMPARE(c->textBox()->text(), QStringLiteral("Ô"));
   }
 

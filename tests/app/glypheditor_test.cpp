@@ -147,7 +147,9 @@ class TestGlyphEditor : public QObject {
     return e;
   }
 
-  static QAction* act(GlyphEditor* e, const char* name) { return e->findChild<QAction*>(QLatin1String(name)); }
+  // An action of the editor, as a table names it.
+  using Action = QAction* GlyphEditor::Actions::*;
+  static QAction* act(GlyphEditor* e, Action action) { return e->actions().*action; }
   static QPoint at(GlyphEditor* e, int x, int y) { return e->canvas()->widgetRect(QRect(x, y, 1, 1)).center(); }
   static void press(GlyphEditor* e, int x, int y, Qt::MouseButton b = Qt::LeftButton,
                     Qt::KeyboardModifiers m = Qt::NoModifier) {
@@ -268,7 +270,7 @@ class TestGlyphEditor : public QObject {
     QCOMPARE(index(*w, 9, 2), 200);
     key(e, "Ctrl+Y");
     QCOMPARE(index(*w, 5, 2), 100);
-    QVERIFY(!act(e, "redo")->isEnabled());
+    QVERIFY(!e->actions().redo->isEnabled());
   }
 
   void paletteAndPickers() {
@@ -296,12 +298,12 @@ class TestGlyphEditor : public QObject {
     QCOMPARE(e->document().undoStack().count(), 0);
     // The pickers set; the fill and the rectangle write their entries.
     e->setEntries(1, 2);
-    act(e, "fill")->trigger();
+    e->toolAction(GlyphEditor::Tool::FloodFill)->trigger();
     press(e, 0, 0);
     release(e, 0, 0);
     QCOMPARE(index(*w, 0, 0), 1);
     QCOMPARE(index(*w, 1, 0), 11);  // every pixel of the sample differs: a region of one
-    act(e, "rectangle")->trigger();
+    e->toolAction(GlyphEditor::Tool::Rectangle)->trigger();
     press(e, 8, 1, Qt::RightButton);
     drag(e, 12, 2, Qt::RightButton);
     release(e, 12, 2, Qt::RightButton);
@@ -317,25 +319,26 @@ class TestGlyphEditor : public QObject {
     auto w = small(d);
     GlyphEditor* e = open(*w, 5);
     e->setEntries(200, 100);
+    using A = GlyphEditor::Actions;
     struct Step {
-      const char* action;
+      Action action;
       int width;  // for the dialog of an insertion
       QStringList widths;
       QString caption;
     };
     const QString three = QStringLiteral("images : 3 height : 4 pixels");
     const QList<Step> steps = {
-        {"widerRight", 0, {"3", "3", "4"}, three},
-        {"insertAfter", 2, {"3", "3", "2", "4"}, QStringLiteral("images : 4 height : 4 pixels")},
-        {"duplicate", 0, {"3", "3", "2", "2", "4"}, QStringLiteral("images : 5 height : 4 pixels")},
-        {"moveLeft", 0, {"3", "3", "2", "2", "4"}, QStringLiteral("images : 5 height : 4 pixels")},
-        {"delete", 0, {"3", "3", "2", "4"}, QStringLiteral("images : 4 height : 4 pixels")},
-        {"addTop", 0, {"3", "3", "2", "4"}, QStringLiteral("images : 4 height : 5 pixels")},
-        {"narrowerLeft", 0, {"3", "3", "1", "4"}, QStringLiteral("images : 4 height : 5 pixels")},
+        {&A::widerRight, 0, {"3", "3", "4"}, three},
+        {&A::insertAfter, 2, {"3", "3", "2", "4"}, QStringLiteral("images : 4 height : 4 pixels")},
+        {&A::duplicate, 0, {"3", "3", "2", "2", "4"}, QStringLiteral("images : 5 height : 4 pixels")},
+        {&A::moveLeft, 0, {"3", "3", "2", "2", "4"}, QStringLiteral("images : 5 height : 4 pixels")},
+        {&A::remove, 0, {"3", "3", "2", "4"}, QStringLiteral("images : 4 height : 4 pixels")},
+        {&A::addTop, 0, {"3", "3", "2", "4"}, QStringLiteral("images : 4 height : 5 pixels")},
+        {&A::narrowerLeft, 0, {"3", "3", "1", "4"}, QStringLiteral("images : 4 height : 5 pixels")},
     };
     QList<lk::ConversionState> states{w->state()};
     for (const Step& s : steps) {
-      if (QByteArray(s.action).startsWith("insert")) {
+      if (s.action == &A::insertAfter) {
         int shown = -1;
         answerWidth(s.width, [&] { act(e, s.action)->trigger(); }, &shown);
         QCOMPARE(shown, 3);  // the current glyph's width
@@ -355,13 +358,13 @@ class TestGlyphEditor : public QObject {
     saveArtifact(e, QStringLiteral("editor-operations.png"));
     saveArtifact(w.get(), QStringLiteral("editor-operations-converter.png"));
     for (qsizetype i = steps.size(); i-- > 0;) {
-      act(e, "undo")->trigger();
+      e->actions().undo->trigger();
       QCOMPARE(items(w->ListBox1), numbers(states[i].widths));
       QCOMPARE(w->Label1->text(), QString::fromStdString(states[i].caption));
       QVERIFY(lk::testing::sameState(w->state(), states[i]));
     }
     QVERIFY(!e->document().hasUnsavedEdits());
-    for (qsizetype i = 0; i < steps.size(); ++i) act(e, "redo")->trigger();
+    for (qsizetype i = 0; i < steps.size(); ++i) e->actions().redo->trigger();
     QVERIFY(lk::testing::sameState(w->state(), states.last()));
     QVERIFY(d.messages.isEmpty());
   }
@@ -372,17 +375,17 @@ class TestGlyphEditor : public QObject {
     auto w = small(d);
     GlyphEditor* e = open(*w, 8);
     e->setEntries(200, 100);
-    QVERIFY(!act(e, "paste")->isEnabled());
-    act(e, "copy")->trigger();
+    QVERIFY(!e->actions().paste->isEnabled());
+    e->actions().copy->trigger();
     e->setCurrentGlyph(0);
-    act(e, "paste")->trigger();
+    e->actions().paste->trigger();
     QCOMPARE(items(w->ListBox1), (QStringList{"4", "2", "4"}));
     QCOMPARE(index(*w, 0, 0), 50);
     QCOMPARE(index(*w, 8, 0), 50);
-    act(e, "shiftRight")->trigger();
+    e->actions().shiftRight->trigger();
     QCOMPARE(index(*w, 0, 0), 100);
     QCOMPARE(index(*w, 1, 0), 50);
-    act(e, "clear")->trigger();
+    e->actions().clear->trigger();
     QCOMPARE(index(*w, 1, 3), 100);
     QCOMPARE(e->document().undoStack().count(), 3);
   }
@@ -394,8 +397,8 @@ class TestGlyphEditor : public QObject {
     auto w = window(d, writeFile(QStringLiteral("wide.fon"), smallFont({255, 1}, 255)));
     GlyphEditor* e = open(*w, 3);
     const lk::ConversionState before = w->state();
-    act(e, "widerLeft")->trigger();
-    act(e, "addBottom")->trigger();
+    e->actions().widerLeft->trigger();
+    e->actions().addBottom->trigger();
     QCOMPARE(d.messages, (QStringList{QString::fromStdString(lk::messages::widthLimit(256)),
                                       QString::fromStdString(lk::messages::heightLimit(256))}));
     QVERIFY(lk::testing::sameState(w->state(), before));
@@ -479,7 +482,7 @@ class TestGlyphEditor : public QObject {
     // A width change: from the glyph's edge on.
     canvas.painted = {};
     strip.painted = {};
-    act(e, "widerLeft")->trigger();
+    e->actions().widerLeft->trigger();
     QCoreApplication::processEvents();
     const int left = lk::glyphStarts(w->state())[std::size_t(*e->currentGlyph())];
     QVERIFY(strip.painted.boundingRect().left() >= left);
@@ -510,10 +513,11 @@ class TestGlyphEditor : public QObject {
       painter.drawImage(visible.topLeft() + e->canvas()->pos(), e->canvas()->grab(visible).toImage());
       return image;
     };
-    for (const char* step : {"narrowerLeft", "widerRight", "widerLeft", "copy", "duplicate", "delete", "moveLeft",
-                             "moveRight", "insertBefore", "undo", "undo", "redo", "narrowerRight", "paste", "undo",
-                             "addTop", "undo"}) {
-      if (QByteArray(step) == "insertBefore")
+    using A = GlyphEditor::Actions;
+    for (Action step : {&A::narrowerLeft, &A::widerRight, &A::widerLeft, &A::copy, &A::duplicate, &A::remove,
+                        &A::moveLeft, &A::moveRight, &A::insertBefore, &A::undo, &A::undo, &A::redo, &A::narrowerRight,
+                        &A::paste, &A::undo, &A::addTop, &A::undo}) {
+      if (step == &A::insertBefore)
         answerWidth(4, [&] { act(e, step)->trigger(); });
       else
         act(e, step)->trigger();
@@ -521,7 +525,7 @@ class TestGlyphEditor : public QObject {
       if (shown != afresh()) {
         saveArtifact(shown, QStringLiteral("editor-moved-shown.png"));
         saveArtifact(afresh(), QStringLiteral("editor-moved-afresh.png"));
-        QFAIL(step);
+        QFAIL(qPrintable(act(e, step)->objectName()));
       }
     }
   }
@@ -557,7 +561,7 @@ class TestGlyphEditor : public QObject {
     QSignalSpy closed(w.get(), &ConverterWindow::closed);
     if (reply >= 0) {
       e->setEntries(200, 100);
-      act(e, "widerRight")->trigger();
+      e->actions().widerRight->trigger();
       QVERIFY(e->document().hasUnsavedEdits());
       d.replies = {reply};
       if (reply == 0) d.answers = {saved};
@@ -608,7 +612,7 @@ class TestGlyphEditor : public QObject {
     ScriptedDialogs d;
     auto w = small(d);
     GlyphEditor* e = open(*w, 5);
-    act(e, "widerRight")->trigger();
+    e->actions().widerRight->trigger();
     w->fontMouseDown(nullptr, Qt::LeftButton, {}, 3, 0);  // a separator: fuchsia again after the double-click
     click(w->scanbtn);
     QCOMPARE(e->document().undoStack().count(), 1);
@@ -635,7 +639,7 @@ class TestGlyphEditor : public QObject {
     ScriptedDialogs d;
     auto w = small(d);
     GlyphEditor* e = open(*w, 5);
-    for (int k = 0; k < 3; ++k) act(e, "delete")->trigger();
+    for (int k = 0; k < 3; ++k) e->actions().remove->trigger();
     QCOMPARE(w->state().widths.size(), 0u);
     w->savefon(file(QStringLiteral("nothing.fon")));
     QCOMPARE(d.messages, QStringList{QString::fromUtf8(lk::messages::noWidthData)});
@@ -659,7 +663,7 @@ class TestGlyphEditor : public QObject {
     click(w->btn_import);
     QCOMPARE(items(w->ListBox1), (QStringList{"3", "2", "4"}));
     GlyphEditor* e = open(*w, 5);
-    act(e, "widerRight")->trigger();
+    e->actions().widerRight->trigger();
     d.answers = {file(QStringLiteral("grey250.fon"))};
     key(e, "Ctrl+S");
     QCOMPARE(items(w->ListBox1), (QStringList{"3", "3", "4"}));
@@ -680,7 +684,7 @@ class TestGlyphEditor : public QObject {
     QLabel* point = e->statusBar()->findChild<QLabel*>();
     drag(e, 1, 1, Qt::NoButton);
     QVERIFY(!point->text().isEmpty());
-    act(e, "addTop")->trigger();
+    e->actions().addTop->trigger();
     e->setZoom(fitted - 1);
     d.answers = {file(QStringLiteral("taller.fon"))};
     key(e, "Ctrl+S");

@@ -126,7 +126,6 @@ class TestTranslation : public QObject {
     QCOMPARE(e->document().codePage(), codePage);
   }
 
-  static void trigger(GlyphEditor* e, const char* action) { e->findChild<QAction*>(QLatin1String(action))->trigger(); }
 
   static QString cell(GlyphEditor* e, int row, int column, int role = Qt::DisplayRole) {
     const QAbstractItemModel* model = e->glyphList()->model();
@@ -399,17 +398,17 @@ class TestTranslation : public QObject {
     const auto centreOfA = [&] { return preview->line()->grab().toImage().pixel(preview->line()->characterRect(0).center()); };
     const QRgb before = centreOfA();
     e->setEntries(200, 77);
-    trigger(e, "clear");
+    e->actions().clear->trigger();
     verifyLine(e, *w, {32, -1, 72, -2}, 3);
     QCOMPARE(centreOfA(), qRgb(77, 77, 77));
     // A wider "i" widens the space that follows it.
     e->setCurrentGlyph(std::size_t(glyphOf('i')));
-    trigger(e, "widerRight");
+    e->actions().widerRight->trigger();
     QCOMPARE(preview->spaceWidth(), 4);
     QCOMPARE(preview->spaceBox()->value(), 4);
     verifyLine(e, *w, {32, -1, 72, -2}, 4);
-    trigger(e, "undo");
-    trigger(e, "undo");
+    e->actions().undo->trigger();
+    e->actions().undo->trigger();
     verifyLine(e, *w, {32, -1, 72, -2}, 3);
     QCOMPARE(centreOfA(), before);
 
@@ -425,7 +424,7 @@ class TestTranslation : public QObject {
     // The user's space, kept through edits and another font.
     preview->spaceBox()->setValue(6);
     verifyLine(e, *w, {32, -1, 72, -2}, 6);
-    trigger(e, "widerRight");
+    e->actions().widerRight->trigger();
     QCOMPARE(preview->spaceWidth(), 6);
     w->openfon(writeFile(QStringLiteral("again.fon"), fontFile(textWidths(), kTextHeight)));
     QCOMPARE(preview->spaceWidth(), 6);
@@ -441,7 +440,7 @@ class TestTranslation : public QObject {
     list->setCurrentRow(0);
     e->setCurrentGlyph(std::size_t(glyphOf('A')));
     e->setEntries(90, 91);
-    trigger(e, "clear");
+    e->actions().clear->trigger();
     QCOMPARE(centreOfA(), qRgb(91, 91, 91));
     QCOMPARE(list->currentRow(), 0);
     saveArtifact(e, QStringLiteral("preview-follows.png"));
@@ -494,9 +493,9 @@ class TestTranslation : public QObject {
              QStringLiteral("no image for ř (U+0159) : it is code 248, image 215, and the font has 80 images"));
 
     // A wider "#" is no longer empty; its undo brings the line back.
-    trigger(e, "widerRight");
+    e->actions().widerRight->trigger();
     QCOMPARE(rows(coverage->list()), (QStringList{"ř|U+0159|3|past the font's last glyph", "ж|U+0436|1|not in the code page"}));
-    trigger(e, "undo");
+    e->actions().undo->trigger();
     QCOMPARE(coverage->missing().size(), std::size_t(3));
     // In 1251 ř is not in the code page and ж is past the last glyph.
     choose(e, 1251);
@@ -506,7 +505,7 @@ class TestTranslation : public QObject {
     // A file that is not UTF-8, or that cannot be read, is told and changes nothing.
     d.answers = {writeFile(QStringLiteral("latin2.txt"), QByteArray("ok \xF8")),
                  tmp_.filePath(QStringLiteral("missing.txt")), QString()};
-    e->findChild<QAction*>(QStringLiteral("checkText"))->trigger();
+    e->actions().checkText->trigger();
     QCOMPARE(d.messages.size(), 1);
     QVERIFY2(d.messages.last().startsWith(tmp_.filePath(QStringLiteral("latin2.txt")) + QStringLiteral(": ")),
              qPrintable(d.messages.last()));

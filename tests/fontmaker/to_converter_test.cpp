@@ -191,7 +191,7 @@ class ToConverterTest : public QObject {
     converter->openEditor(1);
     GlyphEditor* editor = converter->editor();
     QVERIFY(editor);
-    editor->findChild<QAction*>(QStringLiteral("widerRight"))->trigger();
+    editor->actions().widerRight->trigger();
     QVERIFY(editor->document().hasUnsavedEdits());
     make(QStringLiteral("DejaVu Sans"), QStringLiteral("14"), {});
     const QString madeCaption =
