@@ -27,42 +27,42 @@ AboutBox::AboutBox(QWidget* parent)
   resize(390 - vcl::kFrameWidth, 260 - vcl::kFrameHeight);
   move(336, 172);
 
-  Image1 = new QLabel(this);
-  Image1->setObjectName(QStringLiteral("Image1"));
+  picture = new QLabel(this);
+  picture->setObjectName(QStringLiteral("Image1"));
   // Drawn transparent: the fuchsia background is left out.
-  Image1->setPixmap(QPixmap::fromImage(pictures::withoutBackground(pictures::aboutPicture())));
-  Image1->move(3, 3);
-  Image1->adjustSize();
+  picture->setPixmap(QPixmap::fromImage(pictures::withoutBackground(pictures::aboutPicture())));
+  picture->move(3, 3);
+  picture->adjustSize();
 
-  Label1 = new QLabel(withLineBreaks(text()), this);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setTextFormat(Qt::PlainText);
-  Label1->move(42, 3);
-  Label1->adjustSize();
+  textLabel = new QLabel(withLineBreaks(text()), this);
+  textLabel->setObjectName(QStringLiteral("Label1"));
+  textLabel->setTextFormat(Qt::PlainText);
+  textLabel->move(42, 3);
+  textLabel->adjustSize();
 
-  Braskbtn1 = new BevelButton(this);
-  Braskbtn1->setObjectName(QStringLiteral("Braskbtn1"));
-  Braskbtn1->setGeometry(296, 207, 83, 23);
-  Braskbtn1->setCaption(texts::about::kOk);
-  Braskbtn1->setFont(fonts::arial(11, true));
-  Braskbtn1->setFontColor(vcl::clBlack);
-  Braskbtn1->setSpacer(0);
-  Braskbtn1->setDrawFocusrect(true);
-  Braskbtn1->setNoBottomDownBorder(true);
-  Braskbtn1->setInflateFocusRect(0);
-  Braskbtn1->setFlat(false);
-  Braskbtn1->setRoundededges(false);
-  Braskbtn1->setColor(vcl::clBtnFace);
-  Braskbtn1->setColor_light(vcl::clBtnHighlight);
-  Braskbtn1->setColor_shadow(vcl::clBtnShadow);
-  Braskbtn1->setBordercolor(vcl::clBlack);
-  Braskbtn1->OnClick = [this](QObject* sender) { Braskbtn1Click(sender); };
+  okButton = new BevelButton(this);
+  okButton->setObjectName(QStringLiteral("Braskbtn1"));
+  okButton->setGeometry(296, 207, 83, 23);
+  okButton->setCaption(texts::about::kOk);
+  okButton->setFont(fonts::arial(11, true));
+  okButton->setFontColor(vcl::clBlack);
+  okButton->setSpacer(0);
+  okButton->setDrawFocusrect(true);
+  okButton->setNoBottomDownBorder(true);
+  okButton->setInflateFocusRect(0);
+  okButton->setFlat(false);
+  okButton->setRoundededges(false);
+  okButton->setColor(vcl::clBtnFace);
+  okButton->setColor_light(vcl::clBtnHighlight);
+  okButton->setColor_shadow(vcl::clBtnShadow);
+  okButton->setBordercolor(vcl::clBlack);
+  okButton->OnClick = [this](QObject*) { okClicked(); };
 }
 
-void AboutBox::Braskbtn1Click(QObject*) { done(QDialog::Accepted); }
+void AboutBox::okClicked() { done(QDialog::Accepted); }
 
 void AboutBox::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   // First in the tab order: it has the focus whenever the box opens.
-  Braskbtn1->setFocus(Qt::OtherFocusReason);
+  okButton->setFocus(Qt::OtherFocusReason);
 }

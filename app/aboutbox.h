@@ -13,11 +13,11 @@ class AboutBox : public QDialog {
  public:
   explicit AboutBox(QWidget* parent = nullptr);
 
-  QLabel* Image1;
-  QLabel* Label1;
-  BevelButton* Braskbtn1;
+  QLabel* picture;
+  QLabel* textLabel;
+  BevelButton* okButton;
 
-  void Braskbtn1Click(QObject* Sender);
+  void okClicked();
 
   // The about text, fifteen lines separated by carriage return and line feed.
   static QString text();

@@ -91,20 +91,18 @@ ConverterWindow::ConverterWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      OpenDialog1{TFileDialog::Open, texts::kFonFilter},
-      SaveDialog2{TFileDialog::Save, texts::kFonFilter},
-      OpenDialog2{TFileDialog::Open, texts::kStripFilter},
-      SaveDialog1{TFileDialog::Save, texts::kStripFilter} {
+      openFontDialog{FileDialog::Open, texts::kFonFilter},
+      saveFontDialog{FileDialog::Save, texts::kFonFilter},
+      importDialog{FileDialog::Open, texts::kStripFilter},
+      exportDialog{FileDialog::Save, texts::kStripFilter} {
   // First, so that every error from here on reaches the reporter.
-  QVR_friendlyexception1 = new ExceptionReporter(this);
-  QVR_friendlyexception1->setIgnoreExceptions(false);
-  QVR_friendlyexception1->setTerminateButton(true);
+  exceptionReporter = new ExceptionReporter(this);
+  exceptionReporter->setIgnoreExceptions(false);
+  exceptionReporter->setTerminateButton(true);
   build();
-  QVR_dragdrop1 = new FileDropReceiver(this);
-  QVR_dragdrop1->onfilesdropped = [this](int numitems, const QStringList& list) {
-    QVR_dragdrop1filesdropped(numitems, list);
-  };
-  QVR_dragdrop1->setactive(true);
+  dropReceiver = new FileDropReceiver(this);
+  dropReceiver->onfilesdropped = [this](int, const QStringList& list) { filesDropped(list); };
+  dropReceiver->setactive(true);
   auto* edit = new QShortcut(QKeySequence(QStringLiteral("Ctrl+E")), this);
   connect(edit, &QShortcut::activated, this, [this] { openEditor(); });
   connect(&document_, &FontDocument::edited, this, &ConverterWindow::followEdit);
@@ -112,7 +110,7 @@ ConverterWindow::ConverterWindow(QWidget* parent)
   connect(&document_, &FontDocument::scanned, this, &ConverterWindow::showWidths);
   connect(&document_, &FontDocument::separatorChanged, this, &ConverterWindow::showSeparator);
   // The editor's save runs the save button's road.
-  connect(&document_, &FontDocument::saveRequested, this, [this] { btn_saveClick(this); });
+  connect(&document_, &FontDocument::saveRequested, this, [this] { saveClicked(); });
 }
 
 // The editor shows the document: it goes first.
@@ -125,7 +123,7 @@ void ConverterWindow::build() {
   buildProgressPanel();
   buildRightColumn();
   buildStripArea();
-  fontpal->setPalette256(state().paletteStrip);
+  paletteView->setPalette256(state().paletteStrip);
   for (TPanel* p : findChildren<TPanel*>()) p->fitLayout();
 }
 
@@ -146,15 +144,15 @@ void ConverterWindow::buildWindow() {
 }
 
 void ConverterWindow::buildToolbar() {
-  Panel1 = panel(this, TPanel::bvLowered);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setBorderWidth(1);
-  Panel1->resize(width(), 29);
-  vcl::setAlign(Panel1, vcl::alTop);
+  toolBar = panel(this, TPanel::bvLowered);
+  toolBar->setObjectName(QStringLiteral("Panel1"));
+  toolBar->setBorderWidth(1);
+  toolBar->resize(width(), 29);
+  vcl::setAlign(toolBar, vcl::alTop);
 
   auto button = [this](const char* name, int w, const QString& caption, const QString& hint,
-                       const QImage& glyph, void (ConverterWindow::*handler)(QObject*)) {
-    auto* b = new AlignedToolButton(Panel1);
+                       const QImage& glyph, void (ConverterWindow::*handler)()) {
+    auto* b = new AlignedToolButton(toolBar);
     b->setObjectName(QLatin1String(name));
     b->setCaption(caption);
     if (!hint.isEmpty()) {
@@ -164,203 +162,202 @@ void ConverterWindow::buildToolbar() {
     b->setFlat(true);
     b->setGlyph(glyph);
     b->resize(w, 25);
-    b->OnClick = [this, handler](QObject* sender) { (this->*handler)(sender); };
+    b->OnClick = [this, handler](QObject*) { (this->*handler)(); };
     return b;
   };
-  btn_open = button("btn_open", 58, converter::kOpen, converter::kOpenHint,
-                    pictures::openGlyph(), &ConverterWindow::btn_openClick);
-  btn_save = button("btn_save", 58, converter::kSave, converter::kSaveHint,
-                    pictures::saveGlyph(), &ConverterWindow::btn_saveClick);
-  Shape1 = gap(Panel1);
-  Shape1->setObjectName(QStringLiteral("Shape1"));
-  Shape1->resize(3, 25);
-  btn_import = button("btn_import", 58, converter::kImport, converter::kImportHint,
-                      pictures::importGlyph(), &ConverterWindow::btn_importClick);
+  openButton = button("btn_open", 58, converter::kOpen, converter::kOpenHint,
+                    pictures::openGlyph(), &ConverterWindow::openClicked);
+  saveButton = button("btn_save", 58, converter::kSave, converter::kSaveHint,
+                    pictures::saveGlyph(), &ConverterWindow::saveClicked);
+  saveImportGap = gap(toolBar);
+  saveImportGap->setObjectName(QStringLiteral("Shape1"));
+  saveImportGap->resize(3, 25);
+  importButton = button("btn_import", 58, converter::kImport, converter::kImportHint,
+                      pictures::importGlyph(), &ConverterWindow::importClicked);
   // The import into the font's palette: on the import button's context menu
   // and its own shortcut; the button's look and click stay as they are.
-  act_importIntoPalette = new QAction(converter::kImportIntoPalette, this);
-  act_importIntoPalette->setObjectName(QStringLiteral("act_importIntoPalette"));
-  act_importIntoPalette->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
-  connect(act_importIntoPalette, &QAction::triggered, this, [this] { importIntoPaletteClick(nullptr); });
-  addAction(act_importIntoPalette);
-  btn_import->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(btn_import, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+  importIntoPaletteAction = new QAction(converter::kImportIntoPalette, this);
+  importIntoPaletteAction->setObjectName(QStringLiteral("act_importIntoPalette"));
+  importIntoPaletteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+  connect(importIntoPaletteAction, &QAction::triggered, this, [this] { importIntoPaletteClicked(); });
+  addAction(importIntoPaletteAction);
+  importButton->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(importButton, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(this);
-    menu.addAction(act_importIntoPalette);
-    menu.exec(btn_import->mapToGlobal(at));
+    menu.addAction(importIntoPaletteAction);
+    menu.exec(importButton->mapToGlobal(at));
   });
-  btn_export = button("btn_export", 58, converter::kExport, converter::kExportHint,
-                      pictures::exportGlyph(), &ConverterWindow::btn_exportClick);
-  Shape3 = gap(Panel1);
-  Shape3->setObjectName(QStringLiteral("Shape3"));
-  Shape3->resize(3, 25);
-  btn_fontmaker = button("btn_fontmaker", 80, converter::kFontMaker, converter::kFontMakerHint,
-                         pictures::fontmakerGlyph(), &ConverterWindow::btn_fontmakerClick);
-  btn_about = button("btn_about", 58, converter::kAbout, QString(), pictures::aboutGlyph(),
-                     &ConverterWindow::btn_aboutClick);
-  for (QWidget* w : {static_cast<QWidget*>(btn_open), static_cast<QWidget*>(btn_save),
-                     static_cast<QWidget*>(Shape1), static_cast<QWidget*>(btn_import),
-                     static_cast<QWidget*>(btn_export), static_cast<QWidget*>(Shape3),
-                     static_cast<QWidget*>(btn_fontmaker)})
+  exportButton = button("btn_export", 58, converter::kExport, converter::kExportHint,
+                      pictures::exportGlyph(), &ConverterWindow::exportClicked);
+  exportFontMakerGap = gap(toolBar);
+  exportFontMakerGap->setObjectName(QStringLiteral("Shape3"));
+  exportFontMakerGap->resize(3, 25);
+  fontMakerButton = button("btn_fontmaker", 80, converter::kFontMaker, converter::kFontMakerHint,
+                         pictures::fontmakerGlyph(), &ConverterWindow::fontMakerClicked);
+  aboutButton = button("btn_about", 58, converter::kAbout, QString(), pictures::aboutGlyph(),
+                     &ConverterWindow::aboutClicked);
+  for (QWidget* w : {static_cast<QWidget*>(openButton), static_cast<QWidget*>(saveButton),
+                     static_cast<QWidget*>(saveImportGap), static_cast<QWidget*>(importButton),
+                     static_cast<QWidget*>(exportButton), static_cast<QWidget*>(exportFontMakerGap),
+                     static_cast<QWidget*>(fontMakerButton)})
     vcl::setAlign(w, vcl::alLeft);
-  vcl::setAlign(btn_about, vcl::alRight);
+  vcl::setAlign(aboutButton, vcl::alRight);
 
-  Label2 = new QLabel(converter::kPalette, Panel1);
-  Label2->setObjectName(QStringLiteral("Label2"));
-  Label2->move(323, 2);
-  Label2->adjustSize();
-  fontpal = new TPaletteImage(Panel1);
-  fontpal->setObjectName(QStringLiteral("fontpal"));
-  fontpal->setGeometry(323, 18, 256, 8);
+  paletteLabel = new QLabel(converter::kPalette, toolBar);
+  paletteLabel->setObjectName(QStringLiteral("Label2"));
+  paletteLabel->move(323, 2);
+  paletteLabel->adjustSize();
+  paletteView = new TPaletteImage(toolBar);
+  paletteView->setObjectName(QStringLiteral("fontpal"));
+  paletteView->setGeometry(323, 18, 256, 8);
   // Its colours as a palette file for paint programs, from its context menu.
-  act_savePalette = new QAction(converter::kSavePalette, this);
-  act_savePalette->setObjectName(QStringLiteral("act_savePalette"));
-  connect(act_savePalette, &QAction::triggered, this, [this] { savePaletteClick(nullptr); });
-  fontpal->setContextMenuPolicy(Qt::CustomContextMenu);
-  connect(fontpal, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+  savePaletteAction = new QAction(converter::kSavePalette, this);
+  savePaletteAction->setObjectName(QStringLiteral("act_savePalette"));
+  connect(savePaletteAction, &QAction::triggered, this, [this] { savePaletteClicked(); });
+  paletteView->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(paletteView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     QMenu menu(this);
-    menu.addAction(act_savePalette);
-    menu.exec(fontpal->mapToGlobal(at));
+    menu.addAction(savePaletteAction);
+    menu.exec(paletteView->mapToGlobal(at));
   });
   // At the smallest widths the palette reaches under the about button, which
   // stays whole on top: raised, and with its own background.
-  btn_about->setAutoFillBackground(true);
-  btn_about->raise();
+  aboutButton->setAutoFillBackground(true);
+  aboutButton->raise();
 }
 
 void ConverterWindow::buildCaption() {
-  Label1 = label(this, QString::fromStdString(state().caption), vcl::clWhite, kGrey);
-  Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setFont(fonts::tahoma(11));
-  Label1->resize(width(), 13);
-  vcl::setAlign(Label1, vcl::alTop);
+  captionLabel = label(this, QString::fromStdString(state().caption), vcl::clWhite, kGrey);
+  captionLabel->setObjectName(QStringLiteral("Label1"));
+  captionLabel->setFont(fonts::tahoma(11));
+  captionLabel->resize(width(), 13);
+  vcl::setAlign(captionLabel, vcl::alTop);
 }
 
 // Shown only while a font is saved.
 void ConverterWindow::buildProgressPanel() {
-  display = panel(this, TPanel::bvLowered, TPanel::bvRaised);
-  display->setObjectName(QStringLiteral("display"));
-  display->resize(width(), 20);
-  display->hide();
-  vcl::setAlign(display, vcl::alBottom);
-  Label3 = label(display, converter::kSaving, vcl::clWhite, kGrey);
-  Label3->setObjectName(QStringLiteral("Label3"));
-  Label3->setFont(fonts::tahoma(11));
-  Label3->resize(130, 16);
-  vcl::setAlign(Label3, vcl::alLeft);
-  progress = new TGauge(display);
-  progress->setObjectName(QStringLiteral("progress"));
-  progress->setForeColor(vcl::clBlue);
-  progress->setColor(vcl::clBlue);
-  progress->setProgress(0);
-  vcl::setAlign(progress, vcl::alClient);
+  saveProgressPanel = panel(this, TPanel::bvLowered, TPanel::bvRaised);
+  saveProgressPanel->setObjectName(QStringLiteral("display"));
+  saveProgressPanel->resize(width(), 20);
+  saveProgressPanel->hide();
+  vcl::setAlign(saveProgressPanel, vcl::alBottom);
+  savingLabel = label(saveProgressPanel, converter::kSaving, vcl::clWhite, kGrey);
+  savingLabel->setObjectName(QStringLiteral("Label3"));
+  savingLabel->setFont(fonts::tahoma(11));
+  savingLabel->resize(130, 16);
+  vcl::setAlign(savingLabel, vcl::alLeft);
+  saveProgressBar = new TGauge(saveProgressPanel);
+  saveProgressBar->setObjectName(QStringLiteral("progress"));
+  saveProgressBar->setForeColor(vcl::clBlue);
+  saveProgressBar->setColor(vcl::clBlue);
+  saveProgressBar->setProgress(0);
+  vcl::setAlign(saveProgressBar, vcl::alClient);
 }
 
 // The scan button, the separator colour, the width list and the colour probe.
 // The width list fills what the others leave, so it comes last.
 void ConverterWindow::buildRightColumn() {
-  Panel2 = panel(this, TPanel::bvNone);
-  Panel2->setObjectName(QStringLiteral("Panel2"));
-  Panel2->resize(90, height());
-  vcl::setAlign(Panel2, vcl::alRight);
-  Shape2 = gap(Panel2);
-  Shape2->setObjectName(QStringLiteral("Shape2"));
-  Shape2->resize(90, 1);
-  vcl::setAlign(Shape2, vcl::alTop);
-  widthdata = label(Panel2, converter::kWidthData, vcl::clWhite, kGrey);
-  widthdata->setObjectName(QStringLiteral("widthdata"));
-  widthdata->resize(90, 13);
-  vcl::setAlign(widthdata, vcl::alTop);
+  rightColumn = panel(this, TPanel::bvNone);
+  rightColumn->setObjectName(QStringLiteral("Panel2"));
+  rightColumn->resize(90, height());
+  vcl::setAlign(rightColumn, vcl::alRight);
+  columnGap = gap(rightColumn);
+  columnGap->setObjectName(QStringLiteral("Shape2"));
+  columnGap->resize(90, 1);
+  vcl::setAlign(columnGap, vcl::alTop);
+  widthsTitle = label(rightColumn, converter::kWidthData, vcl::clWhite, kGrey);
+  widthsTitle->setObjectName(QStringLiteral("widthdata"));
+  widthsTitle->resize(90, 13);
+  vcl::setAlign(widthsTitle, vcl::alTop);
   buildScanButton();
   buildColourPanels();
 
-  ListBox1 = new QListWidget(Panel2);
-  ListBox1->setObjectName(QStringLiteral("ListBox1"));
-  ListBox1->setItemDelegate(new ItemHeight(ListBox1));
-  ListBox1->setUniformItemSizes(true);
-  ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
-  vcl::setAlign(ListBox1, vcl::alClient);
+  widthList = new QListWidget(rightColumn);
+  widthList->setObjectName(QStringLiteral("ListBox1"));
+  widthList->setItemDelegate(new ItemHeight(widthList));
+  widthList->setUniformItemSizes(true);
+  widthList->setSelectionMode(QAbstractItemView::SingleSelection);
+  vcl::setAlign(widthList, vcl::alClient);
 }
 
 void ConverterWindow::buildScanButton() {
-  scanbtn = new BevelButton(Panel2);
-  scanbtn->setObjectName(QStringLiteral("scanbtn"));
-  scanbtn->resize(90, 17);
-  scanbtn->setCaption(converter::kScanColour);
-  scanbtn->setFont(fonts::arial(9));
-  scanbtn->setFontColor(vcl::clBlack);
-  scanbtn->setSpacer(2);
-  scanbtn->setDrawFocusrect(true);
-  scanbtn->setNoBottomDownBorder(true);
-  scanbtn->setInflateFocusRect(0);
-  scanbtn->setFlat(false);
-  scanbtn->setRoundededges(false);
-  scanbtn->setColor(vcl::clBtnFace);
-  scanbtn->setColor_light(vcl::clBtnHighlight);
-  scanbtn->setColor_shadow(vcl::clBtnShadow);
-  scanbtn->setBordercolor(vcl::clBlack);
-  scanbtn->OnClick = [this](QObject* sender) { scanbtnClick(sender); };
-  scanbtn->setAlign(vcl::alTop);
+  scanButton = new BevelButton(rightColumn);
+  scanButton->setObjectName(QStringLiteral("scanbtn"));
+  scanButton->resize(90, 17);
+  scanButton->setCaption(converter::kScanColour);
+  scanButton->setFont(fonts::arial(9));
+  scanButton->setFontColor(vcl::clBlack);
+  scanButton->setSpacer(2);
+  scanButton->setDrawFocusrect(true);
+  scanButton->setNoBottomDownBorder(true);
+  scanButton->setInflateFocusRect(0);
+  scanButton->setFlat(false);
+  scanButton->setRoundededges(false);
+  scanButton->setColor(vcl::clBtnFace);
+  scanButton->setColor_light(vcl::clBtnHighlight);
+  scanButton->setColor_shadow(vcl::clBtnShadow);
+  scanButton->setBordercolor(vcl::clBlack);
+  scanButton->OnClick = [this](QObject*) { scanClicked(); };
+  scanButton->setAlign(vcl::alTop);
 }
 
 // The separator colour under the scan button, the colour under the mouse at
 // the bottom.
 void ConverterWindow::buildColourPanels() {
-  Panel3 = panel(Panel2, TPanel::bvNone);
-  Panel3->setObjectName(QStringLiteral("Panel3"));
-  Panel3->resize(90, 13);
-  vcl::setAlign(Panel3, vcl::alTop);
-  Panel_scancolor = panel(Panel3, TPanel::bvLowered);
-  Panel_scancolor->setObjectName(QStringLiteral("Panel_scancolor"));
-  Panel_scancolor->setCaption(converter::kStartColour);
-  Panel_scancolor->setFont(fonts::tahoma(9));
-  Panel_scancolor->resize(70, 13);
-  vcl::setAlign(Panel_scancolor, vcl::alLeft);
-  Panel_selcolor = panel(Panel3, TPanel::bvLowered);
-  Panel_selcolor->setObjectName(QStringLiteral("Panel_selcolor"));
-  Panel_selcolor->setColor(tcolour(state().separator));
-  vcl::setAlign(Panel_selcolor, vcl::alClient);
+  scanColourRow = panel(rightColumn, TPanel::bvNone);
+  scanColourRow->setObjectName(QStringLiteral("Panel3"));
+  scanColourRow->resize(90, 13);
+  vcl::setAlign(scanColourRow, vcl::alTop);
+  scanColourText = panel(scanColourRow, TPanel::bvLowered);
+  scanColourText->setObjectName(QStringLiteral("Panel_scancolor"));
+  scanColourText->setCaption(converter::kStartColour);
+  scanColourText->setFont(fonts::tahoma(9));
+  scanColourText->resize(70, 13);
+  vcl::setAlign(scanColourText, vcl::alLeft);
+  scanColourSwatch = panel(scanColourRow, TPanel::bvLowered);
+  scanColourSwatch->setObjectName(QStringLiteral("Panel_selcolor"));
+  scanColourSwatch->setColor(tcolour(state().separator));
+  vcl::setAlign(scanColourSwatch, vcl::alClient);
 
-  Panel_color2 = panel(Panel2, TPanel::bvNone);
-  Panel_color2->setObjectName(QStringLiteral("Panel_color2"));
-  Panel_color2->resize(90, 13);
-  vcl::setAlign(Panel_color2, vcl::alBottom);
-  Label_under = panel(Panel_color2, TPanel::bvLowered);
-  Label_under->setObjectName(QStringLiteral("Label_under"));
-  Label_under->setCaption(converter::kStartColour);
-  Label_under->setFont(fonts::tahoma(9));
-  Label_under->resize(70, 13);
-  vcl::setAlign(Label_under, vcl::alLeft);
-  Panel_clr2 = panel(Panel_color2, TPanel::bvLowered);
-  Panel_clr2->setObjectName(QStringLiteral("Panel_clr2"));
-  Panel_clr2->setColor(vcl::clFuchsia);
-  vcl::setAlign(Panel_clr2, vcl::alClient);
+  probeRow = panel(rightColumn, TPanel::bvNone);
+  probeRow->setObjectName(QStringLiteral("Panel_color2"));
+  probeRow->resize(90, 13);
+  vcl::setAlign(probeRow, vcl::alBottom);
+  probeText = panel(probeRow, TPanel::bvLowered);
+  probeText->setObjectName(QStringLiteral("Label_under"));
+  probeText->setCaption(converter::kStartColour);
+  probeText->setFont(fonts::tahoma(9));
+  probeText->resize(70, 13);
+  vcl::setAlign(probeText, vcl::alLeft);
+  probeSwatch = panel(probeRow, TPanel::bvLowered);
+  probeSwatch->setObjectName(QStringLiteral("Panel_clr2"));
+  probeSwatch->setColor(vcl::clFuchsia);
+  vcl::setAlign(probeSwatch, vcl::alClient);
 }
 
 void ConverterWindow::buildStripArea() {
-  ScrollBox1 = new StripScrollArea(this);
-  ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-  ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  ScrollBox1->horizontalScrollBar()->setTracking(true);
-  ScrollBox1->setWidgetResizable(false);
-  ScrollBox1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  ScrollBox1->viewport()->setAutoFillBackground(true);
-  font = new StripView;
-  font->setObjectName(QStringLiteral("font"));
-  font->OnMouseDown = [this](QObject* s, Qt::MouseButton b, vcl::TShiftState sh, int x, int y) {
-    fontMouseDown(s, b, sh, x, y);
-  };
-  font->OnMouseMove = [this](QObject* s, vcl::TShiftState sh, int x, int y) { fontMouseMove(s, sh, x, y); };
-  font->OnDoubleClick = [this](int x, int) { openEditor(lk::glyphAt(state(), x)); };
-  font->OnHint = [this](int x, int y) { return stripHint(x, y); };
-  font->OnContextMenu = [this](QPoint at, QPoint global) {
+  stripArea = new StripScrollArea(this);
+  stripArea->setObjectName(QStringLiteral("ScrollBox1"));
+  stripArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  stripArea->horizontalScrollBar()->setTracking(true);
+  stripArea->setWidgetResizable(false);
+  stripArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  stripArea->viewport()->setAutoFillBackground(true);
+  stripView = new StripView;
+  stripView->setObjectName(QStringLiteral("font"));
+  // Any button takes the colour.
+  stripView->OnMouseDown = [this](QObject*, Qt::MouseButton, vcl::TShiftState, int x, int y) { stripPressed(x, y); };
+  stripView->OnMouseMove = [this](QObject*, vcl::TShiftState, int x, int y) { stripHovered(x, y); };
+  stripView->OnDoubleClick = [this](int x, int) { openEditor(lk::glyphAt(state(), x)); };
+  stripView->OnHint = [this](int x, int y) { return stripHint(x, y); };
+  stripView->OnContextMenu = [this](QPoint at, QPoint global) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("stripMenu"));
     const QAction* edit = menu.addAction(texts::editor::kOpenFromStrip);
     if (menu.exec(global) == edit) openEditor(lk::glyphAt(state(), at.x()));
   };
-  ScrollBox1->setWidget(font);
-  vcl::setAlign(ScrollBox1, vcl::alClient);
+  stripArea->setWidget(stripView);
+  vcl::setAlign(stripArea, vcl::alClient);
 }
 
 // ---------------------------------------------------------------------------
@@ -368,32 +365,32 @@ void ConverterWindow::buildStripArea() {
 
 void ConverterWindow::showStrip() {
   // From the first load or import on, the view shows the strip's own size.
-  font->setStrip(&state().strip);
+  stripView->setStrip(&state().strip);
 }
 
 void ConverterWindow::showWidths() {
-  ListBox1->setUpdatesEnabled(false);
-  ListBox1->clear();
+  widthList->setUpdatesEnabled(false);
+  widthList->clear();
   QStringList items;
   items.reserve(qsizetype(state().widths.size()) + 1);
   for (int w : state().widths) items.append(QString::number(w));
   if (state().widthsNotKept > 0) items.append(texts::converter::moreWidths(state().widthsNotKept));
-  ListBox1->addItems(items);
-  ListBox1->setUpdatesEnabled(true);
+  widthList->addItems(items);
+  widthList->setUpdatesEnabled(true);
 }
 
-void ConverterWindow::showSeparator() { Panel_selcolor->setColor(tcolour(state().separator)); }
+void ConverterWindow::showSeparator() { scanColourSwatch->setColor(tcolour(state().separator)); }
 
 void ConverterWindow::showLoaded() {
   showStrip();
   showWidths();
-  fontpal->setPalette256(state().paletteStrip);
-  Label1->setText(QString::fromStdString(state().caption));
+  paletteView->setPalette256(state().paletteStrip);
+  captionLabel->setText(QString::fromStdString(state().caption));
 }
 
 void ConverterWindow::showImported() {
   showStrip();
-  fontpal->setPalette256(state().paletteStrip);
+  paletteView->setPalette256(state().paletteStrip);
   showSeparator();
 }
 
@@ -408,22 +405,22 @@ void ConverterWindow::followReplaced(FontDocument::Replaced how) {
 
 void ConverterWindow::followEdit(const lk::EditArea& area) {
   // Columns that moved along are painted again, from the first new one on.
-  font->changed(QRect(area.x, area.y, area.shift != 0 ? QWIDGETSIZE_MAX : area.width, area.height));
+  stripView->changed(QRect(area.x, area.y, area.shift != 0 ? QWIDGETSIZE_MAX : area.width, area.height));
   if (area.layout) followWidths();
-  Label1->setText(QString::fromStdString(state().caption));
+  captionLabel->setText(QString::fromStdString(state().caption));
 }
 
 // The list's items in place, so that it keeps its scroll position.
 void ConverterWindow::followWidths() {
   if (state().widthsNotKept > 0) return showWidths();
   const int count = int(state().widths.size());
-  while (ListBox1->count() > count) delete ListBox1->takeItem(ListBox1->count() - 1);
+  while (widthList->count() > count) delete widthList->takeItem(widthList->count() - 1);
   for (int k = 0; k < count; ++k) {
     const QString text = QString::number(state().widths[std::size_t(k)]);
-    if (k >= ListBox1->count())
-      ListBox1->addItem(text);
-    else if (ListBox1->item(k)->text() != text)
-      ListBox1->item(k)->setText(text);
+    if (k >= widthList->count())
+      widthList->addItem(text);
+    else if (widthList->item(k)->text() != text)
+      widthList->item(k)->setText(text);
   }
 }
 
@@ -446,14 +443,14 @@ void ConverterWindow::openEditor(std::optional<std::size_t> glyph) {
   if (!editor_) {
     editor_ = new GlyphEditor(document_, this);
   }
-  const int picked = ListBox1->currentRow();
+  const int picked = widthList->currentRow();
   editor_->openAt(glyph ? *glyph : picked >= 0 ? std::size_t(picked) : editor_->currentGlyph().value_or(0));
 }
 
 // ---------------------------------------------------------------------------
 // The operations
 
-void ConverterWindow::openfon(const QString& filename) { document_.open(toPath(filename)); }
+void ConverterWindow::openFile(const QString& filename) { document_.open(toPath(filename)); }
 
 void ConverterWindow::openBytes(std::span<const std::uint8_t> file) {
   const Operation operation(document_);
@@ -461,50 +458,50 @@ void ConverterWindow::openBytes(std::span<const std::uint8_t> file) {
   document_.load(file);
 }
 
-void ConverterWindow::savefon(const QString& filename) { document_.save(toPath(filename), *this); }
+void ConverterWindow::saveFile(const QString& filename) { document_.save(toPath(filename), *this); }
 
 // ---------------------------------------------------------------------------
 // The event handlers
 
-void ConverterWindow::FormShow(QObject*) {
+void ConverterWindow::firstShown() {
   const Operation operation(document_);
   if (!operation || commandLineLooked_) return;
   commandLineLooked_ = true;
   const QStringList args = argumentsSet_ ? arguments_ : QCoreApplication::arguments().mid(1);
-  if (!args.isEmpty() && QFileInfo(args.first()).isFile()) openfon(args.first());
+  if (!args.isEmpty() && QFileInfo(args.first()).isFile()) openFile(args.first());
 }
 
-void ConverterWindow::btn_openClick(QObject*) {
+void ConverterWindow::openClicked() {
   const Operation operation(document_);
   if (!operation || !editsSettled()) return;
-  const QString name = execute(OpenDialog1);
-  if (!name.isEmpty()) openfon(name);
+  const QString name = execute(openFontDialog);
+  if (!name.isEmpty()) openFile(name);
 }
 
-void ConverterWindow::btn_saveClick(QObject*) {
+void ConverterWindow::saveClicked() {
   const Operation operation(document_);
   if (operation) saveCommand();
 }
 
 bool ConverterWindow::saveCommand() {
   if (!lk::saveAllowed(state(), *this)) return false;
-  const QString name = execute(SaveDialog2);
+  const QString name = execute(saveFontDialog);
   if (name.isEmpty()) return false;
-  savefon(QFile::decodeName(QByteArray::fromStdString(lk::forceExtension(toPath(name), ".fon"))));
+  saveFile(QFile::decodeName(QByteArray::fromStdString(lk::forceExtension(toPath(name), ".fon"))));
   return true;
 }
 
-void ConverterWindow::btn_importClick(QObject*) {
+void ConverterWindow::importClicked() {
   const Operation operation(document_);
   if (!operation || !editsSettled()) return;
-  const QString name = execute(OpenDialog2);
+  const QString name = execute(importDialog);
   if (!name.isEmpty()) importFile(name);
 }
 
-void ConverterWindow::importIntoPaletteClick(QObject*) {
+void ConverterWindow::importIntoPaletteClicked() {
   const Operation operation(document_);
   if (!operation || !editsSettled()) return;
-  const QString name = execute(OpenDialog2);
+  const QString name = execute(importDialog);
   if (name.isEmpty() || !document_.importIntoPalette(toPath(name), *this)) return;
   scan();
 }
@@ -514,11 +511,11 @@ void ConverterWindow::importFile(const QString& filename) {
   if (document_.importBitmap(toPath(filename), *this)) scan();
 }
 
-void ConverterWindow::btn_exportClick(QObject*) {
+void ConverterWindow::exportClicked() {
   const Operation operation(document_);
   if (!operation || !lk::exportAllowed(state(), *this)) return;
   int entry = 0;
-  const QString name = dialogs().saveFileName(this, SaveDialog1.Filter, QString(), &entry);
+  const QString name = dialogs().saveFileName(this, exportDialog.filter, QString(), &entry);
   if (name.isEmpty()) return;
   // The second type writes a palette PNG; the first, the default, a BMP.
   if (entry == 1)
@@ -527,7 +524,7 @@ void ConverterWindow::btn_exportClick(QObject*) {
     lk::exportBitmap(state(), lk::forceExtension(toPath(name), ".bmp"), *this);
 }
 
-void ConverterWindow::savePaletteClick(QObject*) {
+void ConverterWindow::savePaletteClicked() {
   const Operation operation(document_);
   if (!operation) return;
   int entry = 0;
@@ -540,30 +537,30 @@ void ConverterWindow::savePaletteClick(QObject*) {
   lk::savePalette(state().paletteStrip, *lk::paletteFormatFor(path), path);
 }
 
-void ConverterWindow::scanbtnClick(QObject*) {
+void ConverterWindow::scanClicked() {
   const Operation operation(document_);
   if (operation) scan();
 }
 
 void ConverterWindow::scan() {
   // The list is empty while a "not found" message is up.
-  ListBox1->clear();
+  widthList->clear();
   document_.scan(*this);
 }
 
-void ConverterWindow::fontMouseDown(QObject*, Qt::MouseButton, vcl::TShiftState, int X, int Y) {
+void ConverterWindow::stripPressed(int x, int y) {
   const Operation operation(document_);
-  const std::optional<lk::Rgb> c = state().strip.colourAt(X, Y);
+  const std::optional<lk::Rgb> c = state().strip.colourAt(x, y);
   if (!operation || !c) return;  // no pixel there: nothing to pick
   document_.setSeparator(*c);
-  Panel_scancolor->setCaption(QString::fromStdString(lk::rgbText(*c)));
+  scanColourText->setCaption(QString::fromStdString(lk::rgbText(*c)));
 }
 
-void ConverterWindow::fontMouseMove(QObject*, vcl::TShiftState, int X, int Y) {
-  const std::optional<lk::Rgb> c = state().strip.colourAt(X, Y);
+void ConverterWindow::stripHovered(int x, int y) {
+  const std::optional<lk::Rgb> c = state().strip.colourAt(x, y);
   if (!c) return;
-  Panel_clr2->setColor(tcolour(*c));
-  Label_under->setCaption(QString::fromStdString(lk::rgbText(*c)));
+  probeSwatch->setColor(tcolour(*c));
+  probeText->setCaption(QString::fromStdString(lk::rgbText(*c)));
 }
 
 QString ConverterWindow::stripHint(int x, int y) const {
@@ -577,24 +574,24 @@ QString ConverterWindow::stripHint(int x, int y) const {
   return converter::glyphHint(int(*glyph), c ? characterName(*c) : converter::kNoCharacter, *entry);
 }
 
-void ConverterWindow::QVR_dragdrop1filesdropped(int, const QStringList& list) {
+void ConverterWindow::filesDropped(const QStringList& list) {
   const Operation operation(document_);
   if (!operation || list.isEmpty() || !editsSettled()) return;
   // A user who drops a picture means to import it.
   if (lk::isBitmapFile(toPath(list.first())))
     importFile(list.first());
   else
-    openfon(list.first());
+    openFile(list.first());
 }
 
-void ConverterWindow::btn_fontmakerClick(QObject*) {
+void ConverterWindow::fontMakerClicked() {
   if (!fontMaker_) return;
   fontMaker_->show();
   fontMaker_->raise();
   fontMaker_->activateWindow();
 }
 
-void ConverterWindow::btn_aboutClick(QObject*) {
+void ConverterWindow::aboutClicked() {
   if (about_) about_->exec();
 }
 
@@ -609,14 +606,14 @@ void ConverterWindow::setAbout(QDialog* about) { about_ = about; }
 
 void ConverterWindow::setFontMaker(QWidget* fontMaker) { fontMaker_ = fontMaker; }
 
-QString ConverterWindow::execute(const TFileDialog& dialog) {
-  return dialog.kind == TFileDialog::Open ? dialogs().openFileName(this, dialog.Filter)
-                                          : dialogs().saveFileName(this, dialog.Filter, QString(), nullptr);
+QString ConverterWindow::execute(const FileDialog& dialog) {
+  return dialog.kind == FileDialog::Open ? dialogs().openFileName(this, dialog.filter)
+                                          : dialogs().saveFileName(this, dialog.filter, QString(), nullptr);
 }
 
 void ConverterWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!event->spontaneous()) FormShow(this);
+  if (!event->spontaneous()) firstShown();
 }
 
 void ConverterWindow::closeEvent(QCloseEvent* event) {
@@ -634,12 +631,12 @@ void ConverterWindow::closeEvent(QCloseEvent* event) {
 void ConverterWindow::message(const std::string& text) { dialogs().message(this, QString::fromStdString(text)); }
 
 void ConverterWindow::saveStarted(int count) {
-  display->show();
-  Label3->setText(converter::kSaving);
-  progress->setMaxValue(count);
+  saveProgressPanel->show();
+  savingLabel->setText(converter::kSaving);
+  saveProgressBar->setMaxValue(count);
   vcl::repaintPending();
 }
 
-void ConverterWindow::saveProgress(int k) { progress->setProgress(k); }
+void ConverterWindow::saveProgress(int k) { saveProgressBar->setProgress(k); }
 
-void ConverterWindow::saveFinished() { display->hide(); }
+void ConverterWindow::saveFinished() { saveProgressPanel->hide(); }

@@ -34,11 +34,11 @@ namespace lk {
 struct EditArea;
 }
 
-// A file dialog of the form: open or save, with its one filter mask.
-struct TFileDialog {
+// A file dialog of the window: open or save, with its one filter mask.
+struct FileDialog {
   enum Kind { Open, Save };
   Kind kind;
-  QString Filter;  // "description|pattern", as "*.fon|*.fon"
+  QString filter;  // "description|pattern", as "*.fon|*.fon"
 };
 
 class ConverterWindow : public QWidget, private lk::Ui {
@@ -47,68 +47,76 @@ class ConverterWindow : public QWidget, private lk::Ui {
   explicit ConverterWindow(QWidget* parent = nullptr);
   ~ConverterWindow() override;
 
-  // The components, under the names of the form.
-  ExceptionReporter* QVR_friendlyexception1;
-  TPanel* Panel1;
-  AlignedToolButton* btn_open;
-  AlignedToolButton* btn_save;
-  TShape* Shape1;
-  AlignedToolButton* btn_import;
-  AlignedToolButton* btn_export;
-  TShape* Shape3;
-  AlignedToolButton* btn_fontmaker;
-  AlignedToolButton* btn_about;
-  QLabel* Label2;
-  TPaletteImage* fontpal;
-  QLabel* Label1;
-  TPanel* Panel2;
-  TShape* Shape2;
-  QLabel* widthdata;
-  BevelButton* scanbtn;
-  TPanel* Panel3;
-  TPanel* Panel_scancolor;
-  TPanel* Panel_selcolor;
-  QListWidget* ListBox1;
-  TPanel* Panel_color2;
-  TPanel* Label_under;
-  TPanel* Panel_clr2;
-  TPanel* display;
-  QLabel* Label3;
-  TGauge* progress;
-  QScrollArea* ScrollBox1;
-  StripView* font;
-  const TFileDialog OpenDialog1;
-  const TFileDialog SaveDialog2;
-  const TFileDialog OpenDialog2;
-  const TFileDialog SaveDialog1;
-  FileDropReceiver* QVR_dragdrop1;
+  // The controls, from top to bottom.
+  ExceptionReporter* exceptionReporter;
+  // The tool bar: the file buttons, the font maker and about buttons, the palette.
+  TPanel* toolBar;
+  AlignedToolButton* openButton;
+  AlignedToolButton* saveButton;
+  TShape* saveImportGap;
+  AlignedToolButton* importButton;
+  AlignedToolButton* exportButton;
+  TShape* exportFontMakerGap;
+  AlignedToolButton* fontMakerButton;
+  AlignedToolButton* aboutButton;
+  QLabel* paletteLabel;
+  TPaletteImage* paletteView;
+  // The caption under the tool bar: the glyphs' number and height.
+  QLabel* captionLabel;
+  // The right column: the width list's title, the scan button, the separator
+  // colour, the width list and the colour under the mouse.
+  TPanel* rightColumn;
+  TShape* columnGap;
+  QLabel* widthsTitle;
+  BevelButton* scanButton;
+  TPanel* scanColourRow;
+  TPanel* scanColourText;    // the separator colour as numbers
+  TPanel* scanColourSwatch;  // the separator colour
+  QListWidget* widthList;
+  TPanel* probeRow;
+  TPanel* probeText;    // the colour under the mouse as numbers
+  TPanel* probeSwatch;  // the colour under the mouse
+  // Along the bottom while a font is saved.
+  TPanel* saveProgressPanel;
+  QLabel* savingLabel;
+  TGauge* saveProgressBar;
+  // The strip, in a scroll area that fills the rest.
+  QScrollArea* stripArea;
+  StripView* stripView;
+  const FileDialog openFontDialog;
+  const FileDialog saveFontDialog;
+  const FileDialog importDialog;
+  const FileDialog exportDialog;
+  FileDropReceiver* dropReceiver;
 
-  // The operations, each followed by showing what changed.
-  void openfon(const QString& filename);
+  // The operations, each shown by what the document tells.
+  void openFile(const QString& filename);
   // A font given as its file's bytes, loaded as the open button loads a file.
   void openBytes(std::span<const std::uint8_t> file);
-  void savefon(const QString& filename);
+  void saveFile(const QString& filename);
   // The import of a chosen or dropped file, as the import button does.
   void importFile(const QString& filename);
   // The import of an image of any kind into the loaded font's palette.
-  void importIntoPaletteClick(QObject* Sender);
-  QAction* act_importIntoPalette;
+  void importIntoPaletteClicked();
+  QAction* importIntoPaletteAction;
   // The palette strip's colours as a palette file (.gpl, .pal, .act).
-  void savePaletteClick(QObject* Sender);
-  QAction* act_savePalette;
+  void savePaletteClicked();
+  QAction* savePaletteAction;
 
   // The event handlers.
-  void FormShow(QObject* Sender);
-  void btn_openClick(QObject* Sender);
-  void btn_saveClick(QObject* Sender);
-  void btn_importClick(QObject* Sender);
-  void btn_exportClick(QObject* Sender);
-  void scanbtnClick(QObject* Sender);
-  void fontMouseDown(QObject* Sender, Qt::MouseButton Button, vcl::TShiftState Shift, int X, int Y);
-  void fontMouseMove(QObject* Sender, vcl::TShiftState Shift, int X, int Y);
-  void QVR_dragdrop1filesdropped(int numitems, const QStringList& list);
-  void btn_fontmakerClick(QObject* Sender);
-  void btn_aboutClick(QObject* Sender);
+  // The first show opens the font the command line names.
+  void firstShown();
+  void openClicked();
+  void saveClicked();
+  void importClicked();
+  void exportClicked();
+  void scanClicked();
+  // A press on the strip takes the colour there as the separator's.
+  void stripPressed(int x, int y);
+  void stripHovered(int x, int y);
+  void filesDropped(const QStringList& files);
+  void fontMakerClicked();
+  void aboutClicked();
 
   FontDocument& document() { return document_; }
   const lk::ConversionState& state() const { return document_.state(); }
@@ -153,7 +161,7 @@ class ConverterWindow : public QWidget, private lk::Ui {
   void buildScanButton();
   void buildColourPanels();
   void buildStripArea();
-  QString execute(const TFileDialog& dialog);
+  QString execute(const FileDialog& dialog);
   void showStrip();
   void showWidths();
   void showSeparator();

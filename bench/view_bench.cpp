@@ -43,7 +43,7 @@ void BM_OpenMaximalFont(benchmark::State& state) {
   const QString path = maximalFont(folder());
   Window win;
   for (auto _ : state) {
-    win.w->openfon(path);
+    win.w->openFile(path);
     QCoreApplication::processEvents();  // the repaint after the load
   }
   state.counters["strip_width"] = win.w->state().strip.width();
@@ -55,16 +55,16 @@ BENCHMARK(BM_OpenMaximalFont)->Unit(benchmark::kMillisecond);
 void scrollSteps(benchmark::State& state, bool indexed) {
   const QString path = maximalFont(folder());
   Window win;
-  win.w->openfon(path);
+  win.w->openFile(path);
   if (indexed) {
     // The indexed form: exported and imported again.
     const QString bmp = folder().filePath(QStringLiteral("max.bmp"));
     win.dialogs.answers = QStringList{bmp, bmp};
-    win.w->btn_exportClick(nullptr);
-    win.w->btn_importClick(nullptr);
+    win.w->exportClicked();
+    win.w->importClicked();
   }
-  QScrollBar* bar = win.w->ScrollBox1->horizontalScrollBar();
-  QWidget* viewport = win.w->ScrollBox1->viewport();
+  QScrollBar* bar = win.w->stripArea->horizontalScrollBar();
+  QWidget* viewport = win.w->stripArea->viewport();
   QImage shot(viewport->size(), QImage::Format_RGB32);
   const int step = state.range(0);
   int value = 0;

@@ -146,7 +146,7 @@ class TestFonWnd : public QObject {
     for (const QString& n : names) urls.append(QUrl::fromLocalFile(file(n)));
     QMimeData mime;
     mime.setUrls(urls);
-    const QPoint at = w.ScrollBox1->geometry().center();
+    const QPoint at = w.stripArea->geometry().center();
     QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&w, &enter);
     QDragMoveEvent move(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
@@ -176,12 +176,12 @@ class TestFonWnd : public QObject {
 
   // The viewport of the strip area shows the strip at the scroll position.
   static void checkViewShowsStrip(ConverterWindow& w) {
-    QScrollBar* bar = w.ScrollBox1->horizontalScrollBar();
+    QScrollBar* bar = w.stripArea->horizontalScrollBar();
     QVERIFY(bar->maximum() > 0);
     const lk::GlyphStrip& strip = w.state().strip;
     for (int value : {0, bar->maximum() / 2, bar->maximum()}) {
       bar->setValue(value);
-      QWidget* viewport = w.ScrollBox1->viewport();
+      QWidget* viewport = w.stripArea->viewport();
       QImage shot(viewport->size(), QImage::Format_RGB32);
       viewport->render(&shot);
       const int rows = std::min(strip.height(), shot.height());
@@ -232,21 +232,21 @@ Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
     ScriptedDialogs d;
     auto w = window(d);
     QCOMPARE(w->windowTitle(), QStringLiteral("Letterkiln"));
-    QCOMPARE(w->Label1->text(), QStringLiteral("no file opened !"));
-    QCOMPARE(w->Panel_scancolor->Caption(), QStringLiteral("255,255,255"));
-    QCOMPARE(w->Label_under->Caption(), QStringLiteral("255,255,255"));
-    QCOMPARE(colourOf(w->Panel_selcolor), QColor(255, 0, 255));
-    QCOMPARE(colourOf(w->Panel_clr2), QColor(255, 0, 255));
-    QVERIFY(!w->display->isVisible());
-    QCOMPARE(w->ListBox1->count(), 0);
-    QCOMPARE(w->font->size(), QSize(300, 88));
+    QCOMPARE(w->captionLabel->text(), QStringLiteral("no file opened !"));
+    QCOMPARE(w->scanColourText->Caption(), QStringLiteral("255,255,255"));
+    QCOMPARE(w->probeText->Caption(), QStringLiteral("255,255,255"));
+    QCOMPARE(colourOf(w->scanColourSwatch), QColor(255, 0, 255));
+    QCOMPARE(colourOf(w->probeSwatch), QColor(255, 0, 255));
+    QVERIFY(!w->saveProgressPanel->isVisible());
+    QCOMPARE(w->widthList->count(), 0);
+    QCOMPARE(w->stripView->size(), QSize(300, 88));
     // The built-in palette is shown.
-    const QImage pal = w->fontpal->Picture();
+    const QImage pal = w->paletteView->Picture();
     QCOMPARE(pal.size(), QSize(256, 1));
     QCOMPARE(QColor(pal.pixel(0, 0)), QColor(0, 0, 0));
     QCOMPARE(QColor(pal.pixel(1, 0)), QColor(127, 0, 0));
     QCOMPARE(QColor(pal.pixel(9, 0)), QColor(255, 255, 255));
-    QCOMPARE(w->Label3->text(), QStringLiteral("saving, pease wait ..."));
+    QCOMPARE(w->savingLabel->text(), QStringLiteral("saving, pease wait ..."));
     QVERIFY(!d.unexpected);
     QVERIFY(d.messages.isEmpty());
     saveArtifact(w.get(), QStringLiteral("window-startup.png"));
@@ -259,34 +259,34 @@ Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
     QCOMPARE(w->size(), QSize(644, 211));
     QCOMPARE(w->minimumSize(), QSize(562, 211));
     QCOMPARE(w->maximumHeight(), 211);
-    QCOMPARE(w->Panel1->geometry(), QRect(0, 0, 644, 29));
-    QCOMPARE(w->btn_open->geometry(), QRect(2, 2, 58, 25));
-    QCOMPARE(w->btn_fontmaker->geometry(), QRect(2 + 4 * 58 + 6, 2, 80, 25));
-    QCOMPARE(w->btn_about->geometry(), QRect(644 - 2 - 58, 2, 58, 25));
-    QCOMPARE(w->Label2->pos(), QPoint(323, 2));
-    QCOMPARE(w->fontpal->geometry(), QRect(323, 18, 256, 8));
-    QCOMPARE(w->Label1->geometry(), QRect(0, 29, 644, 13));
-    QCOMPARE(w->Panel2->geometry(), QRect(644 - 90, 42, 90, 211 - 42));
-    QCOMPARE(w->scanbtn->geometry(), QRect(0, 14, 90, 17));
-    QCOMPARE(w->Panel_scancolor->geometry(), QRect(0, 0, 70, 13));
-    QCOMPARE(w->Panel_color2->geometry(), QRect(0, 169 - 13, 90, 13));
-    QCOMPARE(w->ScrollBox1->geometry(), QRect(0, 42, 644 - 90, 211 - 42));
+    QCOMPARE(w->toolBar->geometry(), QRect(0, 0, 644, 29));
+    QCOMPARE(w->openButton->geometry(), QRect(2, 2, 58, 25));
+    QCOMPARE(w->fontMakerButton->geometry(), QRect(2 + 4 * 58 + 6, 2, 80, 25));
+    QCOMPARE(w->aboutButton->geometry(), QRect(644 - 2 - 58, 2, 58, 25));
+    QCOMPARE(w->paletteLabel->pos(), QPoint(323, 2));
+    QCOMPARE(w->paletteView->geometry(), QRect(323, 18, 256, 8));
+    QCOMPARE(w->captionLabel->geometry(), QRect(0, 29, 644, 13));
+    QCOMPARE(w->rightColumn->geometry(), QRect(644 - 90, 42, 90, 211 - 42));
+    QCOMPARE(w->scanButton->geometry(), QRect(0, 14, 90, 17));
+    QCOMPARE(w->scanColourText->geometry(), QRect(0, 0, 70, 13));
+    QCOMPARE(w->probeRow->geometry(), QRect(0, 169 - 13, 90, 13));
+    QCOMPARE(w->stripArea->geometry(), QRect(0, 42, 644 - 90, 211 - 42));
 
     // Wider: the strip area grows, the about button and the right column move.
     w->resize(800, 211);
-    QTRY_COMPARE(w->Panel2->geometry(), QRect(800 - 90, 42, 90, 211 - 42));
-    QCOMPARE(w->btn_about->x(), 800 - 2 - 58);
-    QCOMPARE(w->btn_open->x(), 2);
-    QCOMPARE(w->ScrollBox1->width(), 800 - 90);
+    QTRY_COMPARE(w->rightColumn->geometry(), QRect(800 - 90, 42, 90, 211 - 42));
+    QCOMPARE(w->aboutButton->x(), 800 - 2 - 58);
+    QCOMPARE(w->openButton->x(), 2);
+    QCOMPARE(w->stripArea->width(), 800 - 90);
     // The height cannot change, nor the width go below the minimum.
     w->resize(400, 300);
     QTRY_COMPARE(w->size(), QSize(562, 211));
 
     // The progress panel takes the bottom of the window when shown.
-    w->display->show();
-    QTRY_COMPARE(w->display->geometry(), QRect(0, 211 - 20, 562, 20));
-    QCOMPARE(w->Label3->geometry(), QRect(2, 2, 130, 16));
-    QCOMPARE(w->progress->geometry(), QRect(132, 2, 562 - 2 - 132, 16));
+    w->saveProgressPanel->show();
+    QTRY_COMPARE(w->saveProgressPanel->geometry(), QRect(0, 211 - 20, 562, 20));
+    QCOMPARE(w->savingLabel->geometry(), QRect(2, 2, 130, 16));
+    QCOMPARE(w->saveProgressBar->geometry(), QRect(132, 2, 562 - 2 - 132, 16));
   }
 
   void toolbarButtons_data() {
@@ -339,7 +339,7 @@ Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
     QFETCH(QString, caption);
     ScriptedDialogs d;
     auto w = window(d, args);
-    QCOMPARE(w->Label1->text(), caption);
+    QCOMPARE(w->captionLabel->text(), caption);
     QVERIFY(d.messages.isEmpty());
     QVERIFY(d.asked.isEmpty());
   }
@@ -348,22 +348,22 @@ Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
     ScriptedDialogs d;
     auto w = window(d);
     d.answers = {QString()};  // cancelled
-    click(w->btn_open);
-    QCOMPARE(w->Label1->text(), QStringLiteral("no file opened !"));
+    click(w->openButton);
+    QCOMPARE(w->captionLabel->text(), QStringLiteral("no file opened !"));
 
     d.answers = {kSample};
-    click(w->btn_open);
+    click(w->openButton);
     QCOMPARE(d.asked, (QStringList{"open *.fon|*.fon", "open *.fon|*.fon"}));
-    QCOMPARE(w->Label1->text(), QStringLiteral("images : 94 height : 16 pixels"));
-    QCOMPARE(items(w->ListBox1), widthsOf(sample_));
+    QCOMPARE(w->captionLabel->text(), QStringLiteral("images : 94 height : 16 pixels"));
+    QCOMPARE(items(w->widthList), widthsOf(sample_));
     int width = 0;
     for (const lk::GlyphRecord& g : sample_.glyphs) width += g.width + 1;
-    QCOMPARE(w->font->size(), QSize(width, 16));
-    const QImage pal = w->fontpal->Picture();
+    QCOMPARE(w->stripView->size(), QSize(width, 16));
+    const QImage pal = w->paletteView->Picture();
     for (int i = 0; i < 256; ++i) QCOMPARE(QColor(pal.pixel(i, 0)), qcolour(sample_.palette[i]));
     checkViewShowsStrip(*w);
     QVERIFY(d.messages.isEmpty());
-    w->ScrollBox1->horizontalScrollBar()->setValue(0);
+    w->stripArea->horizontalScrollBar()->setValue(0);
     saveArtifact(w.get(), QStringLiteral("window-loaded.png"));
   }
 
@@ -402,8 +402,8 @@ Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
     ScriptedDialogs d;
     auto w = window(d);
     dropFiles(*w, names);
-    QCOMPARE(w->Label1->text(), caption);
-    QCOMPARE(w->ListBox1->count(), widths);
+    QCOMPARE(w->captionLabel->text(), caption);
+    QCOMPARE(w->widthList->count(), widths);
     QCOMPARE(w->state().strip.isIndexed(), imported);
     QVERIFY(d.messages.isEmpty());
   }
@@ -425,8 +425,8 @@ Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
     ScriptedDialogs d;
     auto w = loaded(d);
     QCOMPARE(reported([&] { dropFiles(*w, {name}); }), "Cannot open file " + path);
-    QCOMPARE(items(w->ListBox1), widthsOf(sample_));
-    QCOMPARE(w->Label1->text(), QStringLiteral("images : 94 height : 16 pixels"));
+    QCOMPARE(items(w->widthList), widthsOf(sample_));
+    QCOMPARE(w->captionLabel->text(), QStringLiteral("images : 94 height : 16 pixels"));
     QFile::remove(path);
   }
 
@@ -437,10 +437,10 @@ Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
     auto w = loaded(d);
     w->resize(w->minimumWidth(), w->height());
     QCoreApplication::processEvents();
-    QVERIFY(w->fontpal->geometry().intersects(w->btn_about->geometry()));
+    QVERIFY(w->paletteView->geometry().intersects(w->aboutButton->geometry()));
     const QImage window = w->grab().toImage();
-    const QImage button = w->btn_about->grab().toImage();
-    const QPoint at = w->btn_about->mapTo(w.get(), QPoint(0, 0));
+    const QImage button = w->aboutButton->grab().toImage();
+    const QPoint at = w->aboutButton->mapTo(w.get(), QPoint(0, 0));
     QCOMPARE(window.copy(QRect(at, button.size())).convertToFormat(QImage::Format_RGB32),
              button.convertToFormat(QImage::Format_RGB32));
   }
@@ -451,12 +451,12 @@ Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
     ScriptedDialogs d;
     auto w = window(d);
     d.answers = {file(QStringLiteral("allseparators.bmp"))};
-    click(w->btn_import);
-    QCOMPARE(w->ListBox1->count(), 257);
-    QCOMPARE(w->ListBox1->item(255)->text(), QStringLiteral("0"));
-    QCOMPARE(w->ListBox1->item(256)->text(), QStringLiteral("... 69744 more"));
+    click(w->importButton);
+    QCOMPARE(w->widthList->count(), 257);
+    QCOMPARE(w->widthList->item(255)->text(), QStringLiteral("0"));
+    QCOMPARE(w->widthList->item(256)->text(), QStringLiteral("... 69744 more"));
     d.answers = {file(QStringLiteral("never.fon"))};
-    click(w->btn_save);
+    click(w->saveButton);
     QCOMPARE(d.messages, QStringList{QString::fromStdString(lk::messages::tooManyGlyphs(70000))});
     QVERIFY(!QFile::exists(file(QStringLiteral("never.fon"))));
   }
@@ -478,16 +478,16 @@ Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
 
     auto* mime = new QMimeData;
     mime->setUrls({QUrl::fromLocalFile(one)});
-    const QPoint at = w->ScrollBox1->geometry().center();
+    const QPoint at = w->stripArea->geometry().center();
     QCoreApplication::postEvent(w.get(), new QDragEnterEvent(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(w.get(), new QDropEvent(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier));
     for (int i = 0; i < 100; ++i)
-      QCoreApplication::postEvent(w->scanbtn, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
+      QCoreApplication::postEvent(w->scanButton, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
     d.answers = {file(QStringLiteral("maximal-saved.fon"))};
-    click(w->btn_save);
+    click(w->saveButton);
     QVERIFY(readAll(file(QStringLiteral("maximal-saved.fon"))) == maximal);
     QCOMPARE(w->state().strip.width(), 65280);
-    QTRY_COMPARE(w->Label1->text(), QStringLiteral("images : 1 height : 1 pixels"));  // the drop, afterwards
+    QTRY_COMPARE(w->captionLabel->text(), QStringLiteral("images : 1 height : 1 pixels"));  // the drop, afterwards
     delete mime;
   }
 
@@ -498,22 +498,22 @@ Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
     int tried = 0;
     d.whileMessageShows = [&](const QString&) {
       if (tried++) return;
-      w->btn_openClick(nullptr);
-      w->btn_saveClick(nullptr);
-      w->btn_exportClick(nullptr);
-      w->btn_importClick(nullptr);
-      w->QVR_dragdrop1filesdropped(1, {kSample});
-      w->fontMouseDown(nullptr, Qt::LeftButton, {}, 0, 0);
+      w->openClicked();
+      w->saveClicked();
+      w->exportClicked();
+      w->importClicked();
+      w->filesDropped({kSample});
+      w->stripPressed(0, 0);
     };
     d.answers = {file(QStringLiteral("rgb24.bmp"))};
-    click(w->btn_import);  // "what kind of joker are you ? ..."
+    click(w->importButton);  // "what kind of joker are you ? ..."
     QCOMPARE(d.messages.size(), 1);
     QCOMPARE(d.asked, QStringList{QStringLiteral("open *.bmp|*.bmp|*.png|*.png")});
-    QCOMPARE(w->Panel_scancolor->Caption(), QStringLiteral("255,255,255"));
+    QCOMPARE(w->scanColourText->Caption(), QStringLiteral("255,255,255"));
     QVERIFY(!w->state().strip.isIndexed());
     // Afterwards the window works as before.
     d.answers = {file(QStringLiteral("tall255.bmp"))};
-    click(w->btn_import);
+    click(w->importButton);
     QVERIFY(w->state().strip.isIndexed());
   }
 
@@ -524,7 +524,7 @@ Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
     auto w = loaded(d);
     const QString strip = file(QStringLiteral("palette-strip.bmp")), reversed = file(QStringLiteral("reversed.bmp"));
     d.answers = {strip};
-    click(w->btn_export);
+    click(w->exportButton);
     QVERIFY(python(QStringLiteral(R"(
 import sys
 from PIL import Image
@@ -539,15 +539,15 @@ p.save(sys.argv[2])
       if (menu) menu->actions().first()->trigger(), menu->close();
     });
     d.answers = {reversed};
-    emit w->btn_import->customContextMenuRequested(QPoint(5, 5));
+    emit w->importButton->customContextMenuRequested(QPoint(5, 5));
     QVERIFY(menu);
     QCOMPARE(d.asked.last(), QStringLiteral("open *.bmp|*.bmp|*.png|*.png"));
     QVERIFY(d.messages.isEmpty());
     QVERIFY(w->state().strip.isIndexed());
     QCOMPARE(w->state().strip.palette(), sample_.palette);
-    QCOMPARE(items(w->ListBox1), widthsOf(sample_));
+    QCOMPARE(items(w->widthList), widthsOf(sample_));
     d.answers = {file(QStringLiteral("palette-saved.fon"))};
-    click(w->btn_save);
+    click(w->saveButton);
     QCOMPARE(readAll(file(QStringLiteral("palette-saved.fon"))), sampleBytes_);
   }
 
@@ -559,8 +559,8 @@ p.save(sys.argv[2])
     auto w = loaded(d);
     d.answers = {file(QStringLiteral("as-bmp")), file(QStringLiteral("as-png"))};
     d.chosenEntries = {0, 1};
-    click(w->btn_export);
-    click(w->btn_export);
+    click(w->exportButton);
+    click(w->exportButton);
     QCOMPARE(d.asked, (QStringList{"save *.bmp|*.bmp|*.png|*.png", "save *.bmp|*.bmp|*.png|*.png"}));
     const QImage bmp(file(QStringLiteral("as-bmp.bmp"))), png(file(QStringLiteral("as-png.png")));
     QCOMPARE(png.format(), QImage::Format_Indexed8);
@@ -571,7 +571,7 @@ p.save(sys.argv[2])
 
     dropFiles(*w, {QStringLiteral("as-png.png")});
     QVERIFY(w->state().strip.isIndexed());
-    QCOMPARE(items(w->ListBox1), widthsOf(sample_));
+    QCOMPARE(items(w->widthList), widthsOf(sample_));
 
     QMenu* menu = nullptr;
     QTimer::singleShot(0, [&] {
@@ -580,7 +580,7 @@ p.save(sys.argv[2])
     });
     d.answers = {file(QStringLiteral("colours"))};
     d.chosenEntries = {2};
-    emit w->fontpal->customContextMenuRequested(QPoint(5, 5));
+    emit w->paletteView->customContextMenuRequested(QPoint(5, 5));
     QVERIFY(menu);
     QCOMPARE(d.asked.last(), QStringLiteral("save *.gpl|*.gpl|*.pal|*.pal|*.act|*.act"));
     const QByteArray act = readAll(file(QStringLiteral("colours.act")));
@@ -596,11 +596,11 @@ p.save(sys.argv[2])
     ScriptedDialogs d;
     auto w = window(d);
     d.answers = {file(QStringLiteral("wide255.bmp"))};
-    click(w->btn_import);
-    QCOMPARE(w->font->size(), QSize(2000, 255));
-    QScrollBar* across = w->ScrollBox1->horizontalScrollBar();
-    QScrollBar* down = w->ScrollBox1->verticalScrollBar();
-    QWidget* viewport = w->ScrollBox1->viewport();
+    click(w->importButton);
+    QCOMPARE(w->stripView->size(), QSize(2000, 255));
+    QScrollBar* across = w->stripArea->horizontalScrollBar();
+    QScrollBar* down = w->stripArea->verticalScrollBar();
+    QWidget* viewport = w->stripArea->viewport();
     const QPointF at = viewport->rect().center();
     for (const QPoint delta : {QPoint(0, -120), QPoint(0, -120), QPoint(0, 120), QPoint(-120, 0)}) {
       const int before = across->value();
@@ -619,11 +619,11 @@ p.save(sys.argv[2])
     ScriptedDialogs d;
     auto w = window(d);
     // No pixel under the pointer: nothing is picked or shown.
-    moveOver(w->font, QPoint(10, 10));
-    QTest::mouseClick(w->font, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-    QCOMPARE(w->Panel_scancolor->Caption(), QStringLiteral("255,255,255"));
-    QCOMPARE(w->Label_under->Caption(), QStringLiteral("255,255,255"));
-    QCOMPARE(colourOf(w->Panel_selcolor), QColor(255, 0, 255));
+    moveOver(w->stripView, QPoint(10, 10));
+    QTest::mouseClick(w->stripView, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    QCOMPARE(w->scanColourText->Caption(), QStringLiteral("255,255,255"));
+    QCOMPARE(w->probeText->Caption(), QStringLiteral("255,255,255"));
+    QCOMPARE(colourOf(w->scanColourSwatch), QColor(255, 0, 255));
     QCOMPARE(w->state().separator, lk::kFuchsia);
   }
 
@@ -637,41 +637,41 @@ p.save(sys.argv[2])
     const QPoint separatorAt(sample_.glyphs[0].width, 5);
 
     // Moving shows the colour under the pointer and picks nothing.
-    moveOver(w->font, greyAt);
-    QCOMPARE(colourOf(w->Panel_clr2), QColor(128, 128, 128));
-    QCOMPARE(w->Label_under->Caption(), QStringLiteral("128,128,128"));
+    moveOver(w->stripView, greyAt);
+    QCOMPARE(colourOf(w->probeSwatch), QColor(128, 128, 128));
+    QCOMPARE(w->probeText->Caption(), QStringLiteral("128,128,128"));
     QCOMPARE(w->state().separator, lk::kFuchsia);
-    QCOMPARE(w->Panel_scancolor->Caption(), QStringLiteral("255,255,255"));
+    QCOMPARE(w->scanColourText->Caption(), QStringLiteral("255,255,255"));
 
     // Any button picks the separator colour.
-    QTest::mouseClick(w->font, Qt::RightButton, Qt::ShiftModifier, greyAt);
+    QTest::mouseClick(w->stripView, Qt::RightButton, Qt::ShiftModifier, greyAt);
     QCOMPARE(w->state().separator, grey);
-    QCOMPARE(colourOf(w->Panel_selcolor), QColor(128, 128, 128));
-    QCOMPARE(w->Panel_scancolor->Caption(), QStringLiteral("128,128,128"));
+    QCOMPARE(colourOf(w->scanColourSwatch), QColor(128, 128, 128));
+    QCOMPARE(w->scanColourText->Caption(), QStringLiteral("128,128,128"));
 
     // A separator column gives fuchsia back, whatever was shown before.
-    QTest::mouseClick(w->font, Qt::LeftButton, Qt::NoModifier, separatorAt);
+    QTest::mouseClick(w->stripView, Qt::LeftButton, Qt::NoModifier, separatorAt);
     QCOMPARE(w->state().separator, lk::kFuchsia);
-    QCOMPARE(colourOf(w->Panel_selcolor), QColor(255, 0, 255));
-    QCOMPARE(w->Panel_scancolor->Caption(), QStringLiteral("255,0,255"));
-    moveOver(w->font, separatorAt);
-    QCOMPARE(w->Label_under->Caption(), QStringLiteral("255,0,255"));
+    QCOMPARE(colourOf(w->scanColourSwatch), QColor(255, 0, 255));
+    QCOMPARE(w->scanColourText->Caption(), QStringLiteral("255,0,255"));
+    moveOver(w->stripView, separatorAt);
+    QCOMPARE(w->probeText->Caption(), QStringLiteral("255,0,255"));
   }
 
   void scanFromButton() {
     ScriptedDialogs d;
     auto w = loaded(d);
-    click(w->scanbtn);
-    QCOMPARE(items(w->ListBox1), widthsOf(sample_));
+    click(w->scanButton);
+    QCOMPARE(items(w->widthList), widthsOf(sample_));
     QVERIFY(d.messages.isEmpty());
 
     // White is in the glyphs but not in the blank top row.
     const QPoint whiteAt = find(w->state().strip, lk::Rgb{255, 255, 255}, 1);
     QVERIFY(whiteAt.x() >= 0);
-    QTest::mouseClick(w->font, Qt::LeftButton, Qt::NoModifier, whiteAt);
-    click(w->scanbtn);
+    QTest::mouseClick(w->stripView, Qt::LeftButton, Qt::NoModifier, whiteAt);
+    click(w->scanButton);
     QCOMPARE(d.messages, QStringList{QStringLiteral("color not found !")});
-    QCOMPARE(w->ListBox1->count(), 0);
+    QCOMPARE(w->widthList->count(), 0);
   }
 
   void saveFromButton() {
@@ -680,28 +680,28 @@ p.save(sys.argv[2])
     QStringList seen;  // what the gauge's paints saw
     Watch watch([&](QEvent* e) {
       if (e->type() == QEvent::Paint)
-        seen.append(QStringLiteral("%1 %2").arg(w->display->isVisible()).arg(w->Label3->text()));
+        seen.append(QStringLiteral("%1 %2").arg(w->saveProgressPanel->isVisible()).arg(w->savingLabel->text()));
     });
-    w->progress->installEventFilter(&watch);
+    w->saveProgressBar->installEventFilter(&watch);
     d.answers = {file(QStringLiteral("saved.bmp"))};
-    click(w->btn_save);
-    w->progress->removeEventFilter(&watch);
+    click(w->saveButton);
+    w->saveProgressBar->removeEventFilter(&watch);
 
     QCOMPARE(d.asked, QStringList{QStringLiteral("save *.fon|*.fon")});
     QVERIFY(!seen.isEmpty());
     QCOMPARE(seen.first(), QStringLiteral("1 saving, pease wait ..."));
-    QVERIFY(!w->display->isVisible());
-    QCOMPARE(w->progress->MaxValue(), 94);
+    QVERIFY(!w->saveProgressPanel->isVisible());
+    QCOMPARE(w->saveProgressBar->MaxValue(), 94);
     QVERIFY(!QFile::exists(file(QStringLiteral("saved.bmp"))));
     QCOMPARE(readAll(file(QStringLiteral("saved.fon"))), sampleBytes_);
-    QCOMPARE(w->Label1->text(), QStringLiteral("images : 94 height : 16 pixels"));
+    QCOMPARE(w->captionLabel->text(), QStringLiteral("images : 94 height : 16 pixels"));
     QVERIFY(d.messages.isEmpty());
   }
 
   void saveWithoutWidthData() {
     ScriptedDialogs d;
     auto w = window(d);
-    click(w->btn_save);
+    click(w->saveButton);
     QCOMPARE(d.messages, QStringList{kNoWidthData});
     QVERIFY(d.asked.isEmpty());
     QCOMPARE(kNoWidthData.count(QLatin1Char('\r')), 8);
@@ -711,11 +711,11 @@ p.save(sys.argv[2])
     ScriptedDialogs d;
     auto w = loaded(d);
     d.answers = {file(QStringLiteral("strip"))};
-    click(w->btn_export);
+    click(w->exportButton);
     QCOMPARE(d.asked, QStringList{QStringLiteral("save *.bmp|*.bmp|*.png|*.png")});
     const QImage bmp(file(QStringLiteral("strip.bmp")));
     QCOMPARE(bmp.format(), QImage::Format_Indexed8);
-    QCOMPARE(bmp.size(), w->font->size());
+    QCOMPARE(bmp.size(), w->stripView->size());
     for (int i = 0; i < 256; ++i) QCOMPARE(QColor(bmp.color(i)), qcolour(sample_.palette[i]));
     // The first glyph's pixels keep their indices.
     const lk::GlyphRecord g = sample_.glyphs[0];
@@ -728,7 +728,7 @@ p.save(sys.argv[2])
   void exportBeforeLoad() {
     ScriptedDialogs d;
     auto w = window(d);
-    click(w->btn_export);
+    click(w->exportButton);
     QCOMPARE(d.messages, QStringList{QStringLiteral("there is no font to export yet, open a font first !")});
     QVERIFY(d.asked.isEmpty());
   }
@@ -739,7 +739,7 @@ p.save(sys.argv[2])
     auto w = loaded(d);
     const QString bmp = file(QStringLiteral("edit.bmp"));
     d.answers = {bmp};
-    click(w->btn_export);
+    click(w->exportButton);
     const lk::GlyphRecord g = sample_.glyphs[1];
     const int x = sample_.glyphs[0].width + 1 + 1, y = 7;
     QVERIFY(python(QStringLiteral(R"(
@@ -754,21 +754,21 @@ im.save(sys.argv[1])
                    {bmp, QString::number(x), QString::number(y)}));
 
     d.answers = {bmp};
-    click(w->btn_import);
+    click(w->importButton);
     QCOMPARE(d.asked.last(), QStringLiteral("open *.bmp|*.bmp|*.png|*.png"));
     QVERIFY(w->state().strip.isIndexed());
     const lk::Rgb separator = sample_.palette[lk::nearestEntry(sample_.palette, lk::kFuchsia)];
     QCOMPARE(w->state().separator, separator);
-    QCOMPARE(colourOf(w->Panel_selcolor), qcolour(separator));
-    QCOMPARE(w->Panel_scancolor->Caption(), QStringLiteral("255,255,255"));  // an import leaves it
-    QCOMPARE(items(w->ListBox1), widthsOf(sample_));
-    QCOMPARE(w->Label1->text(), QStringLiteral("images : 94 height : 16 pixels"));
+    QCOMPARE(colourOf(w->scanColourSwatch), qcolour(separator));
+    QCOMPARE(w->scanColourText->Caption(), QStringLiteral("255,255,255"));  // an import leaves it
+    QCOMPARE(items(w->widthList), widthsOf(sample_));
+    QCOMPARE(w->captionLabel->text(), QStringLiteral("images : 94 height : 16 pixels"));
     checkViewShowsStrip(*w);
-    w->ScrollBox1->horizontalScrollBar()->setValue(0);
+    w->stripArea->horizontalScrollBar()->setValue(0);
     saveArtifact(w.get(), QStringLiteral("window-imported.png"));
 
     d.answers = {file(QStringLiteral("edited.fon"))};
-    click(w->btn_save);
+    click(w->saveButton);
     QByteArray expected = sampleBytes_;
     expected[qsizetype(g.pixels) + y * g.width + 1] = char(200);
     QCOMPARE(readAll(file(QStringLiteral("edited.fon"))), expected);
@@ -793,11 +793,11 @@ im.save(sys.argv[1])
   void roundTripThroughTheButtons(ConverterWindow& w, ScriptedDialogs& d, const QString& name) {
     const QString bmp = file(name + QStringLiteral(".bmp")), saved = file(name + QStringLiteral("-saved.fon"));
     d.answers = {bmp};
-    click(w.btn_export);
+    click(w.exportButton);
     d.answers = {bmp};
-    click(w.btn_import);
+    click(w.importButton);
     d.answers = {saved};
-    click(w.btn_save);
+    click(w.saveButton);
     QVERIFY(d.messages.isEmpty());
   }
 
@@ -807,25 +807,25 @@ im.save(sys.argv[1])
     ScriptedDialogs d;
     auto w = loaded(d);
     d.answers = {file(QStringLiteral("tall255.bmp"))};  // black and red
-    click(w->btn_import);
+    click(w->importButton);
     QVERIFY(w->state().strip.isIndexed());
     const QString solid = sevenSolidGlyphs();
     d.answers = {solid};
-    click(w->btn_open);
+    click(w->openButton);
     const QColor expected[7] = {Qt::red, Qt::green, Qt::blue, Qt::yellow, Qt::cyan, QColor(128, 0, 0), Qt::white};
     for (int k = 0; k < 7; ++k) {
-      moveOver(w->font, QPoint(3 * k, 1));
-      QCOMPARE(colourOf(w->Panel_clr2), expected[k]);
+      moveOver(w->stripView, QPoint(3 * k, 1));
+      QCOMPARE(colourOf(w->probeSwatch), expected[k]);
     }
     d.answers = {file(QStringLiteral("solid-window.bmp"))};
-    click(w->btn_export);
+    click(w->exportButton);
     QProcess cli;
     cli.start(QStringLiteral(LK_CLI), {QStringLiteral("export"), solid, file(QStringLiteral("solid-cli.bmp"))});
     QVERIFY(cli.waitForFinished(30000));
     QCOMPARE(cli.exitCode(), 0);
     QCOMPARE(readAll(file(QStringLiteral("solid-window.bmp"))), readAll(file(QStringLiteral("solid-cli.bmp"))));
     d.answers = {file(QStringLiteral("solid-saved.fon"))};
-    click(w->btn_save);
+    click(w->saveButton);
     QCOMPARE(readAll(file(QStringLiteral("solid-saved.fon"))), readAll(solid));
     QVERIFY(d.messages.isEmpty());
   }
@@ -840,7 +840,7 @@ im.save(sys.argv[1])
     auto w = window(d, {writeFile(QStringLiteral("a170.fon"), font)});
     roundTripThroughTheButtons(*w, d, QStringLiteral("a170"));
     QCOMPARE(readAll(file(QStringLiteral("a170-saved.fon"))), font);
-    QCOMPARE(w->ListBox1->count(), 94);
+    QCOMPARE(w->widthList->count(), 94);
   }
 
   // Black at entries 0, 1 and 200: open and save, and the road through a BMP,
@@ -853,7 +853,7 @@ im.save(sys.argv[1])
     ScriptedDialogs d;
     auto w = window(d, {writeFile(QStringLiteral("black.fon"), font)});
     d.answers = {file(QStringLiteral("black-plain.fon"))};
-    click(w->btn_save);
+    click(w->saveButton);
     QCOMPARE(readAll(file(QStringLiteral("black-plain.fon"))), font);
     roundTripThroughTheButtons(*w, d, QStringLiteral("black"));
     QCOMPARE(readAll(file(QStringLiteral("black-saved.fon"))), font);
@@ -880,18 +880,18 @@ im.save(sys.argv[1])
     ScriptedDialogs d;
     auto w = loaded(d);
     d.answers = {file(name)};
-    click(w->btn_import);
+    click(w->importButton);
     QCOMPARE(d.messages, message.isEmpty() ? QStringList{} : QStringList{message});
     if (message.isEmpty()) {
-      QCOMPARE(items(w->ListBox1), widths);
-      QCOMPARE(w->font->size(), QSize(10, 255));
+      QCOMPARE(items(w->widthList), widths);
+      QCOMPARE(w->stripView->size(), QSize(10, 255));
       QCOMPARE(w->state().separator, (lk::Rgb{255, 0, 0}));
     } else {
       // Nothing has changed.
-      QCOMPARE(items(w->ListBox1), widthsOf(sample_));
+      QCOMPARE(items(w->widthList), widthsOf(sample_));
       QVERIFY(!w->state().strip.isIndexed());
       QCOMPARE(w->state().separator, lk::kFuchsia);
-      QCOMPARE(QColor(w->fontpal->Picture().pixel(200, 0)), qcolour(sample_.palette[200]));
+      QCOMPARE(QColor(w->paletteView->Picture().pixel(200, 0)), qcolour(sample_.palette[200]));
     }
   }
 
@@ -918,9 +918,9 @@ im.save(sys.argv[1])
     d.answers = {answer.startsWith(QLatin1Char('/')) ? answer : file(answer)};
     const QString text = reported([&] { click(w->findChild<AlignedToolButton*>(button)); });
     QCOMPARE(text, error);
-    QVERIFY(!w->display->isVisible());
-    QCOMPARE(items(w->ListBox1), widthsOf(sample_));
-    QCOMPARE(w->Label1->text(), QStringLiteral("images : 94 height : 16 pixels"));
+    QVERIFY(!w->saveProgressPanel->isVisible());
+    QCOMPARE(items(w->widthList), widthsOf(sample_));
+    QCOMPARE(w->captionLabel->text(), QStringLiteral("images : 94 height : 16 pixels"));
   }
 
   void rawpixelcopyChecks_data() {
@@ -970,10 +970,10 @@ im.save(sys.argv[1])
     QVERIFY(!AboutBox::text().contains(QLatin1Char('@')));
     QCOMPARE(about.windowTitle(), QStringLiteral("about"));
     QCOMPARE(about.size(), QSize(382, 233));
-    QCOMPARE(about.Braskbtn1->geometry(), QRect(296, 207, 83, 23));
-    QCOMPARE(about.Braskbtn1->Caption(), QStringLiteral("OK"));
-    QCOMPARE(about.Image1->geometry(), QRect(3, 3, 32, 32));
-    QCOMPARE(about.Label1->pos(), QPoint(42, 3));
+    QCOMPARE(about.okButton->geometry(), QRect(296, 207, 83, 23));
+    QCOMPARE(about.okButton->Caption(), QStringLiteral("OK"));
+    QCOMPARE(about.picture->geometry(), QRect(3, 3, 32, 32));
+    QCOMPARE(about.textLabel->pos(), QPoint(42, 3));
     saveArtifact(&about, QStringLiteral("about.png"));
 
     // Opened twice: each time the same box, modal, focus on OK, closed by OK.
@@ -981,13 +981,13 @@ im.save(sys.argv[1])
       bool wasShown = false;
       QTimer::singleShot(0, &about, [&] {
         wasShown = about.isVisible() && about.isModal() && QApplication::activeModalWidget() == &about;
-        QTRY_VERIFY(about.Braskbtn1->hasFocus());
-        click(about.Braskbtn1);
+        QTRY_VERIFY(about.okButton->hasFocus());
+        click(about.okButton);
       });
       QTimer failsafe;
       QObject::connect(&failsafe, &QTimer::timeout, &about, &QDialog::reject);
       failsafe.start(5000);
-      click(w->btn_about);
+      click(w->aboutButton);
       QVERIFY(wasShown);
       QCOMPARE(about.result(), int(QDialog::Accepted));
       QVERIFY(!about.isVisible());
@@ -998,9 +998,9 @@ im.save(sys.argv[1])
     ScriptedDialogs d;
     auto w = window(d);
     QWidget maker;
-    click(w->btn_fontmaker);  // none registered yet: nothing happens
+    click(w->fontMakerButton);  // none registered yet: nothing happens
     w->setFontMaker(&maker);
-    click(w->btn_fontmaker);
+    click(w->fontMakerButton);
     QVERIFY(maker.isVisible());
     QSignalSpy closed(w.get(), &ConverterWindow::closed);
     QVERIFY(w->close());

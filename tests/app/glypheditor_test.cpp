@@ -135,7 +135,7 @@ class TestGlyphEditor : public QObject {
 
   // The editor opened by a double-click on glyph `glyph` of the small font.
   static GlyphEditor* open(ConverterWindow& w, int x = 5) {
-    QTest::mouseDClick(w.font, Qt::LeftButton, Qt::NoModifier, QPoint(x, 1));
+    QTest::mouseDClick(w.stripView, Qt::LeftButton, Qt::NoModifier, QPoint(x, 1));
     GlyphEditor* e = w.editor();
     // The offscreen platform may give the converter its activation back after
     // the double-click's last events; the keys go to the active window.
@@ -168,7 +168,7 @@ class TestGlyphEditor : public QObject {
   // What the converter's window shows on the screen at a pixel of its strip.
   static QRgb shown(ConverterWindow& w, int x, int y) {
     QCoreApplication::processEvents();
-    const QPoint at = w.font->mapTo(&w, QPoint(x, y));
+    const QPoint at = w.stripView->mapTo(&w, QPoint(x, y));
     return w.windowHandle()->screen()->grabWindow(w.winId(), at.x(), at.y(), 1, 1).toImage().pixel(0, 0);
   }
   static QRgb grey(int v) { return qRgb(v, v, v); }
@@ -184,7 +184,7 @@ class TestGlyphEditor : public QObject {
     GlyphEditor* e = open(*w, 5);
     QVERIFY(e && e->isVisible());
     QCOMPARE(e->currentGlyph(), std::optional<std::size_t>(1));
-    QCOMPARE(w->Panel_scancolor->Caption(), QStringLiteral("33,33,33"));  // pixel (5, 1): glyph 1, entry 30 + 2 + 1
+    QCOMPARE(w->scanColourText->Caption(), QStringLiteral("33,33,33"));  // pixel (5, 1): glyph 1, entry 30 + 2 + 1
     // The font's height fills the view.
     const int room = e->canvasArea()->viewport()->height() - GlyphCanvas::kBand;
     QVERIFY2(e->zoom() * kHeight <= room && (e->zoom() == 32 || (e->zoom() + 1) * kHeight > room - 20),
@@ -197,8 +197,8 @@ class TestGlyphEditor : public QObject {
     // The context menu, at the glyph under the pointer.
     whileModal(
         [&] {
-          QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(8, 2), w->font->mapToGlobal(QPoint(8, 2)));
-          QApplication::sendEvent(w->font, &menu);
+          QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(8, 2), w->stripView->mapToGlobal(QPoint(8, 2)));
+          QApplication::sendEvent(w->stripView, &menu);
         },
         [](QWidget* popup) {
           QVERIFY(qobject_cast<QMenu*>(popup));
@@ -211,7 +211,7 @@ class TestGlyphEditor : public QObject {
     e->close();
 
     // Ctrl+E: at the glyph picked in the width list.
-    w->ListBox1->setCurrentRow(0);
+    w->widthList->setCurrentRow(0);
     w->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(w.get()));
     QTest::keyClick(w.get(), Qt::Key_E, Qt::ControlModifier);
@@ -345,9 +345,9 @@ class TestGlyphEditor : public QObject {
       } else {
         act(e, s.action)->trigger();
       }
-      QCOMPARE(items(w->ListBox1), s.widths);
-      QCOMPARE(w->Label1->text(), s.caption);
-      QCOMPARE(w->font->size(), QSize(w->state().strip.width(), w->state().strip.height()));
+      QCOMPARE(items(w->widthList), s.widths);
+      QCOMPARE(w->captionLabel->text(), s.caption);
+      QCOMPARE(w->stripView->size(), QSize(w->state().strip.width(), w->state().strip.height()));
       states.append(w->state());
     }
     QCOMPARE(e->document().undoStack().count(), steps.size());
@@ -359,8 +359,8 @@ class TestGlyphEditor : public QObject {
     saveArtifact(w.get(), QStringLiteral("editor-operations-converter.png"));
     for (qsizetype i = steps.size(); i-- > 0;) {
       e->actions().undo->trigger();
-      QCOMPARE(items(w->ListBox1), numbers(states[i].widths));
-      QCOMPARE(w->Label1->text(), QString::fromStdString(states[i].caption));
+      QCOMPARE(items(w->widthList), numbers(states[i].widths));
+      QCOMPARE(w->captionLabel->text(), QString::fromStdString(states[i].caption));
       QVERIFY(lk::testing::sameState(w->state(), states[i]));
     }
     QVERIFY(!e->document().hasUnsavedEdits());
@@ -379,7 +379,7 @@ class TestGlyphEditor : public QObject {
     e->actions().copy->trigger();
     e->setCurrentGlyph(0);
     e->actions().paste->trigger();
-    QCOMPARE(items(w->ListBox1), (QStringList{"4", "2", "4"}));
+    QCOMPARE(items(w->widthList), (QStringList{"4", "2", "4"}));
     QCOMPARE(index(*w, 0, 0), 50);
     QCOMPARE(index(*w, 8, 0), 50);
     e->actions().shiftRight->trigger();
@@ -471,7 +471,7 @@ class TestGlyphEditor : public QObject {
     auto w = window(d, kSample);
     GlyphEditor* e = open(*w, 40);
     QCoreApplication::processEvents();
-    PaintWatch canvas(e->canvas()), strip(w->font);
+    PaintWatch canvas(e->canvas()), strip(w->stripView);
     const int x = lk::glyphStarts(w->state())[std::size_t(*e->currentGlyph())] + 1;
     e->setEntries(std::uint8_t(index(*w, x, 5) + 1), 0);
     press(e, x, 5);
@@ -568,15 +568,15 @@ class TestGlyphEditor : public QObject {
     }
     if (road == QLatin1String("open")) {
       d.answers.append(other);
-      click(w->btn_open);
+      click(w->openButton);
     } else if (road == QLatin1String("import")) {
       d.answers.append(bitmap);
-      click(w->btn_import);
+      click(w->importButton);
     } else if (road == QLatin1String("import into palette")) {
       d.answers.append(bitmap);
-      w->importIntoPaletteClick(nullptr);
+      w->importIntoPaletteClicked();
     } else if (road == QLatin1String("drop")) {
-      w->QVR_dragdrop1filesdropped(1, {other});
+      w->filesDropped({other});
     } else {
       w->close();
     }
@@ -597,7 +597,7 @@ class TestGlyphEditor : public QObject {
       QCOMPARE(closed.count(), goesOn ? 1 : 0);
       QCOMPARE(w->isVisible(), !goesOn);
     } else {
-      if (goesOn && !road.startsWith(QLatin1String("import"))) QCOMPARE(w->Label1->text(), QStringLiteral("images : 2 height : 2 pixels"));
+      if (goesOn && !road.startsWith(QLatin1String("import"))) QCOMPARE(w->captionLabel->text(), QStringLiteral("images : 2 height : 2 pixels"));
       QCOMPARE(w->state().strip.height() == 2, goesOn);
       // A load or an import clears the undo steps; staying keeps them.
       QCOMPARE(e->document().undoStack().count(), goesOn || reply < 0 ? 0 : 1);
@@ -613,11 +613,11 @@ class TestGlyphEditor : public QObject {
     auto w = small(d);
     GlyphEditor* e = open(*w, 5);
     e->actions().widerRight->trigger();
-    w->fontMouseDown(nullptr, Qt::LeftButton, {}, 3, 0);  // a separator: fuchsia again after the double-click
-    click(w->scanbtn);
+    w->stripPressed(3, 0);  // a separator: fuchsia again after the double-click
+    click(w->scanButton);
     QCOMPARE(e->document().undoStack().count(), 1);
     QVERIFY(e->document().hasUnsavedEdits());
-    QCOMPARE(items(w->ListBox1), (QStringList{"3", "3", "4"}));  // the scan finds the edited widths
+    QCOMPARE(items(w->widthList), (QStringList{"3", "3", "4"}));  // the scan finds the edited widths
     d.answers = {file(QStringLiteral("scanned.fon"))};
     key(e, "Ctrl+S");  // the editor's save is the converter's
     QCOMPARE(d.asked, QStringList{QStringLiteral("save *.fon|*.fon")});
@@ -625,7 +625,7 @@ class TestGlyphEditor : public QObject {
     QCOMPARE(readAll(file(QStringLiteral("scanned.fon"))).size(), 2 + 2 * (1 + 3 * 4) + 1 + 4 * 4 + 768);
     QCOMPARE(e->document().undoStack().count(), 1);
     key(e, "Ctrl+Z");
-    QCOMPARE(items(w->ListBox1), (QStringList{"3", "2", "4"}));
+    QCOMPARE(items(w->widthList), (QStringList{"3", "2", "4"}));
     QVERIFY(e->document().hasUnsavedEdits());
     key(e, "Ctrl+Y");
     QVERIFY(!e->document().hasUnsavedEdits());
@@ -641,7 +641,7 @@ class TestGlyphEditor : public QObject {
     GlyphEditor* e = open(*w, 5);
     for (int k = 0; k < 3; ++k) e->actions().remove->trigger();
     QCOMPARE(w->state().widths.size(), 0u);
-    w->savefon(file(QStringLiteral("nothing.fon")));
+    w->saveFile(file(QStringLiteral("nothing.fon")));
     QCOMPARE(d.messages, QStringList{QString::fromUtf8(lk::messages::noWidthData)});
     QVERIFY(!QFile::exists(file(QStringLiteral("nothing.fon"))));
     QCOMPARE(e->document().undoStack().count(), 3);
@@ -660,13 +660,13 @@ class TestGlyphEditor : public QObject {
     ScriptedDialogs d;
     auto w = small(d);
     d.answers = {writeFile(QStringLiteral("grey250.bmp"), QByteArray(reinterpret_cast<const char*>(bmp.data()), qsizetype(bmp.size())))};
-    click(w->btn_import);
-    QCOMPARE(items(w->ListBox1), (QStringList{"3", "2", "4"}));
+    click(w->importButton);
+    QCOMPARE(items(w->widthList), (QStringList{"3", "2", "4"}));
     GlyphEditor* e = open(*w, 5);
     e->actions().widerRight->trigger();
     d.answers = {file(QStringLiteral("grey250.fon"))};
     key(e, "Ctrl+S");
-    QCOMPARE(items(w->ListBox1), (QStringList{"3", "3", "4"}));
+    QCOMPARE(items(w->widthList), (QStringList{"3", "3", "4"}));
     QVERIFY(index(*w, 3, 0) != 250);  // the load's separator entry
     QCOMPARE(e->document().undoStack().count(), 0);
     QVERIFY(!e->document().hasUnsavedEdits());
@@ -703,8 +703,8 @@ class TestGlyphEditor : public QObject {
     ScriptedDialogs d;
     auto w = small(d);
     GlyphEditor* e = open(*w, 5);
-    w->fontMouseDown(nullptr, Qt::LeftButton, {}, 0, 0);  // a glyph's colour as the separator
-    click(w->scanbtn);
+    w->stripPressed(0, 0);  // a glyph's colour as the separator
+    click(w->scanButton);
     QVERIFY(!e->isVisible());
     w->openEditor();
     QCOMPARE(d.messages, QStringList{QString::fromUtf8(lk::messages::widthsDoNotMatch)});

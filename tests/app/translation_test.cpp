@@ -135,8 +135,8 @@ class TestTranslation : public QObject {
   // The tip the converter's strip shows at a pixel, empty for none.
   static QString tip(ConverterWindow& w, int x, int y) {
     QToolTip::hideText();
-    QHelpEvent help(QEvent::ToolTip, QPoint(x, y), w.font->mapToGlobal(QPoint(x, y)));
-    QApplication::sendEvent(w.font, &help);
+    QHelpEvent help(QEvent::ToolTip, QPoint(x, y), w.stripView->mapToGlobal(QPoint(x, y)));
+    QApplication::sendEvent(w.stripView, &help);
     return QToolTip::isVisible() ? QToolTip::text() : QString();
   }
 
@@ -252,7 +252,7 @@ class TestTranslation : public QObject {
     e->document().setCodePage(1255);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(e->document().codePage(), 1251);
-    w->openfon(writeFile(QStringLiteral("other.fon"), fontFile(textWidths(), kTextHeight)));
+    w->openFile(writeFile(QStringLiteral("other.fon"), fontFile(textWidths(), kTextHeight)));
     QCOMPARE(e->document().codePage(), 1251);
     QCOMPARE(e->codePageBox()->currentText(), QStringLiteral("1251 (Cyrillic)"));
     QCOMPARE(cell(e, glyphOf('A'), 2), QStringLiteral("A"));
@@ -339,9 +339,9 @@ class TestTranslation : public QObject {
     ScriptedDialogs d;
     auto w = window(fontFile(textWidths(), kTextHeight));
     QCOMPARE(this->tip(*w, x, y), tip);
-    w->fontMouseMove(nullptr, {}, x, y);
+    w->stripHovered(x, y);
     if (const auto c = w->state().strip.colourAt(x, y))
-      QCOMPARE(w->Label_under->Caption(), QString::fromStdString(lk::rgbText(*c)));
+      QCOMPARE(w->probeText->Caption(), QString::fromStdString(lk::rgbText(*c)));
   }
 
   // The preview draws the text's characters side by side with no gap, each
@@ -426,7 +426,7 @@ class TestTranslation : public QObject {
     verifyLine(e, *w, {32, -1, 72, -2}, 6);
     e->actions().widerRight->trigger();
     QCOMPARE(preview->spaceWidth(), 6);
-    w->openfon(writeFile(QStringLiteral("again.fon"), fontFile(textWidths(), kTextHeight)));
+    w->openFile(writeFile(QStringLiteral("again.fon"), fontFile(textWidths(), kTextHeight)));
     QCOMPARE(preview->spaceWidth(), 6);
     QCOMPARE(preview->spaceBox()->value(), 6);
     verifyLine(e, *w, {32, -1, 72, -2}, 6);

@@ -106,7 +106,7 @@ class ToConverterTest : public QObject {
     QFETCH(QString, size);
     QFETCH(QStringList, toggled);
     ScriptedDialogs dialogs;
-    if (loadSample) converter->openfon(QStringLiteral(LK_SAMPLE));
+    if (loadSample) converter->openFile(QStringLiteral(LK_SAMPLE));
     const lk::Palette palette = loadSample ? *converter->state().fontPalette : lk::startupPalette();
     QList<PushCheckBox*> boxes;
     for (const QString& name : toggled) boxes.append(maker->findChild<PushCheckBox*>(name));
@@ -116,9 +116,9 @@ class ToConverterTest : public QObject {
     QVERIFY(dialogs.messages.isEmpty());
     const lk::maker::StripLayout& layout = maker->stripLayout();
     const QString caption = QString::fromStdString(lk::statusCaption({223, std::uint8_t(layout.height)}));
-    QCOMPARE(converter->Label1->text(), caption);
-    QCOMPARE(items(converter->ListBox1), numbers(layout.advance));
-    QCOMPARE(converter->fontpal->Picture(), paletteStripOf(palette));
+    QCOMPARE(converter->captionLabel->text(), caption);
+    QCOMPARE(items(converter->widthList), numbers(layout.advance));
+    QCOMPARE(converter->paletteView->Picture(), paletteStripOf(palette));
     QCOMPARE(*converter->state().fontPalette, palette);
     // What the converter holds is the maker strip reduced, cell by cell.
     const lk::Bitmap reduced = lk::maker::reduceStrip(maker->strip(), layout, palette);
@@ -132,7 +132,7 @@ class ToConverterTest : public QObject {
 
     QTemporaryDir dir;
     dialogs.answers = {dir.filePath(QStringLiteral("made.png"))};
-    converter->btn_saveClick(nullptr);
+    converter->saveClicked();
     QVERIFY(dialogs.messages.isEmpty());
     QVERIFY(reported.isEmpty());
     QProcess cli;
@@ -158,8 +158,8 @@ class ToConverterTest : public QObject {
     QFETCH(QString, size);
     QFETCH(QString, message);
     ScriptedDialogs dialogs;
-    converter->openfon(QStringLiteral(LK_SAMPLE));
-    const QString caption = converter->Label1->text();
+    converter->openFile(QStringLiteral(LK_SAMPLE));
+    const QString caption = converter->captionLabel->text();
     if (!size.isEmpty()) {
       make(QStringLiteral("DejaVu Sans"), size, {});
       message = QString::fromStdString(lk::messages::tooHigh(maker->stripLayout().height));
@@ -167,8 +167,8 @@ class ToConverterTest : public QObject {
     }
     maker->btn_toconverter->Click();
     QCOMPARE(dialogs.messages, QStringList{message});
-    QCOMPARE(converter->Label1->text(), caption);
-    QCOMPARE(converter->ListBox1->count(), 94);
+    QCOMPARE(converter->captionLabel->text(), caption);
+    QCOMPARE(converter->widthList->count(), 94);
   }
 
   // Over glyph editor edits not yet saved, the made font asks first, as an
@@ -185,8 +185,8 @@ class ToConverterTest : public QObject {
     ScriptedDialogs dialogs;
     QTemporaryDir dir;
     const QString saved = dir.filePath(QStringLiteral("edited.fon"));
-    converter->openfon(QStringLiteral(LK_SAMPLE));
-    const QString sampleCaption = converter->Label1->text();
+    converter->openFile(QStringLiteral(LK_SAMPLE));
+    const QString sampleCaption = converter->captionLabel->text();
     const int width = converter->state().widths[1];
     converter->openEditor(1);
     GlyphEditor* editor = converter->editor();
@@ -205,7 +205,7 @@ class ToConverterTest : public QObject {
     QVERIFY(dialogs.messages.isEmpty());
     QVERIFY(reported.isEmpty());
     const bool stays = reply == 2;
-    QCOMPARE(converter->Label1->text(), stays ? sampleCaption : madeCaption);
+    QCOMPARE(converter->captionLabel->text(), stays ? sampleCaption : madeCaption);
     QCOMPARE(editor->document().hasUnsavedEdits(), stays);
     QCOMPARE(editor->document().undoStack().count(), stays ? 1 : 0);
     if (stays) QCOMPARE(converter->state().widths[1], width + 1);
