@@ -8,8 +8,8 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 #include <optional>
+#include <vector>
 
 #include "app/canvastools.h"
 #include "app/fontdocument.h"
@@ -35,7 +35,8 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   Q_OBJECT
  public:
   enum class Tool { Pencil, Eyedropper, FloodFill, Rectangle };
-  // The actions of the menus, the tool bars and the keys, but the tools'.
+  // The actions of the menus, the tool bars and the keys; the tools' are
+  // toolAction's.
   struct Actions {
     QAction *save, *close, *undo, *redo, *copy, *paste, *zoomIn, *zoomOut, *find, *checkText;
     QAction *widerLeft, *widerRight, *narrowerLeft, *narrowerRight, *insertBefore, *insertAfter, *duplicate, *remove,
