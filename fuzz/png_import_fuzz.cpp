@@ -11,7 +11,7 @@
 #include "core/errors.h"
 #include "core/png.h"
 #include "fuzz/import_checks.h"
-#include "tests/png/png_builder.h"
+#include "tests/support/png_builder.h"
 
 using namespace fuzz;
 

@@ -10,7 +10,7 @@
 #include "core/conversion.h"
 #include "core/files.h"
 #include "core/png.h"
-#include "tests/png/png_builder.h"
+#include "tests/support/png_builder.h"
 #include "tests/support/test_support.h"
 
 namespace png = lk::testing::png;

@@ -3,13 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/bmp.h"
 #include "core/conversion.h"
+#include "tests/support/state_checks.h"
 #include "tests/support/test_support.h"
 
 namespace lk::testing {
@@ -60,25 +60,6 @@ inline void reimport(ConversionState& state) {
   EXPECT_TRUE(importImage(state, decodeBmp(exportFile(state)), ui));
   scan(state, ui);
   EXPECT_TRUE(ui.messages.empty());
-}
-
-// Byte for byte: every index, every fill mark, every field.
-inline void expectIdentical(const ConversionState& a, const ConversionState& b, const std::string& where) {
-  SCOPED_TRACE(where);
-  ASSERT_EQ(a.strip.width(), b.strip.width());
-  ASSERT_EQ(a.strip.height(), b.strip.height());
-  EXPECT_EQ(a.strip.isIndexed(), b.strip.isIndexed());
-  EXPECT_EQ(a.strip.palette(), b.strip.palette());
-  for (int y = 0; y < a.strip.height(); ++y)
-    ASSERT_TRUE(std::equal(a.strip.row(y), a.strip.row(y) + a.strip.width(), b.strip.row(y))) << "row " << y;
-  for (int x = 0; x < a.strip.width(); ++x) ASSERT_EQ(a.strip.isFillColumn(x), b.strip.isFillColumn(x)) << x;
-  EXPECT_EQ(a.widths, b.widths);
-  EXPECT_EQ(a.widthsNotKept, b.widthsNotKept);
-  EXPECT_EQ(a.header, b.header);
-  EXPECT_EQ(a.caption, b.caption);
-  EXPECT_EQ(a.paletteStrip, b.paletteStrip);
-  EXPECT_EQ(a.fontPalette, b.fontPalette);
-  EXPECT_EQ(a.separator, b.separator);
 }
 
 }  // namespace lk::testing

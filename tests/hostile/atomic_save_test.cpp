@@ -105,7 +105,7 @@ TEST_P(FailingSave, KeepsTheOldFileAndSaysCannotCreate) {
 
   // No reload took place: the state is as before, the header as the save set it
   // (the same here), and the progress panel is hidden again.
-  expectSameState(state, before);
+  expectIdentical(state, before);
   if (c.operation == Operation::SaveFont) {
     ASSERT_FALSE(ui.progress.empty());
     EXPECT_EQ(ui.progress.back(), "finished");

@@ -184,7 +184,7 @@ TEST_P(RefusedImports, SayWhyAndChangeNothing) {
     EXPECT_TRUE(ui.messages.empty());
   }
   EXPECT_EQ(said, c.message);
-  expectSameState(state, before);
+  expectIdentical(state, before);
 }
 
 const std::string kNotValid = "Bitmap image is not valid";
@@ -269,7 +269,7 @@ TEST(RefusedImports, MissingFileOrFolderCannotBeOpened) {
     } catch (const Error& e) {
       EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
     }
-    expectSameState(state, before);
+    expectIdentical(state, before);
   }
 }
 

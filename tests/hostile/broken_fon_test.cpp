@@ -140,7 +140,7 @@ TEST(LongFonts, LoadFromTheirRecordsAndTheirLastBytes) {
     ConversionState fromDisk, fromBytes;
     openfon(fromDisk, dir.file("long.fon"));
     loadFont(fromBytes, file);
-    expectSameState(fromDisk, fromBytes);
+    expectIdentical(fromDisk, fromBytes);
     EXPECT_EQ(fromDisk.widths.size(), 255u) << size;
   }
 }
@@ -170,7 +170,7 @@ TEST(LongFonts, AFileOfGigabytesIsReadInItsFirstAndLastBytes) {
   ConversionState fromDisk, expected;
   openfon(fromDisk, dir.file("huge.fon"));
   loadFont(expected, join(records, palette));
-  expectSameState(fromDisk, expected);
+  expectIdentical(fromDisk, expected);
 }
 
 }  // namespace

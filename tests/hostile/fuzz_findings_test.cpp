@@ -62,11 +62,11 @@ std::string travel(const Finding& f, const TempDir& dir) {
     const ConversionState before = state;
     try {
       if (!importFile(f.road, state, bitmap, ui)) {
-        expectSameState(state, before);
+        expectIdentical(state, before);
         return ui.messages.at(0);
       }
     } catch (const Error&) {
-      expectSameState(state, before);
+      expectIdentical(state, before);
       throw;
     }
     scan(state, ui);

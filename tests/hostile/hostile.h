@@ -1,5 +1,4 @@
-// Helpers of the hostile-input tests: whole-state comparison and small disks of
-// our own for failing saves.
+// Helpers of the hostile-input tests: small disks of our own for failing saves.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include <unistd.h>
 
 #include "core/conversion.h"
+#include "tests/support/state_checks.h"
 #include "tests/support/test_support.h"
 
 namespace lk::hostile {
@@ -22,24 +22,13 @@ namespace lk::hostile {
 namespace fs = std::filesystem;
 using testing::Bytes;
 
+using testing::expectIdentical;  // "nothing has changed"
 using testing::namesIn;
 using testing::readBytes;
 using testing::RecordingUi;
 using testing::sameStrip;
 using testing::TempDir;
 using testing::writeBytes;
-
-// Every element of the conversion state, for "nothing has changed".
-inline void expectSameState(const ConversionState& a, const ConversionState& b) {
-  EXPECT_EQ(a.header, b.header);
-  EXPECT_EQ(a.fontPalette, b.fontPalette);
-  EXPECT_TRUE(sameStrip(a.strip, b.strip));
-  EXPECT_EQ(a.widths, b.widths);
-  EXPECT_EQ(a.widthsNotKept, b.widthsNotKept);
-  EXPECT_EQ(a.paletteStrip, b.paletteStrip);
-  EXPECT_EQ(a.separator, b.separator);
-  EXPECT_EQ(a.caption, b.caption);
-}
 
 // A tmpfs of the given size at a folder, mounted in a mount namespace of this
 // process alone, so that nothing of it outlives the test even after a crash.

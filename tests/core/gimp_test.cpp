@@ -9,7 +9,7 @@
 
 #include "core/palettefile.h"
 #include "core/png.h"
-#include "tests/png/png_builder.h"
+#include "tests/support/png_builder.h"
 #include "tests/support/test_support.h"
 #include "tests/support/third_party.h"
 

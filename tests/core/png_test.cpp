@@ -15,7 +15,7 @@
 #include "core/bmp.h"
 #include "core/errors.h"
 #include "core/png.h"
-#include "tests/png/png_builder.h"
+#include "tests/support/png_builder.h"
 #include "tests/support/address_limit.h"
 #include "tests/support/test_support.h"
 #include "tests/support/third_party.h"
