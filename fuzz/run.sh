@@ -9,9 +9,16 @@ seconds=${2:?usage: run.sh BUILD SECONDS [WORKERS]}
 workers=${3:-1}
 here=$(cd "$(dirname "$0")" && pwd)
 
-cmake -S "$here" -B "$build" -G Ninja >/dev/null
+# The main project, with clang, the core alone and the fuzz targets. A build
+# folder once configured from fuzz/ alone (or with another compiler) starts its
+# configuration afresh; its corpus stays.
+if [ -f "$build/CMakeCache.txt" ] && ! grep -qx "CMAKE_HOME_DIRECTORY:INTERNAL=$(dirname "$here")" "$build/CMakeCache.txt"; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+cmake -S "$here/.." -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DLETTERKILN_FUZZ=ON -DLETTERKILN_CORE_ONLY=ON >/dev/null
 cmake --build "$build" >/dev/null
-bash "$here/make_seeds.sh" "$build/seeds" "$build/seed_export" "$build/seed_png" >/dev/null
+bin=$build/bin
+bash "$here/make_seeds.sh" "$build/seeds" "$bin/seed_export" "$bin/seed_png" >/dev/null
 mkdir -p "$build/artifacts" "$build/logs"
 
 passed=0
@@ -30,7 +37,7 @@ for entry in fon_load_fuzz:fon road_fuzz:fon bmp_import_fuzz:bmp png_import_fuzz
            -artifact_prefix="$build/artifacts/$target-" -print_final_stats=1)
   [ -f "$here/${entry##*:}.dict" ] && options+=(-dict="$here/${entry##*:}.dict")
   [ "$workers" -gt 1 ] && options+=(-fork="$workers")
-  if "$build/$target" "${options[@]}" "$corpus" "$seeds" >"$log" 2>&1; then
+  if "$bin/$target" "${options[@]}" "$corpus" "$seeds" >"$log" 2>&1; then
     runs=$(awk '/stat::number_of_executed_units/ {n += $2} END {print n}' "$log")
     echo "fuzz $target: ${seconds} s, ${runs:-?} inputs, $(ls "$corpus" | wc -l) in the corpus, nothing found"
     passed=$((passed + 1))
