@@ -8,7 +8,7 @@
 #include "app/pictures.h"
 #include "controls/bevelbutton.h"
 #include "controls/dialogs.h"
-#include "controls/fonts.h"
+#include "fontmaker/fonts.h"
 
 QString AboutBox::text() { return texts::about::kLines.join(QStringLiteral("\r\n")); }
 

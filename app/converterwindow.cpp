@@ -27,11 +27,11 @@
 #include "controls/filedropreceiver.h"
 #include "controls/exceptionreporter.h"
 #include "controls/dialogs.h"
-#include "controls/fonts.h"
 #include "controls/texts.h"
 #include "core/edit.h"
 #include "core/files.h"
 #include "core/palettefile.h"
+#include "fontmaker/fonts.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "controls/fonts.h"
 #include "core/conversion.h"
+#include "fontmaker/fonts.h"
 #include "fontmaker/reduce.h"
 #include "fontmaker/render.h"
 

@@ -11,7 +11,7 @@
 
 #include "core/codepage.h"
 #include "core/image.h"
-#include "fontmaker/style.h"
+#include "core/style.h"
 
 namespace cli {
 

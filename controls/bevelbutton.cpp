@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QPointer>
 
-#include "controls/fonts.h"
+#include "fontmaker/fonts.h"
 
 using vcl::TColor;
 

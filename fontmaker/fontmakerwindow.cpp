@@ -16,14 +16,14 @@
 #include <stdexcept>
 
 #include "controls/bevelbutton.h"
+#include "controls/dialogs.h"
 #include "controls/numberedit.h"
 #include "controls/pushcheckbox.h"
-#include "controls/dialogs.h"
-#include "controls/fonts.h"
 #include "controls/vcl.h"
 #include "core/codepage.h"
 #include "core/conversion.h"
 #include "fontmaker/fontmakerwindowtexts.h"
+#include "fontmaker/fonts.h"
 #include "fontmaker/reduce.h"
 
 namespace {

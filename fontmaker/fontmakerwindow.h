@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "core/image.h"
+#include "core/style.h"
 #include "fontmaker/fontmakerwindowtexts.h"
 #include "fontmaker/render.h"
-#include "fontmaker/style.h"
 
 class QComboBox;
 class QFrame;

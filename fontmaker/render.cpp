@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "controls/fonts.h"
 #include "core/bmp.h"
 #include "core/errors.h"
 #include "core/files.h"
+#include "fontmaker/fonts.h"
 
 namespace lk::maker {
 

@@ -9,8 +9,8 @@
 #include <functional>
 
 #include "controls/bevelbutton.h"
-#include "controls/fonts.h"
 #include "controls/vcl.h"
+#include "fontmaker/fonts.h"
 #include "tests/support/qt_support.h"
 
 using namespace vcl;

@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <set>
 
-#include "controls/fonts.h"
 #include "core/conversion.h"
 #include "core/messages.h"
+#include "fontmaker/fonts.h"
 #include "fontmaker/reduce.h"
 #include "fontmaker/render.h"
 #include "tests/support/qt_support.h"

@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "controls/fonts.h"
 #include "core/codepage.h"
 #include "core/errors.h"
+#include "fontmaker/fonts.h"
 #include "fontmaker/render.h"
 #include "tests/support/qt_support.h"
 

@@ -1,4 +1,4 @@
-#include "controls/fonts.h"
+#include "fontmaker/fonts.h"
 
 #include <QFile>
 #include <QFontDatabase>
