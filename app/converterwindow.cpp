@@ -19,7 +19,6 @@
 #include "app/converterwindowtexts.h"
 #include "app/glypheditor.h"
 #include "app/glypheditortexts.h"
-#include "app/panels.h"
 #include "app/pictures.h"
 #include "app/stripview.h"
 #include "controls/alignedtoolbutton.h"
@@ -28,6 +27,7 @@
 #include "controls/exceptionreporter.h"
 #include "controls/dialogs.h"
 #include "controls/texts.h"
+#include "controls/vcl.h"
 #include "core/edit.h"
 #include "core/files.h"
 #include "core/palettefile.h"
@@ -60,30 +60,19 @@ QLabel* label(QWidget* parent, const QString& text, vcl::TColor fore, vcl::TColo
   return l;
 }
 
-TPanel* panel(QWidget* parent, TPanel::TBevelCut outer, TPanel::TBevelCut inner = TPanel::bvNone) {
-  auto* p = new TPanel(parent);
+BevelPanel* panel(QWidget* parent, BevelPanel::BevelCut outer, BevelPanel::BevelCut inner = BevelPanel::bvNone) {
+  auto* p = new BevelPanel(parent);
   p->setBevelOuter(outer);
   p->setBevelInner(inner);
   return p;
 }
 
-TShape* gap(QWidget* parent) {
-  auto* s = new TShape(parent);
+FilledRect* gap(QWidget* parent) {
+  auto* s = new FilledRect(parent);
   s->setBrushColor(vcl::clBtnFace);
   s->setPenColor(vcl::clBtnFace);
   return s;
 }
-
-// Every item of the width list is 13 pixels high.
-class ItemHeight : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QSize s = QStyledItemDelegate::sizeHint(option, index);
-    s.setHeight(13);
-    return s;
-  }
-};
 
 }  // namespace
 
@@ -124,7 +113,7 @@ void ConverterWindow::build() {
   buildRightColumn();
   buildStripArea();
   paletteView->setPalette256(state().paletteStrip);
-  for (TPanel* p : findChildren<TPanel*>()) p->fitLayout();
+  for (BevelPanel* p : findChildren<BevelPanel*>()) p->fitLayout();
 }
 
 void ConverterWindow::buildWindow() {
@@ -144,7 +133,7 @@ void ConverterWindow::buildWindow() {
 }
 
 void ConverterWindow::buildToolbar() {
-  toolBar = panel(this, TPanel::bvLowered);
+  toolBar = panel(this, BevelPanel::bvLowered);
   toolBar->setObjectName(QStringLiteral("Panel1"));
   toolBar->setBorderWidth(1);
   toolBar->resize(width(), 29);
@@ -207,7 +196,7 @@ void ConverterWindow::buildToolbar() {
   paletteLabel->setObjectName(QStringLiteral("Label2"));
   paletteLabel->move(323, 2);
   paletteLabel->adjustSize();
-  paletteView = new TPaletteImage(toolBar);
+  paletteView = new PaletteImage(toolBar);
   paletteView->setObjectName(QStringLiteral("fontpal"));
   paletteView->setGeometry(323, 18, 256, 8);
   // Its colours as a palette file for paint programs, from its context menu.
@@ -236,7 +225,7 @@ void ConverterWindow::buildCaption() {
 
 // Shown only while a font is saved.
 void ConverterWindow::buildProgressPanel() {
-  saveProgressPanel = panel(this, TPanel::bvLowered, TPanel::bvRaised);
+  saveProgressPanel = panel(this, BevelPanel::bvLowered, BevelPanel::bvRaised);
   saveProgressPanel->setObjectName(QStringLiteral("display"));
   saveProgressPanel->resize(width(), 20);
   saveProgressPanel->hide();
@@ -246,7 +235,7 @@ void ConverterWindow::buildProgressPanel() {
   savingLabel->setFont(fonts::tahoma(11));
   savingLabel->resize(130, 16);
   vcl::setAlign(savingLabel, vcl::alLeft);
-  saveProgressBar = new TGauge(saveProgressPanel);
+  saveProgressBar = new Gauge(saveProgressPanel);
   saveProgressBar->setObjectName(QStringLiteral("progress"));
   saveProgressBar->setForeColor(vcl::clBlue);
   saveProgressBar->setColor(vcl::clBlue);
@@ -257,7 +246,7 @@ void ConverterWindow::buildProgressPanel() {
 // The scan button, the separator colour, the width list and the colour probe.
 // The width list fills what the others leave, so it comes last.
 void ConverterWindow::buildRightColumn() {
-  rightColumn = panel(this, TPanel::bvNone);
+  rightColumn = panel(this, BevelPanel::bvNone);
   rightColumn->setObjectName(QStringLiteral("Panel2"));
   rightColumn->resize(90, height());
   vcl::setAlign(rightColumn, vcl::alRight);
@@ -274,7 +263,7 @@ void ConverterWindow::buildRightColumn() {
 
   widthList = new QListWidget(rightColumn);
   widthList->setObjectName(QStringLiteral("ListBox1"));
-  widthList->setItemDelegate(new ItemHeight(widthList));
+  widthList->setItemDelegate(new ItemHeightDelegate(13, widthList));  // every item 13 pixels high
   widthList->setUniformItemSizes(true);
   widthList->setSelectionMode(QAbstractItemView::SingleSelection);
   vcl::setAlign(widthList, vcl::alClient);
@@ -304,32 +293,32 @@ void ConverterWindow::buildScanButton() {
 // The separator colour under the scan button, the colour under the mouse at
 // the bottom.
 void ConverterWindow::buildColourPanels() {
-  scanColourRow = panel(rightColumn, TPanel::bvNone);
+  scanColourRow = panel(rightColumn, BevelPanel::bvNone);
   scanColourRow->setObjectName(QStringLiteral("Panel3"));
   scanColourRow->resize(90, 13);
   vcl::setAlign(scanColourRow, vcl::alTop);
-  scanColourText = panel(scanColourRow, TPanel::bvLowered);
+  scanColourText = panel(scanColourRow, BevelPanel::bvLowered);
   scanColourText->setObjectName(QStringLiteral("Panel_scancolor"));
   scanColourText->setCaption(converter::kStartColour);
   scanColourText->setFont(fonts::tahoma(9));
   scanColourText->resize(70, 13);
   vcl::setAlign(scanColourText, vcl::alLeft);
-  scanColourSwatch = panel(scanColourRow, TPanel::bvLowered);
+  scanColourSwatch = panel(scanColourRow, BevelPanel::bvLowered);
   scanColourSwatch->setObjectName(QStringLiteral("Panel_selcolor"));
   scanColourSwatch->setColor(tcolour(state().separator));
   vcl::setAlign(scanColourSwatch, vcl::alClient);
 
-  probeRow = panel(rightColumn, TPanel::bvNone);
+  probeRow = panel(rightColumn, BevelPanel::bvNone);
   probeRow->setObjectName(QStringLiteral("Panel_color2"));
   probeRow->resize(90, 13);
   vcl::setAlign(probeRow, vcl::alBottom);
-  probeText = panel(probeRow, TPanel::bvLowered);
+  probeText = panel(probeRow, BevelPanel::bvLowered);
   probeText->setObjectName(QStringLiteral("Label_under"));
   probeText->setCaption(converter::kStartColour);
   probeText->setFont(fonts::tahoma(9));
   probeText->resize(70, 13);
   vcl::setAlign(probeText, vcl::alLeft);
-  probeSwatch = panel(probeRow, TPanel::bvLowered);
+  probeSwatch = panel(probeRow, BevelPanel::bvLowered);
   probeSwatch->setObjectName(QStringLiteral("Panel_clr2"));
   probeSwatch->setColor(vcl::clFuchsia);
   vcl::setAlign(probeSwatch, vcl::alClient);

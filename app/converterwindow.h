@@ -23,12 +23,12 @@ class QListWidget;
 class QScrollArea;
 class AlignedToolButton;
 class BevelButton;
-class TGauge;
-class TPaletteImage;
-class TPanel;
+class Gauge;
+class PaletteImage;
+class BevelPanel;
 class FileDropReceiver;
 class ExceptionReporter;
-class TShape;
+class FilledRect;
 class StripView;
 namespace lk {
 struct EditArea;
@@ -50,36 +50,36 @@ class ConverterWindow : public QWidget, private lk::Ui {
   // The controls, from top to bottom.
   ExceptionReporter* exceptionReporter;
   // The tool bar: the file buttons, the font maker and about buttons, the palette.
-  TPanel* toolBar;
+  BevelPanel* toolBar;
   AlignedToolButton* openButton;
   AlignedToolButton* saveButton;
-  TShape* saveImportGap;
+  FilledRect* saveImportGap;
   AlignedToolButton* importButton;
   AlignedToolButton* exportButton;
-  TShape* exportFontMakerGap;
+  FilledRect* exportFontMakerGap;
   AlignedToolButton* fontMakerButton;
   AlignedToolButton* aboutButton;
   QLabel* paletteLabel;
-  TPaletteImage* paletteView;
+  PaletteImage* paletteView;
   // The caption under the tool bar: the glyphs' number and height.
   QLabel* captionLabel;
   // The right column: the width list's title, the scan button, the separator
   // colour, the width list and the colour under the mouse.
-  TPanel* rightColumn;
-  TShape* columnGap;
+  BevelPanel* rightColumn;
+  FilledRect* columnGap;
   QLabel* widthsTitle;
   BevelButton* scanButton;
-  TPanel* scanColourRow;
-  TPanel* scanColourText;    // the separator colour as numbers
-  TPanel* scanColourSwatch;  // the separator colour
+  BevelPanel* scanColourRow;
+  BevelPanel* scanColourText;    // the separator colour as numbers
+  BevelPanel* scanColourSwatch;  // the separator colour
   QListWidget* widthList;
-  TPanel* probeRow;
-  TPanel* probeText;    // the colour under the mouse as numbers
-  TPanel* probeSwatch;  // the colour under the mouse
+  BevelPanel* probeRow;
+  BevelPanel* probeText;    // the colour under the mouse as numbers
+  BevelPanel* probeSwatch;  // the colour under the mouse
   // Along the bottom while a font is saved.
-  TPanel* saveProgressPanel;
+  BevelPanel* saveProgressPanel;
   QLabel* savingLabel;
-  TGauge* saveProgressBar;
+  Gauge* saveProgressBar;
   // The strip, in a scroll area that fills the rest.
   QScrollArea* stripArea;
   StripView* stripView;

@@ -9,6 +9,7 @@
 #include <map>
 #include <vector>
 
+#include "controls/pixelart.h"
 #include "core/image.h"
 
 namespace pictures {
@@ -17,24 +18,7 @@ namespace {
 
 const QRgb kFuchsia = qRgb(lk::kFuchsia.r, lk::kFuchsia.g, lk::kFuchsia.b);
 
-using Art = std::initializer_list<const char*>;
-using Colours = std::map<char, QRgb>;
-
-// One character a pixel, one string a row; '.' is the fuchsia background.
-QImage draw(Art art, const Colours& colours) {
-  const int height = int(art.size());
-  const int width = int(std::strlen(*art.begin()));
-  QImage image(width, height, QImage::Format_RGB32);
-  int y = 0;
-  for (const char* row : art) {
-    for (int x = 0; x < width; ++x) {
-      const auto it = colours.find(row[x]);
-      image.setPixel(x, y, row[x] == '.' || it == colours.end() ? kFuchsia : it->second);
-    }
-    ++y;
-  }
-  return image;
-}
+using pixelart::Art;
 
 // The sixteen colours of the 16-colour pictures, in the usual order.
 const std::vector<std::pair<char, QRgb>>& vga() {
@@ -108,31 +92,31 @@ const Art kDisc = {
 }  // namespace
 
 QImage openGlyph() {
-  return draw(kFolder, {{'o', qRgb(128, 88, 0)}, {'h', qRgb(255, 248, 176)},
-                        {'f', qRgb(255, 216, 0)}, {'s', qRgb(200, 150, 0)}});
+  return pixelart::draw(kFolder, {{'o', qRgb(128, 88, 0)}, {'h', qRgb(255, 248, 176)},
+                                  {'f', qRgb(255, 216, 0)}, {'s', qRgb(200, 150, 0)}});
 }
 
 QImage importGlyph() {
-  return draw(kFolder, {{'o', qRgb(112, 0, 0)}, {'h', qRgb(255, 168, 168)},
-                        {'f', qRgb(232, 32, 32)}, {'s', qRgb(160, 0, 0)}});
+  return pixelart::draw(kFolder, {{'o', qRgb(112, 0, 0)}, {'h', qRgb(255, 168, 168)},
+                                  {'f', qRgb(232, 32, 32)}, {'s', qRgb(160, 0, 0)}});
 }
 
 QImage saveGlyph() {
-  return draw(kDisc, {{'o', qRgb(0, 64, 0)}, {'h', qRgb(112, 216, 112)},
-                      {'f', qRgb(0, 168, 0)}, {'s', qRgb(0, 108, 0)},
-                      {'w', qRgb(255, 255, 255)}, {'l', qRgb(160, 160, 160)},
-                      {'m', qRgb(208, 208, 208)}, {'M', qRgb(64, 64, 64)}});
+  return pixelart::draw(kDisc, {{'o', qRgb(0, 64, 0)}, {'h', qRgb(112, 216, 112)},
+                                {'f', qRgb(0, 168, 0)}, {'s', qRgb(0, 108, 0)},
+                                {'w', qRgb(255, 255, 255)}, {'l', qRgb(160, 160, 160)},
+                                {'m', qRgb(208, 208, 208)}, {'M', qRgb(64, 64, 64)}});
 }
 
 QImage exportGlyph() {
-  return draw(kDisc, {{'o', qRgb(96, 0, 0)}, {'h', qRgb(255, 136, 136)},
-                      {'f', qRgb(224, 16, 16)}, {'s', qRgb(150, 0, 0)},
-                      {'w', qRgb(255, 255, 255)}, {'l', qRgb(160, 160, 160)},
-                      {'m', qRgb(208, 208, 208)}, {'M', qRgb(64, 64, 64)}});
+  return pixelart::draw(kDisc, {{'o', qRgb(96, 0, 0)}, {'h', qRgb(255, 136, 136)},
+                                {'f', qRgb(224, 16, 16)}, {'s', qRgb(150, 0, 0)},
+                                {'w', qRgb(255, 255, 255)}, {'l', qRgb(160, 160, 160)},
+                                {'m', qRgb(208, 208, 208)}, {'M', qRgb(64, 64, 64)}});
 }
 
 QImage fontmakerGlyph() {
-  return draw(
+  return pixelart::draw(
       {
           ".........oo.........",
           "........ohho........",
@@ -156,7 +140,7 @@ QImage fontmakerGlyph() {
 }
 
 QImage aboutGlyph() {
-  return draw(
+  return pixelart::draw(
       {
           "..kkkkkkkkk.....",
           "..kwwwwwwwkk....",

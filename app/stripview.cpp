@@ -4,8 +4,6 @@
 #include <QHelpEvent>
 #include <QToolTip>
 #include <QMouseEvent>
-#include <QScrollBar>
-#include <QWheelEvent>
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -115,13 +113,3 @@ void StripView::contextMenuEvent(QContextMenuEvent* event) {
   OnContextMenu(event->pos(), event->globalPos());
   event->accept();
 }
-
-StripScrollArea::StripScrollArea(QWidget* parent) : QScrollArea(parent) {
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  QScrollBar* vertical = verticalScrollBar();
-  connect(vertical, &QScrollBar::valueChanged, vertical, [vertical](int value) {
-    if (value != 0) vertical->setValue(0);
-  });
-}
-
-void StripScrollArea::wheelEvent(QWheelEvent* event) { vcl::scrollAlong(this, event); }

@@ -4,7 +4,6 @@
 // width the format allows scrolls without being converted or copied whole.
 
 #include <QImage>
-#include <QScrollArea>
 #include <QWidget>
 
 #include <array>
@@ -69,15 +68,4 @@ class StripView : public QWidget {
 
   const lk::GlyphStrip* strip_ = nullptr;
   StripColours colours_;
-};
-
-// The strip area: it scrolls sideways only. The mouse wheel scrolls it
-// sideways too, and rows of a tall strip below the view stay out of view.
-class StripScrollArea : public QScrollArea {
-  Q_OBJECT
- public:
-  explicit StripScrollArea(QWidget* parent = nullptr);
-
- protected:
-  void wheelEvent(QWheelEvent* event) override;
 };

@@ -3,6 +3,9 @@
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLayout>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -302,3 +305,222 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 }
 
 }  // namespace vcl
+
+namespace {
+
+// One ring of a bevel: top and left edge in one colour, bottom and right in
+// the other, then the rectangle moves in by one.
+void frame3D(QPainter& p, QRect& r, const QColor& topLeft, const QColor& bottomRight) {
+  p.setPen(topLeft);
+  p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
+  p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
+  p.setPen(bottomRight);
+  p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+  p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+  r.adjust(1, 1, -1, -1);
+}
+
+void bevel(QPainter& p, QRect& r, BevelPanel::BevelCut cut) {
+  if (cut == BevelPanel::bvNone) return;
+  const QColor light = vcl::toQColor(vcl::clBtnHighlight), shadow = vcl::toQColor(vcl::clBtnShadow);
+  if (cut == BevelPanel::bvLowered)
+    frame3D(p, r, shadow, light);
+  else
+    frame3D(p, r, light, shadow);
+}
+
+}  // namespace
+
+StripScrollArea::StripScrollArea(QWidget* parent) : QScrollArea(parent) {
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QScrollBar* vertical = verticalScrollBar();
+  connect(vertical, &QScrollBar::valueChanged, vertical, [vertical](int value) {
+    if (value != 0) vertical->setValue(0);
+  });
+}
+
+void StripScrollArea::setKeepContentHeight(bool keep) {
+  keepContentHeight_ = keep;
+  if (keep) fitHeight();
+}
+
+void StripScrollArea::fitHeight() {
+  if (QWidget* content = widget()) content->resize(content->width(), viewport()->height());
+}
+
+bool StripScrollArea::viewportEvent(QEvent* event) {
+  if (keepContentHeight_ && event->type() == QEvent::Resize) fitHeight();
+  return QScrollArea::viewportEvent(event);
+}
+
+void StripScrollArea::wheelEvent(QWheelEvent* event) { vcl::scrollAlong(this, event); }
+
+
+BevelPanel::BevelPanel(QWidget* parent) : QWidget(parent) {}
+
+void BevelPanel::setCaption(const QString& caption) {
+  if (caption_ == caption) return;
+  caption_ = caption;
+  update();
+}
+
+void BevelPanel::setColor(vcl::TColor color) {
+  if (color_ == color) return;
+  color_ = color;
+  update();
+}
+
+void BevelPanel::setFontColor(vcl::TColor color) {
+  fontColor_ = color;
+  update();
+}
+
+void BevelPanel::setBevelOuter(BevelCut bevel) {
+  bevelOuter_ = bevel;
+  fitLayout();
+  update();
+}
+
+void BevelPanel::setBevelInner(BevelCut bevel) {
+  bevelInner_ = bevel;
+  fitLayout();
+  update();
+}
+
+void BevelPanel::setBorderWidth(int width) {
+  borderWidth_ = width;
+  fitLayout();
+  update();
+}
+
+QMargins BevelPanel::clientMargins() const {
+  const int m = (bevelOuter_ != bvNone) + (bevelInner_ != bvNone) + borderWidth_;
+  return QMargins(m, m, m, m);
+}
+
+void BevelPanel::fitLayout() {
+  if (layout()) layout()->setContentsMargins(clientMargins());
+}
+
+bool BevelPanel::event(QEvent* event) {
+  // The alignment layout comes with the first aligned child.
+  if (event->type() == QEvent::LayoutRequest) fitLayout();
+  return QWidget::event(event);
+}
+
+void BevelPanel::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), vcl::toQColor(color_));
+  QRect r = rect();
+  bevel(p, r, bevelOuter_);
+  r.adjust(borderWidth_, borderWidth_, -borderWidth_, -borderWidth_);
+  bevel(p, r, bevelInner_);
+  if (!caption_.isEmpty()) {
+    p.setPen(vcl::toQColor(fontColor_));
+    p.setFont(font());
+    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, caption_);
+  }
+}
+
+FilledRect::FilledRect(QWidget* parent) : QWidget(parent) {}
+
+void FilledRect::setBrushColor(vcl::TColor color) {
+  brush_ = color;
+  update();
+}
+
+void FilledRect::setPenColor(vcl::TColor color) {
+  pen_ = color;
+  update();
+}
+
+void FilledRect::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), vcl::toQColor(brush_));
+  p.setPen(vcl::toQColor(pen_));
+  p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+Gauge::Gauge(QWidget* parent) : QWidget(parent) {}
+
+int Gauge::PercentDone() const {
+  const long long span = (long long)max_ - min_;
+  if (span <= 0) return 0;
+  return int(((long long)progress_ - min_) * 100 / span);
+}
+
+void Gauge::changed(int percentBefore) {
+  if (PercentDone() != percentBefore) repaint();
+}
+
+void Gauge::setMinValue(int value) {
+  const int before = PercentDone();
+  min_ = value;
+  changed(before);
+}
+
+void Gauge::setMaxValue(int value) {
+  const int before = PercentDone();
+  max_ = value;
+  changed(before);
+}
+
+void Gauge::setProgress(int value) {
+  const int before = PercentDone();
+  progress_ = value;
+  changed(before);
+}
+
+void Gauge::setForeColor(vcl::TColor color) {
+  foreColor_ = color;
+  update();
+}
+
+void Gauge::setBackColor(vcl::TColor color) {
+  backColor_ = color;
+  update();
+}
+
+void Gauge::setColor(vcl::TColor color) {
+  color_ = color;
+  update();
+}
+
+void Gauge::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  const QRect outer = rect();
+  p.setPen(vcl::toQColor(vcl::clBlack));
+  p.drawRect(outer.adjusted(0, 0, -1, -1));
+  const QRect inner = outer.adjusted(1, 1, -1, -1);
+  const QColor fore = vcl::toQColor(foreColor_), back = vcl::toQColor(backColor_);
+  const int percent = std::clamp(PercentDone(), 0, 100);
+  const int done = inner.width() * percent / 100;
+  const QRect filled(inner.left(), inner.top(), done, inner.height());
+  const QRect rest(inner.left() + done, inner.top(), inner.width() - done, inner.height());
+  p.fillRect(rest, back);
+  p.fillRect(filled, fore);
+  // The percentage reads in the other colour where the bar runs under it.
+  const QString text = QString::number(percent) + QLatin1Char('%');
+  p.setFont(font());
+  p.setClipRect(rest);
+  p.setPen(fore);
+  p.drawText(inner, Qt::AlignCenter, text);
+  p.setClipRect(filled);
+  p.setPen(back);
+  p.drawText(inner, Qt::AlignCenter, text);
+}
+
+PaletteImage::PaletteImage(QWidget* parent) : QWidget(parent), picture_(256, 1, QImage::Format_RGB32) {
+  picture_.fill(Qt::black);
+}
+
+void PaletteImage::setPalette256(const lk::Palette& palette) {
+  auto* line = reinterpret_cast<QRgb*>(picture_.scanLine(0));
+  for (int i = 0; i < 256; ++i) line[i] = qRgb(palette[i].r, palette[i].g, palette[i].b);
+  update();
+}
+
+void PaletteImage::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.drawImage(rect(), picture_);
+}

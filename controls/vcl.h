@@ -1,14 +1,25 @@
 #pragma once
-// A thin layer of VCL notions on Qt Widgets: colour values, side alignment
-// of child controls and an application object with an exception event.
+// The old toolkit's notions on Qt Widgets, all in this one place, so that the
+// windows can be built as they were designed: colour values, side alignment of
+// child controls, an application object with an exception event, the scroll
+// box that scrolls a one-row strip sideways, list items of a fixed height, and
+// the plain controls the windows are made of (a bevelled panel with a centred
+// caption, a filled rectangle, the progress gauge and an image of a palette).
 
 #include <QApplication>
 #include <QColor>
+#include <QImage>
 #include <QLayout>
 #include <QList>
+#include <QScrollArea>
+#include <QString>
+#include <QStyledItemDelegate>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>
+
+#include "core/image.h"
 
 class QAbstractScrollArea;
 class QWheelEvent;
@@ -136,3 +147,142 @@ class Application : public QApplication {
 };
 
 }  // namespace vcl
+
+// A one-row strip's scroll area (the converter's and the font maker's): it
+// scrolls sideways only, and the mouse wheel moves it sideways too. Rows of a
+// strip taller than the view stay out of view; with keepContentHeight on, the
+// content is made as high as the view whenever the view's size changes.
+class StripScrollArea : public QScrollArea {
+  Q_OBJECT
+ public:
+  explicit StripScrollArea(QWidget* parent = nullptr);
+  void setKeepContentHeight(bool keep);
+  // Makes the content as high as the view now.
+  void fitHeight();
+
+ protected:
+  bool viewportEvent(QEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  bool keepContentHeight_ = false;
+};
+
+// List items of one height in pixels, as a list's ItemHeight sets it.
+class ItemHeightDelegate : public QStyledItemDelegate {
+ public:
+  ItemHeightDelegate(int height, QObject* parent) : QStyledItemDelegate(parent), height_(height) {}
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {QStyledItemDelegate::sizeHint(option, index).width(), height_};
+  }
+
+ private:
+  int height_;
+};
+
+class BevelPanel : public QWidget {
+  Q_OBJECT
+ public:
+  enum BevelCut { bvNone, bvLowered, bvRaised };
+
+  explicit BevelPanel(QWidget* parent = nullptr);
+
+  QString Caption() const { return caption_; }
+  void setCaption(const QString& caption);
+  vcl::TColor Color() const { return color_; }
+  void setColor(vcl::TColor color);
+  BevelCut BevelOuter() const { return bevelOuter_; }
+  void setBevelOuter(BevelCut bevel);
+  BevelCut BevelInner() const { return bevelInner_; }
+  void setBevelInner(BevelCut bevel);
+  int BorderWidth() const { return borderWidth_; }
+  void setBorderWidth(int width);
+  vcl::TColor FontColor() const { return fontColor_; }
+  void setFontColor(vcl::TColor color);
+
+  // Where aligned children go: inside the bevels and the border.
+  QMargins clientMargins() const;
+  // Gives the alignment layout those margins (also done whenever it asks to
+  // be laid out).
+  void fitLayout();
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QString caption_;
+  vcl::TColor color_ = vcl::clBtnFace;
+  vcl::TColor fontColor_ = vcl::clBlack;
+  BevelCut bevelOuter_ = bvRaised;
+  BevelCut bevelInner_ = bvNone;
+  int borderWidth_ = 0;
+};
+
+// A rectangle filled in one colour and outlined in another (VCL's TShape).
+class FilledRect : public QWidget {
+  Q_OBJECT
+ public:
+  explicit FilledRect(QWidget* parent = nullptr);
+  void setBrushColor(vcl::TColor color);
+  void setPenColor(vcl::TColor color);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  vcl::TColor brush_ = vcl::clWhite;
+  vcl::TColor pen_ = vcl::clBlack;
+};
+
+// A horizontal progress bar: the part done in ForeColor on BackColor inside a
+// thin border, and the whole percentage of the maximum in the middle.
+class Gauge : public QWidget {
+  Q_OBJECT
+ public:
+  explicit Gauge(QWidget* parent = nullptr);
+
+  int MinValue() const { return min_; }
+  void setMinValue(int value);
+  int MaxValue() const { return max_; }
+  void setMaxValue(int value);
+  int Progress() const { return progress_; }
+  // Repaints at once when the percentage shown changes.
+  void setProgress(int value);
+  int PercentDone() const;
+  vcl::TColor ForeColor() const { return foreColor_; }
+  void setForeColor(vcl::TColor color);
+  vcl::TColor BackColor() const { return backColor_; }
+  void setBackColor(vcl::TColor color);
+  vcl::TColor Color() const { return color_; }
+  void setColor(vcl::TColor color);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void changed(int percentBefore);
+
+  int min_ = 0;
+  int max_ = 100;
+  int progress_ = 0;
+  vcl::TColor foreColor_ = vcl::clBlack;
+  vcl::TColor backColor_ = vcl::clWhite;
+  vcl::TColor color_ = vcl::clWhite;
+};
+
+// An image control showing a palette as a 256 x 1 picture stretched to the
+// control's size.
+class PaletteImage : public QWidget {
+  Q_OBJECT
+ public:
+  explicit PaletteImage(QWidget* parent = nullptr);
+  void setPalette256(const lk::Palette& palette);
+  const QImage& Picture() const { return picture_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  QImage picture_;
+};

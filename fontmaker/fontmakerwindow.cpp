@@ -6,18 +6,15 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPixmap>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <initializer_list>
-#include <stdexcept>
 
 #include "controls/bevelbutton.h"
 #include "controls/dialogs.h"
 #include "controls/numberedit.h"
+#include "controls/pixelart.h"
 #include "controls/pushcheckbox.h"
 #include "controls/vcl.h"
 #include "core/codepage.h"
@@ -30,64 +27,7 @@ namespace {
 
 namespace maker = lk::maker;
 
-// The scroll box scrolls sideways only: its content is kept as high as the view,
-// so a strip taller than the view is cut off at the bottom.
-class StripScrollBox : public QScrollArea {
- public:
-  using QScrollArea::QScrollArea;
-  void fitHeight() {
-    if (QWidget* content = widget()) content->resize(content->width(), viewport()->height());
-  }
-
- protected:
-  bool viewportEvent(QEvent* event) override {
-    if (event->type() == QEvent::Resize) fitHeight();
-    return QScrollArea::viewportEvent(event);
-  }
-  void wheelEvent(QWheelEvent* event) override { vcl::scrollAlong(this, event); }
-};
-
-// Entries of the face list 13 pixels high.
-class ItemHeight13 : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    return {QStyledItemDelegate::sizeHint(option, index).width(), 13};
-  }
-};
-
-QFont tahoma11(bool bold = false, bool underline = false) {
-  QFont f(QStringLiteral("Tahoma"));
-  f.setPixelSize(11);
-  f.setBold(bold);
-  f.setUnderline(underline);
-  return f;
-}
-
-// Pixel art: one character per pixel, each row as wide as the picture.
-struct Ink {
-  char key;
-  QRgb colour;
-};
-
-QImage pixelArt(int width, std::initializer_list<const char*> rows, std::initializer_list<Ink> inks) {
-  QImage img(width, int(rows.size()), QImage::Format_Indexed8);
-  QList<QRgb> table{vcl::toQColor(vcl::clFuchsia).rgb()};  // '.', the key colour
-  for (const Ink& ink : inks) table.append(ink.colour);
-  img.setColorTable(table);
-  int y = 0;
-  for (const char* row : rows) {
-    if (int(std::char_traits<char>::length(row)) != width) throw std::logic_error("pixel art row of the wrong width");
-    for (int x = 0; x < width; ++x) {
-      int index = 0;
-      for (std::size_t i = 0; i < inks.size(); ++i)
-        if (inks.begin()[i].key == row[x]) index = int(i) + 1;
-      img.setPixel(x, y, uint(index));
-    }
-    ++y;
-  }
-  return img;
-}
+constexpr fonts::Fallback kNoFallback = fonts::Fallback::Default;
 
 void setupButton(BevelButton* b, const QString& caption, const QImage& glyph) {
   b->setCaption(caption);
@@ -105,7 +45,7 @@ void setupButton(BevelButton* b, const QString& caption, const QImage& glyph) {
   b->setEnabled(true);
   b->setRoundededges(false);
   b->setFlat(false);
-  b->setFont(tahoma11());
+  b->setFont(fonts::tahoma(11, false, kNoFallback));
   b->setFontColor(vcl::clBlack);
   b->setShowHint(true);
   b->setTabStop(true);
@@ -160,7 +100,7 @@ NumberEdit* textBox(QWidget* parent, const char* name, const QString& text, cons
 
 PushCheckBox* toggle(QWidget* parent, const char* name, const QString& text, const QString& hint, QRect geometry) {
   auto* box = placed<PushCheckBox>(parent, name, geometry);
-  setupStyleBox(box, text, tahoma11());
+  setupStyleBox(box, text, fonts::tahoma(11, false, kNoFallback));
   box->setToolTip(hint);
   return box;
 }
@@ -207,7 +147,7 @@ void FontMakerWindow::buildWindow() {
   move(251, 260);
   // The strip's view keeps its height below the second panel.
   resize(555, 192);
-  setFont(tahoma11());
+  setFont(fonts::tahoma(11, false, kNoFallback));
   QPalette pal = palette();
   pal.setColor(QPalette::Window, vcl::toQColor(vcl::clBtnFace));
   pal.setColor(QPalette::WindowText, vcl::toQColor(vcl::clWindowText));
@@ -216,11 +156,9 @@ void FontMakerWindow::buildWindow() {
 }
 
 void FontMakerWindow::buildStripArea() {
-  auto* scrollBox = new StripScrollBox(this);
-  ScrollBox1 = scrollBox;
+  ScrollBox1 = new StripScrollArea(this);
   ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
   ScrollBox1->setGeometry(0, 73, 555, 119);
-  ScrollBox1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   ScrollBox1->horizontalScrollBar()->setTracking(true);
   ScrollBox1->setFocusPolicy(Qt::NoFocus);
@@ -231,7 +169,8 @@ void FontMakerWindow::buildStripArea() {
   font->setGeometry(-1, 0, 180, 61);
   stripHolder_->resize(179, 61);
   ScrollBox1->setWidget(stripHolder_);
-  scrollBox->fitHeight();
+  // The strip is kept as high as the view, so one taller is cut off at the bottom.
+  ScrollBox1->setKeepContentHeight(true);
 }
 
 void FontMakerWindow::buildPanel() {
@@ -244,7 +183,7 @@ void FontMakerWindow::buildPanel() {
   box_font = new QComboBox(Panel1);
   box_font->setObjectName(QStringLiteral("box_font"));
   box_font->setEditable(false);
-  box_font->setItemDelegate(new ItemHeight13(box_font));
+  box_font->setItemDelegate(new ItemHeightDelegate(13, box_font));
   box_font->setGeometry(3, 2, 145, 21);
 
   Label_fontprev = new QLabel(texts::fontmaker::kNoFont, Panel1);
@@ -272,12 +211,14 @@ void FontMakerWindow::buildPanel() {
   box_bold = new PushCheckBox(Panel1);
   box_bold->setObjectName(QStringLiteral("box_bold"));
   box_bold->setGeometry(195, 2, 21, 21);
-  setupStyleBox(box_bold, texts::fontmaker::kBold, tahoma11(true, false));
+  setupStyleBox(box_bold, texts::fontmaker::kBold, fonts::tahoma(11, true, kNoFallback));
 
   box_underline = new PushCheckBox(Panel1);
   box_underline->setObjectName(QStringLiteral("box_underline"));
   box_underline->setGeometry(217, 2, 21, 21);
-  setupStyleBox(box_underline, texts::fontmaker::kUnderline, tahoma11(false, true));
+  QFont underlined = fonts::tahoma(11, false, kNoFallback);
+  underlined.setUnderline(true);
+  setupStyleBox(box_underline, texts::fontmaker::kUnderline, underlined);
 
   vcl::setAlign(Panel1, vcl::alTop);
   vcl::setAlign(ScrollBox1, vcl::alClient);
@@ -461,72 +402,72 @@ void FontMakerWindow::showStrip() {
   }
   // The view stands one column left of the box, as laid out.
   stripHolder_->resize(std::max(0, font->x() + font->width()), stripHolder_->height());
-  static_cast<StripScrollBox*>(ScrollBox1)->fitHeight();
+  ScrollBox1->fitHeight();
 }
 
 QImage FontMakerWindow::createGlyph() {
-  return pixelArt(17,
-                  {
-                      ".................",
-                      "............y....",
-                      "...........yoy...",
-                      ".....kk.....y....",
-                      ".....kk..........",
-                      "....kkkk.........",
-                      "....kk.kk........",
-                      "...kk..kk........",
-                      "...kk...kk.......",
-                      "..kkkkkkkk.......",
-                      "..kk.....kk......",
-                      ".kk......kk......",
-                      ".kk.......kk.....",
-                      "kkk......kkkk....",
-                      ".................",
-                      ".................",
-                  },
-                  {{'k', qRgb(0, 0, 0)}, {'y', qRgb(255, 200, 0)}, {'o', qRgb(255, 128, 0)}});
+  return pixelart::draw(
+      {
+          ".................",
+          "............y....",
+          "...........yoy...",
+          ".....kk.....y....",
+          ".....kk..........",
+          "....kkkk.........",
+          "....kk.kk........",
+          "...kk..kk........",
+          "...kk...kk.......",
+          "..kkkkkkkk.......",
+          "..kk.....kk......",
+          ".kk......kk......",
+          ".kk.......kk.....",
+          "kkk......kkkk....",
+          ".................",
+          ".................",
+      },
+      {{'k', qRgb(0, 0, 0)}, {'y', qRgb(255, 200, 0)}, {'o', qRgb(255, 128, 0)}});
 }
 
 QImage FontMakerWindow::toConverterGlyph() {
-  return pixelArt(15,
-                  {
-                      "...............",
-                      "...............",
-                      "........k......",
-                      "........kk.....",
-                      "........kgk....",
-                      ".kkkkkkkkggk...",
-                      ".kggggggggggk..",
-                      ".kgggggggggggk.",
-                      ".kggggggggggk..",
-                      ".kkkkkkkkggk...",
-                      "........kgk....",
-                      "........kk.....",
-                      "........k......",
-                      "...............",
-                      "...............",
-                  },
-                  {{'k', qRgb(0, 0, 0)}, {'g', qRgb(60, 170, 60)}});
+  return pixelart::draw(
+      {
+          "...............",
+          "...............",
+          "........k......",
+          "........kk.....",
+          "........kgk....",
+          ".kkkkkkkkggk...",
+          ".kggggggggggk..",
+          ".kgggggggggggk.",
+          ".kggggggggggk..",
+          ".kkkkkkkkggk...",
+          "........kgk....",
+          "........kk.....",
+          "........k......",
+          "...............",
+          "...............",
+      },
+      {{'k', qRgb(0, 0, 0)}, {'g', qRgb(60, 170, 60)}});
 }
 
 QImage FontMakerWindow::saveGlyph() {
-  return pixelArt(15,
-                  {
-                      "...............",
-                      ".kkkkkkkkkkkk..",
-                      ".kbbggggggbbbk.",
-                      ".kbbgkkgggbbbbk",
-                      ".kbbgkkgggbbbbk",
-                      ".kbbggggggbbbbk",
-                      ".kbbbbbbbbbbbbk",
-                      ".kbbbbbbbbbbbbk",
-                      ".kbwwwwwwwwwwbk",
-                      ".kbwkkkkkkkkwbk",
-                      ".kbwwwwwwwwwwbk",
-                      ".kbwkkkkkkkkwbk",
-                      ".kbwwwwwwwwwwbk",
-                      ".kbwwwwwwwwwwbk",
-                      ".kkkkkkkkkkkkkk",
-                  },
-                  {{'k', qRgb(0, 0, 0)}, {'b', qRgb(40, 70, 160)}, {'g', qRgb(192, 192, 192)}, {'w', qRgb(255, 255, 255)}});
+  return pixelart::draw(
+      {
+          "...............",
+          ".kkkkkkkkkkkk..",
+          ".kbbggggggbbbk.",
+          ".kbbgkkgggbbbbk",
+          ".kbbgkkgggbbbbk",
+          ".kbbggggggbbbbk",
+          ".kbbbbbbbbbbbbk",
+          ".kbbbbbbbbbbbbk",
+          ".kbwwwwwwwwwwbk",
+          ".kbwkkkkkkkkwbk",
+          ".kbwwwwwwwwwwbk",
+          ".kbwkkkkkkkkwbk",
+          ".kbwwwwwwwwwwbk",
+          ".kbwwwwwwwwwwbk",
+          ".kkkkkkkkkkkkkk",
+      },
+      {{'k', qRgb(0, 0, 0)}, {'b', qRgb(40, 70, 160)}, {'g', qRgb(192, 192, 192)}, {'w', qRgb(255, 255, 255)}});
 }

@@ -22,10 +22,10 @@
 class QComboBox;
 class QFrame;
 class QLabel;
-class QScrollArea;
 class BevelButton;
 class NumberEdit;
 class PushCheckBox;
+class StripScrollArea;
 
 // The save dialog component: one filter entry, no default extension, no
 // question before overwriting. It runs through the windows' dialogs().
@@ -44,7 +44,7 @@ class FontMakerWindow : public QWidget {
   explicit FontMakerWindow(QWidget* parent = nullptr);
   ~FontMakerWindow() override;
 
-  QScrollArea* ScrollBox1;
+  StripScrollArea* ScrollBox1;
   QLabel* font;  // the image view of the strip
   QFrame* Panel1;
   QComboBox* box_font;

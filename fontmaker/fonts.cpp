@@ -8,9 +8,9 @@
 namespace fonts {
 
 namespace {
-QFont face(const QString& family, int pixels, bool bold) {
+QFont face(const QString& family, int pixels, bool bold, Fallback fallback = Fallback::SansSerif) {
   QFont f(family);
-  f.setStyleHint(QFont::SansSerif);
+  if (fallback == Fallback::SansSerif) f.setStyleHint(QFont::SansSerif);
   f.setPixelSize(pixels);
   f.setBold(bold);
   return f;
@@ -34,9 +34,9 @@ bool useTahoma() {
   return available;
 }
 
-QFont tahoma(int pixels, bool bold) {
+QFont tahoma(int pixels, bool bold, Fallback fallback) {
   useTahoma();
-  return face(QStringLiteral("Tahoma"), pixels, bold);
+  return face(QStringLiteral("Tahoma"), pixels, bold, fallback);
 }
 
 QFont arial(int pixels, bool bold) { return face(QStringLiteral("Arial"), pixels, bold); }

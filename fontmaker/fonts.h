@@ -14,7 +14,12 @@ namespace fonts {
 // face called Tahoma is available now.
 bool useTahoma();
 
-QFont tahoma(int pixels, bool bold = false);
+// Where the face is missing, the converter's windows fall back to a sans-serif
+// face. The font maker's window asks for none: its preview label sets only the
+// face, size and style of its own font and takes the rest from the window.
+enum class Fallback { SansSerif, Default };
+
+QFont tahoma(int pixels, bool bold = false, Fallback fallback = Fallback::SansSerif);
 QFont arial(int pixels, bool bold = false);
 
 // A character cell: the rows above the baseline and below it.

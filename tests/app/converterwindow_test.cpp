@@ -26,7 +26,6 @@
 
 #include "app/converterwindow.h"
 #include "app/aboutbox.h"
-#include "app/panels.h"
 #include "app/stripview.h"
 #include "controls/alignedtoolbutton.h"
 #include "controls/bevelbutton.h"
@@ -83,7 +82,7 @@ QStringList widthsOf(const lk::FonLayout& font) {
   return w;
 }
 
-QColor colourOf(const TPanel* p) { return vcl::toQColor(p->Color()); }
+QColor colourOf(const BevelPanel* p) { return vcl::toQColor(p->Color()); }
 QColor qcolour(lk::Rgb c) { return QColor(c.r, c.g, c.b); }
 
 // A BevelButton clicks only with the pointer over it.

@@ -27,7 +27,6 @@
 
 #include "app/converterwindow.h"
 #include "app/glypheditor.h"
-#include "app/panels.h"
 #include "app/stripview.h"
 #include "controls/alignedtoolbutton.h"
 #include "controls/bevelbutton.h"

@@ -27,7 +27,6 @@
 
 #include "app/converterwindow.h"
 #include "app/coverageview.h"
-#include "app/panels.h"
 #include "app/glypheditor.h"
 #include "app/stripview.h"
 #include "app/textpreview.h"

@@ -15,7 +15,6 @@
 #include "app/converterwindow.h"
 #include "app/glypheditor.h"
 #include "app/glypheditortexts.h"
-#include "app/panels.h"
 #include "controls/bevelbutton.h"
 #include "controls/numberedit.h"
 #include "controls/pushcheckbox.h"
@@ -37,7 +36,7 @@ using lk::testing::saveArtifact;
 using lk::testing::ScriptedDialogs;
 
 QImage paletteStripOf(const lk::Palette& palette) {
-  TPaletteImage image;
+  PaletteImage image;
   image.setPalette256(palette);
   return image.Picture();
 }
