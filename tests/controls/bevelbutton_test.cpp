@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QtTest>
 
-#include <cmath>
 #include <functional>
 
 #include "controls/bevelbutton.h"
@@ -25,9 +24,6 @@ using lk::testing::saveArtifact;
 QRgb rgbOf(TColor c) { return toQColor(c).rgb() | 0xFF000000; }
 
 QImage grabbed(BevelButton& b) { return b.grab().toImage().convertToFormat(QImage::Format_RGB32); }
-
-// Division truncating toward zero, written out.
-int tdiv(int a, int b) { return static_cast<int>(std::trunc(static_cast<double>(a) / b)); }
 
 // The frame colour expected at (x, y), or 0 where the face shows.
 QRgb framePixel(int x, int y, int W, int H, bool flat, bool down, bool noBottomDownBorder,
@@ -77,6 +73,20 @@ QString firstDifference(const QImage& got, const QImage& want, const QRect& area
 }
 
 const QRgb kMagenta = qRgb(255, 0, 255);
+
+// Where caption and glyph go, and how a disabled glyph greys, are checked
+// against pictures of the buttons in tests/controls/reference/ (LK_REFERENCE),
+// one a row of captionAndGlyphPositions, named after the row. They were drawn
+// by the button itself and each looked at. After a change meant to move or
+// recolour them, write them again and look at every one before committing:
+//   LK_WRITE_REFERENCES=1 QT_QPA_PLATFORM=offscreen build/bin/test_bevelbutton captionAndGlyphPositions
+QString referencePath(const QString& row) {
+  QString name = row.toLower();
+  for (QChar& c : name)
+    if (!c.isLetterOrNumber()) c = QLatin1Char('-');
+  while (name.contains(QStringLiteral("--"))) name.replace(QStringLiteral("--"), QStringLiteral("-"));
+  return QStringLiteral(LK_REFERENCE "/bevelbutton-") + name + QStringLiteral(".png");
+}
 
 // 17 x 16 on magenta: a navy block with a red dot, like the font maker's.
 QImage sampleGlyph(int width = 17) {
@@ -433,52 +443,21 @@ void TestBevelButton::captionAndGlyphPositions() {
   const QImage img = b.render();
   saveArtifact(img, png);
 
-  const int W = size.width(), H = size.height(), sp = b.Spacer();
-  const QFontMetrics fm(b.Font());
-  const fonts::CellMetrics cell = fonts::cellMetrics(b.Font());
-  const int tw = fm.horizontalAdvance(caption), th = cell.height();
-  const int gw = glyph ? glyphWidth : 0, gh = glyph ? 16 : 0;
-  int tx = glyph ? tdiv(W, 2) + tdiv(gw - tw, 2) + sp : tdiv(W, 2) - tdiv(tw, 2) + sp;
-  int gx = tdiv(W, 2) - tdiv(gw + tw, 2) - sp;
-  int ty = tdiv(H, 2) - tdiv(th, 2), gy = tdiv(H, 2) - tdiv(gh, 2);
-  if (down) ++tx, ++ty, ++gx, ++gy;
-
-  QImage want(size, QImage::Format_RGB32);
-  want.fill(toQColor(b.Color()));
-  {
-    QPainter p(&want);
-    p.setFont(b.Font());
-    if (enabled) {
-      p.setPen(Qt::black);
-      p.drawText(tx, ty + cell.ascent, caption);
-    } else {
-      p.setPen(toQColor(clBtnShadow));
-      p.drawText(tx, ty + cell.ascent, caption);
-      p.setPen(toQColor(clBtnHighlight));
-      p.drawText(tx + 1, ty + 1 + cell.ascent, caption);
-    }
+  // The whole button as it was drawn once and looked at (see referencePath).
+  const QString reference = referencePath(QString::fromLatin1(QTest::currentDataTag()));
+  if (qEnvironmentVariableIsSet("LK_WRITE_REFERENCES")) {
+    QVERIFY2(img.save(reference), qPrintable(reference));
+    QSKIP("reference written");
   }
-  if (glyph) {
-    const QImage g = sampleGlyph(glyphWidth);
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < glyphWidth; ++x) {
-        QRgb c = g.pixel(x, y);
-        if (!enabled) {
-          const int v = qRound(0.3 * qRed(c) + 0.59 * qGreen(c) + 0.11 * qBlue(c));
-          c = qRgb(v, v, v);
-        }
-        if (c == (enabled ? kMagenta : qRgb(105, 105, 105))) c = rgbOf(b.Color());
-        if (QRect(QPoint(), size).contains(gx + x, gy + y)) want.setPixel(gx + x, gy + y, c);
-      }
-  }
-  // Inside the frame: caption and glyph alone decide every pixel.
-  const QString diff = firstDifference(img, want, QRect(2, 2, W - 4, H - 4));
-  QVERIFY2(diff.isEmpty(), qPrintable(diff));
+  const QImage want = QImage(reference).convertToFormat(QImage::Format_RGB32);
+  QVERIFY2(!want.isNull(), qPrintable(QStringLiteral("no reference ") + reference));
+  const QString diff = firstDifference(img, want, img.rect());
+  QVERIFY2(diff.isEmpty(), qPrintable(QStringLiteral("%1: %2").arg(reference, diff)));
   if (!caption.isEmpty()) {
     // Something of the caption shows.
     QImage blank = want;
     blank.fill(toQColor(b.Color()));
-    QVERIFY(!firstDifference(img, blank, QRect(2, 2, W - 4, H - 4)).isEmpty());
+    QVERIFY(!firstDifference(img, blank, QRect(2, 2, size.width() - 4, size.height() - 4)).isEmpty());
   }
 }
 
