@@ -2,7 +2,9 @@
 # every test. Both first install any missing Debian package (scripts/bootstrap.sh).
 # `make test` also runs the whole suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then each fuzz target briefly; `make fuzz` runs each
-# fuzz target for FUZZ_SECONDS with FUZZ_WORKERS processes. `make deb` builds
+# fuzz target for FUZZ_SECONDS with FUZZ_WORKERS processes; the fuzz targets are
+# this project built in $(FUZZ_BUILD) with clang and the core alone
+# (LETTERKILN_FUZZ, LETTERKILN_CORE_ONLY: see fuzz/run.sh). `make deb` builds
 # the Debian package, $(BUILD)/letterkiln_<version>_amd64.deb.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
