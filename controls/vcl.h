@@ -180,6 +180,8 @@ class ItemHeightDelegate : public QStyledItemDelegate {
   int height_;
 };
 
+// A panel with an outer and an inner bevel, a border between them and a
+// centred caption (VCL's TPanel); aligned children go inside.
 class BevelPanel : public QWidget {
   Q_OBJECT
  public:
@@ -235,8 +237,9 @@ class FilledRect : public QWidget {
   vcl::TColor pen_ = vcl::clBlack;
 };
 
-// A horizontal progress bar: the part done in ForeColor on BackColor inside a
-// thin border, and the whole percentage of the maximum in the middle.
+// A horizontal progress bar (VCL's TGauge): the part done in ForeColor on
+// BackColor inside a thin border, and the whole percentage of the maximum in
+// the middle.
 class Gauge : public QWidget {
   Q_OBJECT
  public:
@@ -272,7 +275,7 @@ class Gauge : public QWidget {
 };
 
 // An image control showing a palette as a 256 x 1 picture stretched to the
-// control's size.
+// control's size (a TImage holding the palette).
 class PaletteImage : public QWidget {
   Q_OBJECT
  public:
