@@ -306,30 +306,8 @@ bool Application::notify(QObject* receiver, QEvent* event) {
 
 }  // namespace vcl
 
-namespace {
-
-// One ring of a bevel: top and left edge in one colour, bottom and right in
-// the other, then the rectangle moves in by one.
-void frame3D(QPainter& p, QRect& r, const QColor& topLeft, const QColor& bottomRight) {
-  p.setPen(topLeft);
-  p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
-  p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
-  p.setPen(bottomRight);
-  p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-  p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-  r.adjust(1, 1, -1, -1);
-}
-
-void bevel(QPainter& p, QRect& r, BevelPanel::BevelCut cut) {
-  if (cut == BevelPanel::bvNone) return;
-  const QColor light = vcl::toQColor(vcl::clBtnHighlight), shadow = vcl::toQColor(vcl::clBtnShadow);
-  if (cut == BevelPanel::bvLowered)
-    frame3D(p, r, shadow, light);
-  else
-    frame3D(p, r, light, shadow);
-}
-
-}  // namespace
+// ---------------------------------------------------------------------------
+// The strip scroll area
 
 StripScrollArea::StripScrollArea(QWidget* parent) : QScrollArea(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -355,6 +333,33 @@ bool StripScrollArea::viewportEvent(QEvent* event) {
 
 void StripScrollArea::wheelEvent(QWheelEvent* event) { vcl::scrollAlong(this, event); }
 
+// ---------------------------------------------------------------------------
+// The plain controls
+
+namespace {
+
+// One ring of a bevel: top and left edge in one colour, bottom and right in
+// the other, then the rectangle moves in by one.
+void frame3D(QPainter& p, QRect& r, const QColor& topLeft, const QColor& bottomRight) {
+  p.setPen(topLeft);
+  p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
+  p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
+  p.setPen(bottomRight);
+  p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+  p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+  r.adjust(1, 1, -1, -1);
+}
+
+void bevel(QPainter& p, QRect& r, BevelPanel::BevelCut cut) {
+  if (cut == BevelPanel::bvNone) return;
+  const QColor light = vcl::toQColor(vcl::clBtnHighlight), shadow = vcl::toQColor(vcl::clBtnShadow);
+  if (cut == BevelPanel::bvLowered)
+    frame3D(p, r, shadow, light);
+  else
+    frame3D(p, r, light, shadow);
+}
+
+}  // namespace
 
 BevelPanel::BevelPanel(QWidget* parent) : QWidget(parent) {}
 

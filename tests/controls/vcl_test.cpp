@@ -1,5 +1,7 @@
-// The VCL layer: colour values, side alignment, the application object.
+// The VCL layer: colour values, side alignment, the application object, the
+// strip scroll area.
 #include <QEventLoop>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -35,6 +37,10 @@ class TestVcl : public QObject {
   void alignFollowsResizes();
   void alignNoneKeepsGeometry();
   void alignBeforeParent();
+  // Before the exception test: a window shown after its mouse presses leaves
+  // Qt holding a pointer the leak check reports.
+  void stripScrollAreaHeight_data();
+  void stripScrollAreaHeight();
   void exceptionsReachOnException();
   void processMessagesRunsPendingEvents();
   void terminateEndsEveryLoop();
@@ -238,6 +244,33 @@ void TestVcl::terminateEndsEveryLoop() {
   QCOMPARE(Application::exec(), 0);
   QVERIFY(nestedReturned);
   QVERIFY(app->Terminated());
+}
+
+void TestVcl::stripScrollAreaHeight_data() {
+  QTest::addColumn<bool>("keep");
+  QTest::newRow("content keeps its own height") << false;
+  QTest::newRow("content as high as the view") << true;
+}
+
+// The converter's strip stays as high as the strip, rows below the view out of
+// reach; the font maker's follows the view as it grows.
+void TestVcl::stripScrollAreaHeight() {
+  QFETCH(bool, keep);
+  StripScrollArea area;
+  area.resize(200, 100);
+  auto* content = new QWidget;
+  content->resize(500, 300);
+  area.setWidget(content);
+  area.setKeepContentHeight(keep);
+  area.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&area));
+  const int before = area.viewport()->height();
+  area.resize(200, 140);
+  QTRY_COMPARE(area.viewport()->height(), before + 40);
+  QCOMPARE(content->height(), keep ? before + 40 : 300);
+  QCOMPARE(area.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  area.verticalScrollBar()->setValue(50);
+  QCOMPARE(area.verticalScrollBar()->value(), 0);
 }
 
 int main(int argc, char** argv) {
