@@ -13,6 +13,7 @@
 
 #include "core/compose.h"
 #include "core/conversion.h"
+#include "core/ui.h"
 
 class FontDocument;
 class QComboBox;

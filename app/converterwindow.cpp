@@ -30,7 +30,11 @@
 #include "controls/vcl.h"
 #include "core/edit.h"
 #include "core/files.h"
+#include "core/fontfile.h"
+#include "core/numbertext.h"
 #include "core/palettefile.h"
+#include "core/scan.h"
+#include "core/stripfile.h"
 #include "fontmaker/fonts.h"
 
 namespace {
@@ -506,11 +510,9 @@ void ConverterWindow::exportClicked() {
   int entry = 0;
   const QString name = dialogs().saveFileName(this, exportDialog.filter, QString(), &entry);
   if (name.isEmpty()) return;
-  // The second type writes a palette PNG; the first, the default, a BMP.
-  if (entry == 1)
-    lk::exportPng(state(), lk::forceExtension(toPath(name), ".png"), *this);
-  else
-    lk::exportBitmap(state(), lk::forceExtension(toPath(name), ".bmp"), *this);
+  // The filter's types are the strip formats in order; the first is the default.
+  const lk::StripFormat& format = lk::stripFormatOfFilterEntry(entry);
+  lk::exportStrip(state(), format, lk::forceExtension(toPath(name), std::string(format.extension)), *this);
 }
 
 void ConverterWindow::savePaletteClicked() {
@@ -567,7 +569,7 @@ void ConverterWindow::filesDropped(const QStringList& list) {
   const Operation operation(document_);
   if (!operation || list.isEmpty() || !editsSettled()) return;
   // A user who drops a picture means to import it.
-  if (lk::isBitmapFile(toPath(list.first())))
+  if (lk::isStripFile(toPath(list.first())))
     importFile(list.first());
   else
     openFile(list.first());

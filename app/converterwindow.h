@@ -15,6 +15,7 @@
 #include "controls/vcl.h"
 #include "core/codepage.h"
 #include "core/conversion.h"
+#include "core/ui.h"
 
 class QAction;
 class QDialog;

@@ -1,5 +1,9 @@
 #include "app/fontdocument.h"
 
+#include "core/fontfile.h"
+#include "core/scan.h"
+#include "core/stripfile.h"
+
 // One undo step: an edit already made when it is pushed.
 class FontDocument::EditCommand : public QUndoCommand {
  public:
@@ -71,7 +75,7 @@ void FontDocument::replace(Replaced how) {
 }
 
 void FontDocument::open(const std::string& path) {
-  lk::openfon(state_, path);
+  lk::loadFontFile(state_, path);
   replace(Replaced::ByLoad);
 }
 
@@ -88,14 +92,14 @@ bool FontDocument::save(const std::string& path, lk::Ui& ui) {
   const lk::GlyphStrip before = steps ? state_.strip : lk::GlyphStrip();
   const std::vector<int> widths = steps ? state_.widths : std::vector<int>();
   // A refused save leaves the state, and the edits unsaved, as they are.
-  if (!lk::savefon(state_, path, ui)) return false;
+  if (!lk::saveFont(state_, path, ui)) return false;
   const bool same = steps && state_.widths == widths && state_.strip.sameAs(before);
   replace(same ? Replaced::BySave : Replaced::ByLoad);
   return true;
 }
 
 bool FontDocument::importBitmap(const std::string& path, lk::Ui& ui) {
-  if (!lk::importBitmap(state_, path, ui)) return false;
+  if (!lk::importStripFile(state_, path, ui)) return false;
   replace(Replaced::ByImport);
   return true;
 }

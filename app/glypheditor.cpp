@@ -33,6 +33,7 @@
 #include "app/textpreview.h"
 #include "controls/dialogs.h"
 #include "core/coverage.h"
+#include "core/numbertext.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "core/codepage.h"
 #include "core/conversion.h"
 #include "core/edit.h"
+#include "core/ui.h"
 
 class Composer;
 class CoverageView;

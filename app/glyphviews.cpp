@@ -13,6 +13,7 @@
 #include "app/fontdocument.h"
 #include "app/glypheditortexts.h"
 #include "core/conversion.h"
+#include "core/numbertext.h"
 
 namespace {
 

@@ -6,6 +6,9 @@
 
 #include "core/bmp.h"
 #include "core/conversion.h"
+#include "core/fontfile.h"
+#include "core/scan.h"
+#include "core/stripfile.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -73,13 +76,13 @@ void SaveIndexedForm(benchmark::State& s) {
 void Export(benchmark::State& s) {
   const bool maximal = s.range(0);
   const lk::ConversionState state = loaded(maximal, false);
-  for (auto _ : s) benchmark::DoNotOptimize(lk::exportFile(state).size());
+  for (auto _ : s) benchmark::DoNotOptimize(lk::exportBytes(state, lk::defaultStripFormat()).size());
   setLabel(s, maximal);
 }
 
 void Import(benchmark::State& s) {
   const bool maximal = s.range(0);
-  const auto bmp = lk::exportFile(loaded(maximal, false));
+  const auto bmp = lk::exportBytes(loaded(maximal, false), lk::defaultStripFormat());
   QuietUi ui;
   for (auto _ : s) {
     lk::ConversionState state;

@@ -6,6 +6,8 @@
 #include "core/conversion.h"
 #include "core/edit.h"
 #include "core/fon.h"
+#include "core/fontfile.h"
+#include "core/stripfile.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -16,9 +16,12 @@
 #include "core/coverage.h"
 #include "core/files.h"
 #include "core/fon.h"
+#include "core/fontfile.h"
 #include "core/messages.h"
 #include "core/palettefile.h"
 #include "core/preview.h"
+#include "core/scan.h"
+#include "core/stripfile.h"
 
 namespace cli {
 
@@ -63,16 +66,17 @@ int info(const std::string& font, bool json) {
 int exportStrip(const std::string& font, const std::string& out) {
   ConsoleUi ui;
   lk::ConversionState state;
-  lk::openfon(state, font);
+  lk::loadFontFile(state, font);
   if (!lk::exportAllowed(state, ui)) return 1;
-  // A name ending in .png asks for a PNG; any other becomes a .bmp.
-  const bool png = lk::hasExtension(out, ".png");
-  const std::string target = png ? out : lk::forceExtension(out, ".bmp");
+  // A name ending in another format's extension asks for that format, and is
+  // kept; any other name becomes one of the default format.
+  const lk::StripFormat* named = lk::stripFormatNamed(out);
+  const lk::StripFormat& format = named ? *named : lk::defaultStripFormat();
+  const std::string target = named && named != &lk::defaultStripFormat()
+                                 ? out
+                                 : lk::forceExtension(out, std::string(format.extension));
   if (lk::sameFile(font, target)) return refuse(lk::messages::outputIsInput(target));
-  if (png)
-    lk::exportPng(state, target, ui);
-  else
-    lk::exportBitmap(state, target, ui);
+  lk::exportStrip(state, format, target, ui);
   std::cout << target << '\n';
   return 0;
 }
@@ -81,7 +85,7 @@ int palette(const std::string& font, const std::string& out) {
   const std::optional<lk::PaletteFormat> format = lk::paletteFormatFor(out);
   if (!format) return refuse(lk::messages::unknownPaletteFormat(out));
   lk::ConversionState state;
-  lk::openfon(state, font);
+  lk::loadFontFile(state, font);
   if (lk::sameFile(font, out)) return refuse(lk::messages::outputIsInput(out));
   lk::savePalette(*state.fontPalette, *format, out);
   std::cout << out << '\n';
@@ -93,9 +97,9 @@ int importStrip(const std::string& bitmap, const std::string& out, std::optional
   ConsoleUi ui;
   lk::ConversionState state;
   if (intoPaletteOf) {
-    lk::openfon(state, *intoPaletteOf);
+    lk::loadFontFile(state, *intoPaletteOf);
     if (!lk::importIntoPaletteFile(state, bitmap, ui)) return 1;
-  } else if (!lk::importBitmap(state, bitmap, ui)) {
+  } else if (!lk::importStripFile(state, bitmap, ui)) {
     return 1;
   }
   if (separator) state.separator = *separator;
@@ -103,14 +107,14 @@ int importStrip(const std::string& bitmap, const std::string& out, std::optional
   if (!lk::saveAllowed(state, ui)) return 1;
   const std::string target = lk::forceExtension(out, ".fon");
   if (lk::sameFile(bitmap, target)) return refuse(lk::messages::outputIsInput(target));
-  lk::savefon(state, target, ui, lk::AfterSave::Check);
+  lk::saveFont(state, target, ui, lk::AfterSave::Check);
   std::cout << target << '\n';
   return 0;
 }
 
 int coverage(const std::string& font, const std::string& textFile, int codePage) {
   lk::ConversionState state;
-  lk::openfon(state, font);
+  lk::loadFontFile(state, font);
   const std::vector<std::uint8_t> bytes = lk::readWholeFile(textFile);
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   std::vector<lk::MissingCharacter> missing;
@@ -126,7 +130,7 @@ int coverage(const std::string& font, const std::string& textFile, int codePage)
 int preview(const std::string& font, const std::string& text, const std::string& out, int codePage,
             const lk::PreviewOptions& options) {
   lk::ConversionState state;
-  lk::openfon(state, font);
+  lk::loadFontFile(state, font);
   const std::string target = lk::forceExtension(out, ".png");
   if (lk::sameFile(font, target)) return refuse(lk::messages::outputIsInput(target));
   lk::Preview drawn;
@@ -155,7 +159,7 @@ class KeptUi : public lk::Ui {
 
 int compose(const std::string& font, const std::string& out, const std::string& chars, int codePage) {
   lk::ConversionState state;
-  lk::openfon(state, font);
+  lk::loadFontFile(state, font);
   const std::string target = lk::forceExtension(out, ".fon");
   if (lk::sameFile(font, target)) return refuse(lk::messages::outputIsInput(target));
   const lk::CodePage& page = lk::CodePage::get(codePage);
@@ -190,7 +194,7 @@ int compose(const std::string& font, const std::string& out, const std::string& 
   }
   if (composed == 0) return refuse(lk::messages::nothingComposed);
   ConsoleUi ui;
-  lk::savefon(state, target, ui, lk::AfterSave::Check);
+  lk::saveFont(state, target, ui, lk::AfterSave::Check);
   std::cout << target << '\n';
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/conversion.h"
+#include "core/ui.h"
 
 namespace cli {
 

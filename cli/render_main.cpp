@@ -22,6 +22,7 @@
 #include "core/conversion.h"
 #include "core/files.h"
 #include "core/fon.h"
+#include "core/fontfile.h"
 #include "core/messages.h"
 #include "fontmaker/fonts.h"
 #include "fontmaker/reduce.h"

@@ -4,6 +4,7 @@
 
 #include "cli/options.h"
 #include "core/conversion.h"
+#include "core/numbertext.h"
 
 namespace cli {
 

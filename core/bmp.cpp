@@ -382,7 +382,7 @@ std::optional<std::uint64_t> bmpBytesUsed(std::span<const std::uint8_t> start) {
   }
 }
 
-DecodedBmp decodeBmp(std::span<const std::uint8_t> file, BmpPixels wanted) {
+DecodedImage decodeBmp(std::span<const std::uint8_t> file, PixelsOf wanted) {
   const FileHeader fileHeader = readFileHeader(file);
   const InfoHeader info = readInfoHeader(file);
   checkInfoHeader(info);
@@ -402,9 +402,9 @@ DecodedBmp decodeBmp(std::span<const std::uint8_t> file, BmpPixels wanted) {
     invalid();
   }
 
-  if (info.bits != 8 && wanted == BmpPixels::EightBit) return {info.bits, Bitmap()};
+  if (info.bits != 8 && wanted == PixelsOf::EightBit) return {info.bits, Bitmap()};
 
-  DecodedBmp result{info.bits, info.bits <= 8 ? Bitmap::indexed(int(width), int(height), readPalette(file, layout.table))
+  DecodedImage result{info.bits, info.bits <= 8 ? Bitmap::indexed(int(width), int(height), readPalette(file, layout.table))
                                               : Bitmap::rgb(int(width), int(height), Rgb{})};
   if (info.rle())
     walkRle(data, width, height, info.bits, &result.image);

@@ -11,16 +11,6 @@
 
 namespace lk {
 
-struct DecodedBmp {
-  int bitsPerPixel = 0;  // as the file declares it: 1, 4, 8, 16, 24 or 32
-  Bitmap image;          // the pixels: indexed up to 8 bits, true colour above
-};
-
-// Which files' pixels a decode delivers: the strip's import takes 8-bit files
-// only and need not pay for decoding any other; the import into a font's
-// palette takes every depth.
-enum class BmpPixels { EightBit, AnyDepth };
-
 // Reads a whole BMP file: OS/2 1.x and 2.x headers (the 2.x one cut short after
 // any of its fields too) and the Windows ones of 40, 52, 56, 108 and 124 bytes.
 // The plane count is ignored. A pixel offset inside the headers, or too early
@@ -33,7 +23,7 @@ enum class BmpPixels { EightBit, AnyDepth };
 // each pixel that its runs set; a larger one is not valid, and is refused before
 // anything of its size is allocated.
 // With EightBit, an image of another depth comes back without pixels.
-DecodedBmp decodeBmp(std::span<const std::uint8_t> file, BmpPixels pixels = BmpPixels::EightBit);
+DecodedImage decodeBmp(std::span<const std::uint8_t> file, PixelsOf pixels = PixelsOf::EightBit);
 
 // The headers of every kind fit in a file's first kBmpHeadersBytes bytes.
 inline constexpr std::size_t kBmpHeadersBytes = 14 + 124;

@@ -42,6 +42,7 @@
 #include "core/codepage.h"
 #include "core/conversion.h"
 #include "core/edit.h"
+#include "core/ui.h"
 
 namespace lk {
 

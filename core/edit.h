@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "core/conversion.h"
+#include "core/ui.h"
 
 namespace lk {
 

@@ -13,7 +13,7 @@ std::size_t ByteSource::read(std::uint8_t* out, std::size_t n) {
   return count;
 }
 
-Palette readpalette(ByteSource& source) {
+Palette readPalette(ByteSource& source) {
   std::uint8_t raw[kPaletteBytes] = {};
   source.read(raw, kPaletteBytes);
   Palette palette;
@@ -21,7 +21,7 @@ Palette readpalette(ByteSource& source) {
   return palette;
 }
 
-void readglyph(ByteSource& source, Bitmap& glyph) {
+void readGlyph(ByteSource& source, Bitmap& glyph) {
   for (int r = 0; r < glyph.height(); ++r) source.read(glyph.indexRow(r), std::size_t(glyph.width()));
 }
 
@@ -38,7 +38,7 @@ FonLayout readFon(const FonFile& file) {
   if (head.size() > 1) font.header.height = head[1];
   if (file.palette.size() == kPaletteBytes) {
     ByteSource tail{file.palette};
-    font.palette = readpalette(tail);
+    font.palette = readPalette(tail);
   }
   const std::size_t height = font.header.height;
   std::size_t at = 2;

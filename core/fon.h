@@ -47,11 +47,11 @@ struct ByteSource {
 
 // 768 bytes at the source's position as a palette; entries the source cannot
 // supply stay black.
-Palette readpalette(ByteSource& source);
+Palette readPalette(ByteSource& source);
 
 // Fills the glyph image's rows, top first, width bytes each; bytes the source
 // cannot supply keep their value.
-void readglyph(ByteSource& source, Bitmap& glyph);
+void readGlyph(ByteSource& source, Bitmap& glyph);
 
 // One glyph record found in a file: its width and where its pixels start.
 struct GlyphRecord {

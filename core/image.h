@@ -96,4 +96,18 @@ class Bitmap {
   BigArray<Rgb> colours_;
 };
 
+// A picture as a file holds it.
+struct DecodedImage {
+  // The bits of a pixel as the file declares them: a BMP's own count (1, 4, 8,
+  // 16, 24 or 32); a palette PNG of any depth counts as 8 (one index a pixel),
+  // another PNG as its channels times its depth.
+  int bitsPerPixel = 0;
+  Bitmap image;          // the pixels: indexed up to 8 bits, true colour above
+};
+
+// Which pictures' pixels a decode delivers: the strip's import takes 8-bit
+// pictures only and need not pay for decoding any other; the import into a
+// font's palette takes every depth.
+enum class PixelsOf { EightBit, AnyDepth };
+
 }  // namespace lk

@@ -12,6 +12,7 @@
 
 #include "core/conversion.h"
 #include "core/image.h"
+#include "core/numbertext.h"
 
 namespace lk::maker {
 

@@ -19,6 +19,8 @@
 #include "controls/vcl.h"
 #include "core/codepage.h"
 #include "core/conversion.h"
+#include "core/numbertext.h"
+#include "core/ui.h"
 #include "fontmaker/fontmakerwindowtexts.h"
 #include "fontmaker/fonts.h"
 #include "fontmaker/reduce.h"

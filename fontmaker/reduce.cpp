@@ -7,6 +7,9 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "core/fontfile.h"
+#include "core/stripfile.h"
+
 namespace lk::maker {
 
 namespace {

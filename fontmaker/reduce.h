@@ -11,6 +11,7 @@
 
 #include "core/conversion.h"
 #include "core/image.h"
+#include "core/ui.h"
 #include "fontmaker/render.h"
 
 namespace lk::maker {

@@ -12,6 +12,7 @@
 
 #include "core/bmp.h"
 #include "core/errors.h"
+#include "core/stripfile.h"
 #include "fuzz/import_checks.h"
 
 using namespace fuzz;
@@ -47,7 +48,7 @@ void checkImportIntoPalette(const lk::Bitmap& image) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> file(data, size);
-  lk::DecodedBmp bmp;
+  lk::DecodedImage bmp;
   try {
     bmp = lk::decodeBmp(file);
   } catch (const lk::Error& e) {
@@ -67,9 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   checkImport(bmp);
 
-  lk::DecodedBmp any;
+  lk::DecodedImage any;
   try {
-    any = lk::decodeBmp(file, lk::BmpPixels::AnyDepth);
+    any = lk::decodeBmp(file, lk::PixelsOf::AnyDepth);
   } catch (const lk::Error& e) {
     // Only the pixels of other depths are read further than before.
     FUZZ_CHECK(std::string(e.what()) == "Bitmap image is not valid" && bits != 8);
@@ -83,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // decodes the same from what it read.
   if (const auto used = lk::bmpBytesUsed(file.first(std::min(size, lk::kBmpHeadersBytes)))) {
     FUZZ_CHECK(*used <= size);
-    FUZZ_CHECK(sameBitmap(lk::decodeBmp(file.first(std::size_t(*used)), lk::BmpPixels::AnyDepth).image, any.image));
+    FUZZ_CHECK(sameBitmap(lk::decodeBmp(file.first(std::size_t(*used)), lk::PixelsOf::AnyDepth).image, any.image));
   }
   return 0;
 }

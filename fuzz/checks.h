@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/conversion.h"
+#include "core/stripfile.h"
 #include "tests/support/test_support.h"
 
 #define FUZZ_CHECK(cond) ((cond) ? void(0) : ::fuzz::failed(#cond, __FILE__, __LINE__))

@@ -10,6 +10,9 @@
 
 #include "core/conversion.h"
 #include "core/fon.h"
+#include "core/fontfile.h"
+#include "core/scan.h"
+#include "core/stripfile.h"
 #include "fuzz/checks.h"
 
 namespace fuzz {
@@ -71,7 +74,7 @@ inline void checkSave(lk::ConversionState& state) {
 }
 
 // The import of a decoded file into a loaded font, and what follows it.
-inline void checkImport(const lk::DecodedBmp& bmp) {
+inline void checkImport(const lk::DecodedImage& bmp) {
   const int bits = bmp.bitsPerPixel;
   const lk::Bitmap& image = bmp.image;
   static const lk::ConversionState start = loadedState();

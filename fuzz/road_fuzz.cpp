@@ -12,6 +12,9 @@
 
 #include "core/errors.h"
 #include "core/files.h"
+#include "core/fontfile.h"
+#include "core/scan.h"
+#include "core/stripfile.h"
 #include "fuzz/checks.h"
 
 using namespace fuzz;
@@ -58,11 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::atexit([] { std::filesystem::remove(exportFile()); });  // runs before the name is destroyed
     return exportFile();
   }();
-  lk::exportBitmap(state, exportPath, ui);
+  lk::exportStrip(state, lk::defaultStripFormat(), exportPath, ui);
   FUZZ_CHECK(lk::readWholeFile(exportPath) == bmpFile);
   FUZZ_CHECK(ui.messages.size() == (separator.collides ? 1u : 0u));
   ui.messages.clear();
-  lk::DecodedBmp bmp;
+  lk::DecodedImage bmp;
   try {
     bmp = lk::decodeBmp(bmpFile);
   } catch (const lk::Error&) {

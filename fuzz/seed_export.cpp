@@ -5,6 +5,8 @@
 
 #include "core/conversion.h"
 #include "core/files.h"
+#include "core/fontfile.h"
+#include "core/stripfile.h"
 #include "tests/support/test_support.h"
 
 int main(int argc, char** argv) {
@@ -14,9 +16,9 @@ int main(int argc, char** argv) {
   }
   try {
     lk::ConversionState state;
-    lk::openfon(state, argv[1]);
+    lk::loadFontFile(state, argv[1]);
     lk::testing::RecordingUi ui;
-    lk::exportBitmap(state, argv[2], ui);
+    lk::exportStrip(state, lk::defaultStripFormat(), argv[2], ui);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "seed_export: %s\n", e.what());
     return 1;

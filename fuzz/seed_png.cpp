@@ -9,7 +9,9 @@
 
 #include "core/conversion.h"
 #include "core/files.h"
+#include "core/fontfile.h"
 #include "core/png.h"
+#include "core/stripfile.h"
 #include "tests/support/png_builder.h"
 #include "tests/support/test_support.h"
 
@@ -54,7 +56,7 @@ int main(int argc, char** argv) {
   try {
     for (int i = 2; i < argc; ++i) {
       lk::ConversionState state;
-      lk::openfon(state, argv[i]);
+      lk::loadFontFile(state, argv[i]);
       const std::string name = std::filesystem::path(argv[i]).stem().string();
       lk::testing::writeBytes(out / (name + "-export.png"), lk::encodePng8(lk::exportImage(state)));
     }

@@ -23,6 +23,7 @@
 #include "core/codepage.h"
 #include "core/compose.h"
 #include "core/fon.h"
+#include "core/fontfile.h"
 #include "tests/support/qt_support.h"
 #include "tests/support/test_support.h"
 

@@ -35,6 +35,7 @@
 #include "controls/vcl.h"
 #include "core/conversion.h"
 #include "core/fon.h"
+#include "core/stripfile.h"
 #include "letterkiln/version.h"
 #include "tests/support/qt_support.h"
 #include "tests/support/test_support.h"
@@ -946,7 +947,7 @@ im.save(sys.argv[1])
     struct : lk::Ui {
       void message(const std::string& text) override { dialogs().message(nullptr, QString::fromStdString(text)); }
     } boxes;
-    lk::rawpixelcopy(source, target, 1, 2, boxes);
+    lk::copyPixels(source, target, 1, 2, boxes);
     QCOMPARE(d.messages, message.isEmpty() ? QStringList{} : QStringList{message});
     if (message.isEmpty()) {
       QCOMPARE(int(target.indexRow(2)[1]), 7);

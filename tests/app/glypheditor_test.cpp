@@ -36,7 +36,9 @@
 #include "core/conversion.h"
 #include "core/edit.h"
 #include "core/fon.h"
+#include "core/fontfile.h"
 #include "core/messages.h"
+#include "core/stripfile.h"
 #include "tests/support/qt_support.h"
 #include "tests/support/test_support.h"
 
@@ -549,7 +551,7 @@ class TestGlyphEditor : public QObject {
     const QString other = writeFile(QStringLiteral("other.fon"), otherFont);
     lk::ConversionState exported;
     lk::loadFont(exported, std::span(reinterpret_cast<const std::uint8_t*>(otherFont.constData()), std::size_t(otherFont.size())));
-    const std::vector<std::uint8_t> bmp = lk::exportFile(exported);
+    const std::vector<std::uint8_t> bmp = lk::exportBytes(exported, lk::defaultStripFormat());
     const QString bitmap = writeFile(QStringLiteral("other.bmp"), QByteArray(reinterpret_cast<const char*>(bmp.data()), qsizetype(bmp.size())));
     const QString saved = file(QStringLiteral("saved.fon"));
     QFile::remove(saved);

@@ -34,7 +34,9 @@
 #include "controls/vcl.h"
 #include "core/edit.h"
 #include "core/fon.h"
+#include "core/fontfile.h"
 #include "core/messages.h"
+#include "core/numbertext.h"
 #include "tests/support/qt_support.h"
 #include "tests/support/test_support.h"
 

@@ -132,7 +132,7 @@ TEST_P(OurFiles, IndexedFileKeepsSizeIndicesAndColourTable) {
   EXPECT_EQ(magick.colormap, paletteBytes(image.palette()));
   EXPECT_EQ(magick.pixels, coloursOf(image));
 
-  const DecodedBmp back = decodeBmp(file);
+  const DecodedImage back = decodeBmp(file);
   EXPECT_EQ(back.bitsPerPixel, 8);
   EXPECT_EQ(back.image.palette(), image.palette());
   EXPECT_EQ(indicesOf(back.image), indicesOf(image));
@@ -162,7 +162,7 @@ TEST_P(OurFiles, TrueColourFileKeepsSizeAndColours) {
   EXPECT_EQ(magick.height, s.height);
   EXPECT_EQ(magick.pixels, coloursOf(image));
 
-  const DecodedBmp back = decodeBmp(file);
+  const DecodedImage back = decodeBmp(file);
   EXPECT_EQ(back.bitsPerPixel, 24);
   EXPECT_TRUE(back.image.empty());
 }
@@ -315,7 +315,7 @@ TEST_P(ToolFiles, ReadWithTheirIndicesAndColours) {
     }
   }
 
-  const DecodedBmp decoded = decodeBmp(file);
+  const DecodedImage decoded = decodeBmp(file);
   ASSERT_EQ(decoded.bitsPerPixel, 8);
   ASSERT_EQ(decoded.image.width(), 37);
   ASSERT_EQ(decoded.image.height(), 11);
@@ -394,13 +394,13 @@ TEST_P(OtherDepths, RecognisedWithTheirDepth) {
   const Bytes file = readBytes(path);
   ASSERT_EQ(get16(file, get32(file, 14) == 12 ? 24 : 28), c.bits);  // the tool wrote that depth
 
-  const DecodedBmp decoded = decodeBmp(file);
+  const DecodedImage decoded = decodeBmp(file);
   EXPECT_EQ(decoded.bitsPerPixel, c.bits);
   EXPECT_TRUE(decoded.image.empty());
 
   // Decoded at any depth, for the import into a font's palette: the colours
   // ImageMagick reads, indexed up to 8 bits and true colour above.
-  const DecodedBmp any = decodeBmp(file, BmpPixels::AnyDepth);
+  const DecodedImage any = decodeBmp(file, PixelsOf::AnyDepth);
   EXPECT_EQ(any.bitsPerPixel, c.bits);
   EXPECT_EQ(any.image.isIndexed(), c.bits <= 8);
   const MagickView magick = magickRead(path);
@@ -514,12 +514,12 @@ class CraftedFiles : public ::testing::TestWithParam<Crafted> {};
 
 TEST_P(CraftedFiles, Decoded) {
   const Crafted& c = GetParam();
-  const DecodedBmp decoded = decodeBmp(c.file);
+  const DecodedImage decoded = decodeBmp(c.file);
   ASSERT_EQ(decoded.bitsPerPixel, c.bits);
   if (c.bits != 8) {
     EXPECT_TRUE(decoded.image.empty());
     if (c.indices.empty()) return;
-    const DecodedBmp any = decodeBmp(c.file, BmpPixels::AnyDepth);
+    const DecodedImage any = decodeBmp(c.file, PixelsOf::AnyDepth);
     EXPECT_EQ(any.image.width(), c.width);
     EXPECT_EQ(any.image.height(), c.height);
     EXPECT_EQ(indicesOf(any.image), c.indices);
@@ -541,12 +541,12 @@ TEST_P(CraftedFiles, DecodedTheSameCutWhereItsHeadersSayItEnds) {
   ASSERT_EQ(used.has_value(), !rle);
   if (rle) return;
   ASSERT_LE(*used, file.size());
-  const DecodedBmp whole = decodeBmp(file, BmpPixels::AnyDepth);
-  const DecodedBmp cut = decodeBmp(file.first(std::size_t(*used)), BmpPixels::AnyDepth);
+  const DecodedImage whole = decodeBmp(file, PixelsOf::AnyDepth);
+  const DecodedImage cut = decodeBmp(file.first(std::size_t(*used)), PixelsOf::AnyDepth);
   EXPECT_EQ(cut.bitsPerPixel, whole.bitsPerPixel);
   EXPECT_TRUE(testing::sameBitmap(cut.image, whole.image));
   if (*used > 0) {
-    EXPECT_THROW(decodeBmp(file.first(std::size_t(*used) - 1), BmpPixels::AnyDepth), Error);
+    EXPECT_THROW(decodeBmp(file.first(std::size_t(*used) - 1), PixelsOf::AnyDepth), Error);
   }
 }
 
@@ -614,7 +614,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 void expectInvalid(const Bytes& file) {
   try {
-    const DecodedBmp decoded = decodeBmp(file);
+    const DecodedImage decoded = decodeBmp(file);
     ADD_FAILURE() << "accepted as " << decoded.bitsPerPixel << " bits, " << decoded.image.width() << " x "
                   << decoded.image.height();
   } catch (const Error& e) {
@@ -722,7 +722,7 @@ TEST(RleBacking, PastTheFreeAreaOnePixelInSixteenIsSet) {
     stream.resize(32, 0);
     return rle(4096, 257, stream);
   };
-  const DecodedBmp decoded = decodeBmp(file({255, 7, 1, 7}));
+  const DecodedImage decoded = decodeBmp(file({255, 7, 1, 7}));
   ASSERT_EQ(decoded.image.height(), 257);
   const std::uint8_t* bottom = decoded.image.indexRow(256);
   EXPECT_EQ(std::count(bottom, bottom + 4096, 7), 256);

@@ -11,6 +11,7 @@
 #include "core/compose.h"
 #include "core/conversion.h"
 #include "core/edit.h"
+#include "core/fontfile.h"
 #include "tests/core/testing.h"
 
 namespace lk {

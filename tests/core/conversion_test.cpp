@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cctype>
 #include <fstream>
 
 #include "core/bmp.h"
 #include "core/conversion.h"
 #include "core/errors.h"
 #include "core/files.h"
+#include "core/fontfile.h"
+#include "core/numbertext.h"
+#include "core/scan.h"
+#include "core/stripfile.h"
+#include "core/stripformat.h"
 #include "tests/core/testing.h"
 
 namespace lk {
@@ -158,8 +164,8 @@ TEST_F(Load, AfterAnImportOfAnotherPaletteIsAsInAFreshRun) {
 
   EXPECT_FALSE(state.strip.isIndexed());
   EXPECT_TRUE(testing::sameStrip(state.strip, fresh.strip));
-  EXPECT_EQ(exportFile(state), exportFile(fresh));
-  savefon(state, dir.file("out.fon"), ui);
+  EXPECT_EQ(exportBytes(state, defaultStripFormat()), exportBytes(fresh, defaultStripFormat()));
+  saveFont(state, dir.file("out.fon"), ui);
   EXPECT_EQ(readWholeFile(dir.file("out.fon")), file);
   EXPECT_EQ(state.separator, (Rgb{1, 2, 3}));  // a load never changes it
 }
@@ -169,7 +175,7 @@ TEST(OpenFon, MissingFileOrFolderCannotBeOpenedAndChangesNothing) {
   ConversionState state;
   for (const std::string& path : {dir.file("missing.fon"), dir.path().string()}) {
     try {
-      openfon(state, path);
+      loadFontFile(state, path);
       FAIL() << path;
     } catch (const Error& e) {
       EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
@@ -186,7 +192,7 @@ class Save : public ::testing::Test {
   RecordingUi ui;
   std::vector<std::uint8_t> roundTrip(const std::vector<std::uint8_t>& file) {
     loadFont(state, file);
-    savefon(state, dir.file("out.fon"), ui);
+    saveFont(state, dir.file("out.fon"), ui);
     return readWholeFile(dir.file("out.fon"));
   }
 };
@@ -205,10 +211,10 @@ TEST_F(Save, ColourAtSeveralEntriesKeepsEachPixelsIndex) {
   const auto file = fonBytes(2, {{3, {1, 200, 0, 200, 1, 0}}, {2, {0, 1, 200, 200}}}, palette);
   EXPECT_EQ(roundTrip(file), file);
 
-  exportBitmap(state, dir.file("strip.bmp"), ui);
-  ASSERT_TRUE(importBitmap(state, dir.file("strip.bmp"), ui));
+  exportStrip(state, defaultStripFormat(), dir.file("strip.bmp"), ui);
+  ASSERT_TRUE(importStripFile(state, dir.file("strip.bmp"), ui));
   scan(state, ui);
-  savefon(state, dir.file("again.fon"), ui);
+  saveFont(state, dir.file("again.fon"), ui);
   EXPECT_EQ(readWholeFile(dir.file("again.fon")), file);
   EXPECT_TRUE(ui.messages.empty());
 }
@@ -221,7 +227,7 @@ TEST_F(Save, DropsBytesBetweenTheRecordsAndThePalette) {
 }
 
 TEST_F(Save, EmptyWidthListShowsTheNineLinesAndWritesNothing) {
-  savefon(state, dir.file("out.fon"), ui);
+  saveFont(state, dir.file("out.fon"), ui);
   ASSERT_EQ(ui.messages.size(), 1u);
   const std::string& m = ui.messages[0];
   EXPECT_EQ(std::count(m.begin(), m.end(), '\r'), 8);
@@ -243,7 +249,7 @@ TEST_F(Save, RefusesWhatTheFormatCannotHold) {
   for (const Case& c : cases) {
     ui.messages.clear();
     state.widths = c.widths;
-    savefon(state, dir.file("out.fon"), ui);
+    saveFont(state, dir.file("out.fon"), ui);
     EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.fon")));
   }
@@ -257,7 +263,7 @@ TEST_F(Save, FailedCreateHidesThePanelKeepsTheNewHeaderAndDoesNotReload) {
   state.widths = {0, 0};
   const std::string path = dir.file("no-such-folder/out.fon");
   try {
-    savefon(state, path, ui);
+    saveFont(state, path, ui);
     FAIL();
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
@@ -270,7 +276,7 @@ TEST_F(Save, FailedCreateHidesThePanelKeepsTheNewHeaderAndDoesNotReload) {
 TEST_F(Save, WidthZeroEntryAndColumnsPastTheLastGlyph) {
   loadFont(state, fonBytes(1, {{2, {7, 8}}, {1, {9}}}, palette));
   state.widths = {0, 1};  // as a scan of a strip starting with a separator would give
-  savefon(state, dir.file("out.fon"), ui);
+  saveFont(state, dir.file("out.fon"), ui);
   // Glyph 0 is empty, glyph 1 is column 1 (x moved on by one), the rest is not written.
   EXPECT_EQ(readWholeFile(dir.file("out.fon")), fonBytes(1, {{0, {}}, {1, {8}}}, palette));
   EXPECT_EQ(state.separator, kFuchsia);
@@ -286,14 +292,49 @@ class Export : public ::testing::Test {
 
 TEST_F(Export, WritesTheFontPaletteAndIndicesWithNearestFuchsiaSeparators) {
   loadFont(state, fonBytes(2, {{1, {3, 4}}, {2, {5, 6, 7, 8}}}, palette));
-  exportBitmap(state, dir.file("strip.bmp"), ui);
-  const DecodedBmp bmp = decodeBmp(readWholeFile(dir.file("strip.bmp")));
+  exportStrip(state, defaultStripFormat(), dir.file("strip.bmp"), ui);
+  const DecodedImage bmp = decodeBmp(readWholeFile(dir.file("strip.bmp")));
   ASSERT_EQ(bmp.bitsPerPixel, 8);
   EXPECT_EQ(bmp.image.palette(), palette);
   const std::uint8_t sep = nearestEntry(palette, kFuchsia);
   const std::vector<std::uint8_t> rows[] = {{3, sep, 5, 6, sep}, {4, sep, 7, 8, sep}};
   for (int y = 0; y < 2; ++y)
     EXPECT_EQ(std::vector<std::uint8_t>(bmp.image.indexRow(y), bmp.image.indexRow(y) + 5), rows[y]) << y;
+}
+
+// Every format of the table takes its own export back: its files are known by
+// their first bytes and by their names, in any case, and decode to the export.
+TEST_F(Export, EachFormatKnowsItsFilesAndDecodesItsExport) {
+  loadFont(state, fonBytes(2, {{1, {3, 4}}, {2, {5, 6, 7, 8}}}, palette));
+  const Bitmap exported = exportImage(state);
+  for (const StripFormat& format : stripFormats()) {
+    const std::vector<std::uint8_t> file = exportBytes(state, format);
+    EXPECT_EQ(&stripFormatOf(file), &format) << format.name;
+    const DecodedImage back = decodeStripFile(file, PixelsOf::EightBit);
+    EXPECT_EQ(back.bitsPerPixel, 8) << format.name;
+    EXPECT_TRUE(sameBitmap(back.image, exported)) << format.name;
+    std::string upper = "strip" + std::string(format.extension);
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(stripFormatNamed(upper), &format) << format.name;
+    exportStrip(state, format, dir.file(upper), ui);
+    EXPECT_EQ(readWholeFile(dir.file(upper)), file) << format.name;
+    EXPECT_TRUE(isStripFile(dir.file(upper))) << format.name;
+  }
+  EXPECT_EQ(stripFormatNamed("strip.fon"), nullptr);
+  // Bytes of no format are read as the default's, whose decoder refuses them.
+  const std::vector<std::uint8_t> other = fonBytes(2, {{1, {3, 4}}}, palette);
+  EXPECT_EQ(&stripFormatOf(other), &defaultStripFormat());
+  EXPECT_THROW(decodeStripFile(other, PixelsOf::AnyDepth), Error);
+}
+
+// The dialogs' filter is built from the table: its text is the one the
+// dialogs have always shown, and its entries are the formats in order.
+TEST(StripFormats, FilterTextAndEntriesFollowTheTable) {
+  EXPECT_EQ(stripFilter(), "*.bmp|*.bmp|*.png|*.png");
+  EXPECT_EQ(defaultStripFormat().extension, ".bmp");
+  for (std::size_t k = 0; k < stripFormats().size(); ++k) EXPECT_EQ(&stripFormatOfFilterEntry(int(k)), &stripFormats()[k]);
+  EXPECT_EQ(&stripFormatOfFilterEntry(-1), &defaultStripFormat());
+  EXPECT_EQ(&stripFormatOfFilterEntry(int(stripFormats().size())), &defaultStripFormat());
 }
 
 // The file goes out a few rows at a time: with every padding of its rows, in one
@@ -311,8 +352,8 @@ TEST_F(Export, TheFileWrittenInPiecesIsTheFileEncodedWhole) {
         }
         loadFont(state, fonBytes(height, randomGlyphs(widths, height), palette));
         ASSERT_EQ(state.strip.isIndexed(), indexed);
-        exportBitmap(state, dir.file("strip.bmp"), ui);
-        EXPECT_EQ(readWholeFile(dir.file("strip.bmp")), exportFile(state)) << height << " " << extra << " " << indexed;
+        exportStrip(state, defaultStripFormat(), dir.file("strip.bmp"), ui);
+        EXPECT_EQ(readWholeFile(dir.file("strip.bmp")), exportBytes(state, defaultStripFormat())) << height << " " << extra << " " << indexed;
       }
 }
 
@@ -347,8 +388,8 @@ TEST_P(ExportSeparator, AvoidsTheColoursOfTheTopRow) {
 
   // The road back splits where the load did, unless every colour is taken.
   TempDir dir;
-  exportBitmap(state, dir.file("strip.bmp"), ui);
-  ASSERT_TRUE(importBitmap(state, dir.file("strip.bmp"), ui));
+  exportStrip(state, defaultStripFormat(), dir.file("strip.bmp"), ui);
+  ASSERT_TRUE(importStripFile(state, dir.file("strip.bmp"), ui));
   scan(state, ui);
   if (c.collides) {
     EXPECT_EQ(ui.messages.front(), messages::separatorInTopRow("170,170,170"));
@@ -356,11 +397,11 @@ TEST_P(ExportSeparator, AvoidsTheColoursOfTheTopRow) {
     EXPECT_EQ(state.widths, std::vector<int>{int(c.topRow.size())});
     // Saved, the font loads into the indexed strip with the same separators,
     // and a second round trip splits where the first did.
-    savefon(state, dir.file("font.fon"), ui);
+    saveFont(state, dir.file("font.fon"), ui);
     ASSERT_TRUE(state.strip.isIndexed());
     EXPECT_EQ(state.strip.row(0)[c.topRow.size()], c.expected);
-    exportBitmap(state, dir.file("again.bmp"), ui);
-    ASSERT_TRUE(importBitmap(state, dir.file("again.bmp"), ui));
+    exportStrip(state, defaultStripFormat(), dir.file("again.bmp"), ui);
+    ASSERT_TRUE(importStripFile(state, dir.file("again.bmp"), ui));
     scan(state, ui);
     EXPECT_EQ(state.widths, std::vector<int>{int(c.topRow.size())});
     EXPECT_TRUE(ui.messages.empty());
@@ -428,7 +469,7 @@ TEST_F(Import, RefusesOtherDepthsAndTallImagesChangingNothing) {
   loadFont(state, fonBytes(1, {{1, {3}}}, palette));
   const ConversionState before = state;
   struct Case {
-    DecodedBmp bmp;
+    DecodedImage bmp;
     std::string message;
   };
   const Case cases[] = {{{24, {}}, messages::not8Bit},
@@ -437,7 +478,7 @@ TEST_F(Import, RefusesOtherDepthsAndTallImagesChangingNothing) {
   for (const Case& c : cases)
     for (const bool handedOver : {false, true}) {
       ui.messages.clear();
-      EXPECT_FALSE(handedOver ? importImage(state, DecodedBmp(c.bmp), ui) : importImage(state, c.bmp, ui));
+      EXPECT_FALSE(handedOver ? importImage(state, DecodedImage(c.bmp), ui) : importImage(state, c.bmp, ui));
       EXPECT_EQ(ui.messages, std::vector<std::string>{c.message});
       EXPECT_EQ(state.widths, before.widths);
       EXPECT_EQ(state.separator, before.separator);
@@ -473,10 +514,10 @@ TEST_F(Import, TakingTheImageOverEndsAsCopyingIt) {
   Bitmap image = Bitmap::indexed(7, 3, palette, 2);
   for (int y = 0; y < 3; ++y)
     for (int x = 0; x < 7; ++x) image.indexRow(y)[x] = std::uint8_t(x * 31 + y * 7);
-  const DecodedBmp kept{8, image};
+  const DecodedImage kept{8, image};
   ConversionState copied = state, takenOver = state;
   ASSERT_TRUE(importImage(copied, kept, ui));
-  ASSERT_TRUE(importImage(takenOver, DecodedBmp{8, image}, ui));
+  ASSERT_TRUE(importImage(takenOver, DecodedImage{8, image}, ui));
   EXPECT_TRUE(sameState(copied, takenOver));
   EXPECT_TRUE(sameBitmap(takenOver.strip.pixels(), image));
 }
@@ -490,7 +531,7 @@ TEST_F(Import, DuplicateColoursSurviveImportAndSave) {
   ASSERT_TRUE(importImage(state, {8, image}, ui));
   scan(state, ui);
   EXPECT_EQ(state.widths, (std::vector<int>{2, 1}));
-  savefon(state, dir.file("dup.fon"), ui);
+  saveFont(state, dir.file("dup.fon"), ui);
   EXPECT_EQ(readWholeFile(dir.file("dup.fon")), fonBytes(1, {{2, {5, 6}}, {1, {6}}}, palette));
 }
 
@@ -562,13 +603,13 @@ TEST(RawPixelCopy, ChecksSourceThenTargetAndClipsAtTheEdges) {
   RecordingUi ui;
   Bitmap colour = Bitmap::rgb(2, 2, {});
   Bitmap indexed = Bitmap::indexed(2, 2, Palette{});
-  rawpixelcopy(colour, colour, 0, 0, ui);
-  rawpixelcopy(indexed, colour, 0, 0, ui);
+  copyPixels(colour, colour, 0, 0, ui);
+  copyPixels(indexed, colour, 0, 0, ui);
   EXPECT_EQ(ui.messages, (std::vector<std::string>{"rawpixelcopy from error, not 8 bit image!",
                                                    "rawpixelcopy to error, not 8 bit image!"}));
   Bitmap source = Bitmap::indexed(2, 2, Palette{}, 7);
   Bitmap target = Bitmap::indexed(3, 3, Palette{}, 0);
-  rawpixelcopy(source, target, 2, 1, ui);
+  copyPixels(source, target, 2, 1, ui);
   EXPECT_EQ(target.indexRow(1)[2], 7);
   EXPECT_EQ(target.indexRow(2)[2], 7);
   EXPECT_EQ(target.indexRow(1)[1], 0);
@@ -655,12 +696,12 @@ TEST(Road, LoadExportImportSaveGivesTheFileBack) {
 
   ConversionState state;
   RecordingUi ui;
-  openfon(state, dir.file("in.fon"));
-  exportBitmap(state, dir.file("strip.bmp"), ui);
-  ASSERT_TRUE(importBitmap(state, dir.file("strip.bmp"), ui));
+  loadFontFile(state, dir.file("in.fon"));
+  exportStrip(state, defaultStripFormat(), dir.file("strip.bmp"), ui);
+  ASSERT_TRUE(importStripFile(state, dir.file("strip.bmp"), ui));
   EXPECT_EQ(state.separator, palette[avoid]);
   scan(state, ui);
-  savefon(state, dir.file("out.fon"), ui);
+  saveFont(state, dir.file("out.fon"), ui);
   EXPECT_EQ(readWholeFile(dir.file("out.fon")), file);
   EXPECT_TRUE(ui.messages.empty());
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/coverage.h"
+#include "core/fontfile.h"
 #include "tests/core/testing.h"
 
 namespace lk {

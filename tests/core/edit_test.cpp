@@ -9,6 +9,9 @@
 #include "core/bmp.h"
 #include "core/conversion.h"
 #include "core/edit.h"
+#include "core/fontfile.h"
+#include "core/scan.h"
+#include "core/stripfile.h"
 #include "tests/core/testing.h"
 
 namespace lk {
@@ -286,10 +289,10 @@ TEST_P(Table, EachOperationGivesItsPictureAndUndoesByteForByte) {
     // The save writes the edited font without a scan; opening it shows the edits.
     if (c.widths.empty()) continue;  // nothing to save
     const std::string path = dir.file("edited.fon");
-    savefon(state, path, ui);
+    saveFont(state, path, ui);
     EXPECT_EQ(testing::readBytes(path), fonBytes(rows, glyphsOf(c.picture), palette));
     ConversionState opened;
-    openfon(opened, path);
+    loadFontFile(opened, path);
     EXPECT_EQ(pictureOf(opened.strip), c.picture);
     EXPECT_EQ(opened.widths, c.widths);
   }
@@ -607,7 +610,7 @@ TEST(Header, ExportAfterAddingRowsHasThem) {
   EXPECT_EQ(image.indexRow(4)[0], 5);
   // Imported again, it gives the edited font.
   ConversionState again = start(Form::Colour);
-  ASSERT_TRUE(importImage(again, decodeBmp(exportFile(state)), ui));
+  ASSERT_TRUE(importImage(again, decodeBmp(exportBytes(state, defaultStripFormat())), ui));
   scan(again, ui);
   EXPECT_EQ(again.widths, state.widths);
   EXPECT_EQ(pictureOf(again.strip), pictureOf(state.strip));

@@ -160,7 +160,7 @@ TEST(ByteSource, ShortReadsDeliverWhatThereIs) {
   const std::vector<std::uint8_t> bytes{1, 2, 3};
   ByteSource source{bytes, 1};
   Bitmap glyph = Bitmap::indexed(2, 2, Palette{}, 9);
-  readglyph(source, glyph);
+  readGlyph(source, glyph);
   EXPECT_EQ(glyph.indexRow(0)[0], 2);
   EXPECT_EQ(glyph.indexRow(0)[1], 3);
   EXPECT_EQ(glyph.indexRow(1)[0], 9);  // not read, left as it was

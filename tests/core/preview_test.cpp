@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/fontfile.h"
 #include "core/preview.h"
 #include "tests/core/testing.h"
 

@@ -9,6 +9,8 @@
 
 #include "core/bmp.h"
 #include "core/conversion.h"
+#include "core/scan.h"
+#include "core/stripfile.h"
 #include "tests/support/state_checks.h"
 #include "tests/support/test_support.h"
 
@@ -57,7 +59,7 @@ inline std::vector<Glyph> randomGlyphs(const std::vector<int>& widths, int heigh
 // the strip in indexed form.
 inline void reimport(ConversionState& state) {
   RecordingUi ui;
-  EXPECT_TRUE(importImage(state, decodeBmp(exportFile(state)), ui));
+  EXPECT_TRUE(importImage(state, decodeBmp(exportBytes(state, defaultStripFormat())), ui));
   scan(state, ui);
   EXPECT_TRUE(ui.messages.empty());
 }

@@ -13,7 +13,10 @@
 #include <set>
 
 #include "core/conversion.h"
+#include "core/fontfile.h"
 #include "core/messages.h"
+#include "core/scan.h"
+#include "core/stripfile.h"
 #include "fontmaker/fonts.h"
 #include "fontmaker/reduce.h"
 #include "fontmaker/render.h"

@@ -22,6 +22,9 @@
 
 #include "core/errors.h"
 #include "core/files.h"
+#include "core/fontfile.h"
+#include "core/scan.h"
+#include "core/stripfile.h"
 #include "tests/hostile/hostile.h"
 #include "tests/support/address_limit.h"
 
@@ -94,8 +97,8 @@ TEST_P(FailingSave, KeepsTheOldFileAndSaysCannotCreate) {
 
   RecordingUi ui;
   try {
-    if (c.operation == Operation::SaveFont) savefon(state, target, ui);
-    else exportBitmap(state, target, ui);
+    if (c.operation == Operation::SaveFont) saveFont(state, target, ui);
+    else exportStrip(state, defaultStripFormat(), target, ui);
     ADD_FAILURE() << "the save went through";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot create file " + target);
@@ -264,7 +267,7 @@ TEST(SavedBut, AReloadThatRunsOutOfMemoryIsToldAsSuch) {
   EXPECT_EQ(testing::withinAddressSpace(std::size_t(24) << 20,
                                         [&]() -> std::string {
                                           try {
-                                            savefon(state, path, ui);
+                                            saveFont(state, path, ui);
                                             return "saved and loaded again";
                                           } catch (const SavedButError& e) {
                                             if (std::string(e.what()) != messages::savedBut(path, messages::outOfMemory))

@@ -11,6 +11,8 @@
 
 #include "core/bmp.h"
 #include "core/errors.h"
+#include "core/fontfile.h"
+#include "core/stripfile.h"
 #include "tests/hostile/hostile.h"
 #include "tests/support/address_limit.h"
 
@@ -35,12 +37,12 @@ TEST(LongBitmaps, APaddedBmpIsReadAsFarAsItsLastRow) {
   ASSERT_EQ(truncate(dir.file("padded.bmp").c_str(), off_t(3) << 30), 0) << std::strerror(errno);
   ConversionState expected;
   RecordingUi ui;
-  ASSERT_TRUE(importBitmap(expected, dir.file("strip.bmp"), ui));
+  ASSERT_TRUE(importStripFile(expected, dir.file("strip.bmp"), ui));
   EXPECT_EQ(testing::withinAddressSpace(std::size_t(64) << 20,
                                         [&] {
                                           ConversionState state;
                                           RecordingUi quiet;
-                                          if (!importBitmap(state, dir.file("padded.bmp"), quiet)) return std::string("refused");
+                                          if (!importStripFile(state, dir.file("padded.bmp"), quiet)) return std::string("refused");
                                           return testing::sameState(state, expected) ? std::string() : std::string("another state");
                                         }),
             "");
@@ -176,7 +178,7 @@ TEST_P(RefusedImports, SayWhyAndChangeNothing) {
   RecordingUi ui;
   std::string said;
   try {
-    EXPECT_FALSE(importBitmap(state, dir.file("import.bmp"), ui));
+    EXPECT_FALSE(importStripFile(state, dir.file("import.bmp"), ui));
     ASSERT_EQ(ui.messages.size(), 1u);
     said = ui.messages[0];
   } catch (const Error& e) {
@@ -245,7 +247,7 @@ TEST(RefusedImports, RleBombsAllocateNotTheirArea) {
     EXPECT_LT(decoding.bytes, 4096u);
     ConversionState state;
     RecordingUi ui;
-    const Allocation importing = allocationOf([&] { importBitmap(state, dir.file("bomb.bmp"), ui); });
+    const Allocation importing = allocationOf([&] { importStripFile(state, dir.file("bomb.bmp"), ui); });
     EXPECT_TRUE(importing.refused);
     EXPECT_LT(importing.bytes, file.size() + 65536);
   }
@@ -264,7 +266,7 @@ TEST(RefusedImports, MissingFileOrFolderCannotBeOpened) {
     const ConversionState before = state;
     RecordingUi ui;
     try {
-      importBitmap(state, path, ui);
+      importStripFile(state, path, ui);
       ADD_FAILURE() << path;
     } catch (const Error& e) {
       EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);

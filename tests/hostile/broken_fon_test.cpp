@@ -7,6 +7,7 @@
 
 #include "core/errors.h"
 #include "core/files.h"
+#include "core/fontfile.h"
 #include "tests/hostile/hostile.h"
 
 namespace lk::hostile {
@@ -53,7 +54,7 @@ TEST_P(BrokenFonts, LoadByTheFormatsRules) {
   writeBytes(dir.file("broken.fon"), c.file);
   ConversionState state;
   state.separator = {1, 2, 3};
-  openfon(state, dir.file("broken.fon"));
+  loadFontFile(state, dir.file("broken.fon"));
 
   EXPECT_EQ(state.header, c.header);
   EXPECT_EQ(state.caption, "images : " + std::to_string(c.header.count) + " height : " +
@@ -138,7 +139,7 @@ TEST(LongFonts, LoadFromTheirRecordsAndTheirLastBytes) {
     const Bytes file = longFont(size);
     writeBytes(dir.file("long.fon"), file);
     ConversionState fromDisk, fromBytes;
-    openfon(fromDisk, dir.file("long.fon"));
+    loadFontFile(fromDisk, dir.file("long.fon"));
     loadFont(fromBytes, file);
     expectIdentical(fromDisk, fromBytes);
     EXPECT_EQ(fromDisk.widths.size(), 255u) << size;
@@ -168,7 +169,7 @@ TEST(LongFonts, AFileOfGigabytesIsReadInItsFirstAndLastBytes) {
   EXPECT_EQ(checkSize(readFon(fon), std::size_t(fon.size)).difference, std::int64_t(size - kRecordsLimit - 768));
 
   ConversionState fromDisk, expected;
-  openfon(fromDisk, dir.file("huge.fon"));
+  loadFontFile(fromDisk, dir.file("huge.fon"));
   loadFont(expected, join(records, palette));
   expectIdentical(fromDisk, expected);
 }

@@ -4,8 +4,12 @@
 // saved.
 #include <new>
 
+#include "core/bmp.h"
 #include "core/errors.h"
+#include "core/fontfile.h"
 #include "core/png.h"
+#include "core/scan.h"
+#include "core/stripfile.h"
 #include "tests/hostile/hostile.h"
 #include "tests/support/address_limit.h"
 
@@ -25,7 +29,7 @@ struct Finding {
 // The import of the road's bitmap. A PNG file is decoded, within 64 MiB more
 // address space whatever it claims, and taken in as an 8-bit BMP of its image.
 bool importFile(Road road, ConversionState& state, const std::string& path, Ui& ui) {
-  if (road != Road::FromPng) return importBitmap(state, path, ui);
+  if (road != Road::FromPng) return importStripFile(state, path, ui);
   const Bytes file = readBytes(path);
   EXPECT_EQ(testing::withinAddressSpace(std::size_t(64) << 20,
                                         [&] {
@@ -52,9 +56,9 @@ std::string travel(const Finding& f, const TempDir& dir) {
   std::string bitmap = fixture;
   try {
     if (f.road == Road::FromFont) {
-      openfon(state, fixture);
+      loadFontFile(state, fixture);
       bitmap = dir.file("export.bmp");
-      exportBitmap(state, bitmap, ui);
+      exportStrip(state, defaultStripFormat(), bitmap, ui);
       // The export written row by row and the exported image encoded whole give
       // the same file.
       EXPECT_EQ(readBytes(bitmap), encodeBmp8(exportImage(state)));
@@ -71,7 +75,7 @@ std::string travel(const Finding& f, const TempDir& dir) {
     }
     scan(state, ui);
     if (!ui.messages.empty()) return ui.messages[0];
-    savefon(state, dir.file("saved.fon"), ui);
+    saveFont(state, dir.file("saved.fon"), ui);
     if (!ui.messages.empty()) return ui.messages[0];
   } catch (const Error& e) {
     return e.what();

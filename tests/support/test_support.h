@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/conversion.h"
+#include "core/ui.h"
 
 namespace lk::testing {
 

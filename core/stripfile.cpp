@@ -1,0 +1,247 @@
+#include "core/stripfile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <map>
+
+#include "core/errors.h"
+#include "core/files.h"
+#include "core/messages.h"
+#include "core/numbertext.h"
+
+namespace lk {
+
+bool exportAllowed(const ConversionState& state, Ui& ui) {
+  if (!state.fontPalette) {
+    ui.message(messages::nothingToExport);
+    return false;
+  }
+  // A BMP of no pixels is a file that no program, this one included, can open.
+  if (state.strip.width() == 0 || state.header.height == 0) {
+    ui.message(messages::emptyStrip);
+    return false;
+  }
+  return true;
+}
+
+SeparatorEntry separatorEntry(const Palette& palette, const std::array<bool, 256>& topRow) {
+  std::array<bool, 256> free;
+  free.fill(true);
+  for (int e = 0; e < 256; ++e)
+    if (topRow[e])
+      for (int i = 0; i < 256; ++i)
+        if (palette[i] == palette[e]) free[i] = false;
+  if (const auto entry = nearestEntry(palette, kFuchsia, free)) return {*entry, false};
+  return {nearestEntry(palette, kFuchsia), true};
+}
+
+SeparatorEntry exportSeparator(const ConversionState& state) {
+  const Palette palette = state.fontPalette.value_or(Palette{});
+  if (state.strip.isIndexed() || state.strip.height() == 0) return {nearestEntry(palette, kFuchsia), false};
+  const auto table = remapTable(state.strip.palette(), palette);
+  std::array<bool, 256> used{};
+  const std::uint8_t* top = state.strip.row(0);
+  for (int x = 0; x < state.strip.width(); ++x)
+    if (!state.strip.isFillColumn(x)) used[table[top[x]]] = true;
+  return separatorEntry(palette, used);
+}
+
+namespace {
+
+// Row y of the exported image: the strip's row in entries of the font palette;
+// rows the strip lacks (after importing a lower image) are index 0.
+class ExportRows {
+ public:
+  explicit ExportRows(const ConversionState& state)
+      : state_(state),
+        palette_(state.fontPalette.value_or(Palette{})),
+        separator_(exportSeparator(state)),
+        indexer_(state.strip, palette_, separator_.entry) {}
+  const Palette& palette() const { return palette_; }
+  const SeparatorEntry& separator() const { return separator_; }
+  int width() const { return state_.strip.width(); }
+  int height() const { return state_.header.height; }
+  void operator()(int y, std::uint8_t* out) const {
+    if (y < state_.strip.height())
+      indexer_.row(0, y, width(), out);
+    else
+      std::memset(out, 0, std::size_t(width()));
+  }
+
+ private:
+  const ConversionState& state_;
+  Palette palette_;
+  SeparatorEntry separator_;
+  GlyphStrip::Indexer indexer_;
+};
+
+}  // namespace
+
+Bitmap exportImage(const ConversionState& state) {
+  const ExportRows rows(state);
+  Bitmap image = Bitmap::indexed(rows.width(), rows.height(), rows.palette(), 0);
+  for (int y = 0; y < rows.height(); ++y) rows(y, image.indexRow(y));
+  return image;
+}
+
+std::vector<std::uint8_t> exportBytes(const ConversionState& state, const StripFormat& format) {
+  // Straight into the file's bytes: no image of the whole strip in between.
+  const ExportRows rows(state);
+  return format.encode(rows.width(), rows.height(), rows.palette(), std::cref(rows));
+}
+
+void exportStrip(const ConversionState& state, const StripFormat& format, const std::string& path, Ui& ui) {
+  const ExportRows rows(state);
+  format.write(path, rows.width(), rows.height(), rows.palette(), std::cref(rows));
+  if (rows.separator().collides) ui.message(messages::separatorInTopRow(rgbText(rows.palette()[rows.separator().entry])));
+}
+
+namespace {
+
+// Tells the user why an image cannot become the strip.
+bool importable(const DecodedImage& picture, Ui& ui) {
+  if (picture.bitsPerPixel != 8 || !picture.image.isIndexed()) {
+    ui.message(messages::not8Bit);
+    return false;
+  }
+  if (picture.image.height() > kMaxFontHeight) {
+    ui.message(messages::tooHigh(picture.image.height()));
+    return false;
+  }
+  return true;
+}
+
+void takeSeparator(ConversionState& state) {
+  if (auto topRight = state.strip.colourAt(state.strip.width() - 1, 0)) state.separator = *topRight;
+}
+
+}  // namespace
+
+bool importStripFile(ConversionState& state, const std::string& path, Ui& ui) {
+  return importImage(state, readStripFile(path, PixelsOf::EightBit), ui);
+}
+
+bool isStripFile(const std::string& path) {
+  const StripFormat* format = stripFormatNamed(path);
+  if (!format) return false;
+  std::size_t sniffed = 0;
+  for (const StripFormat& f : stripFormats()) sniffed = std::max(sniffed, f.sniffBytes);
+  try {
+    const FileBytes file(path, sniffed);
+    return format->sniff(file.bytes());
+  } catch (const Error&) {
+    return false;
+  }
+}
+
+bool importImage(ConversionState& state, const DecodedImage& picture, Ui& ui) {
+  if (!importable(picture, ui)) return false;
+  const Bitmap& image = picture.image;
+  showPalette(state, image.palette());
+  state.strip = GlyphStrip::indexedForm(image.width(), image.height(), image.palette(), 0);
+  copyPixels(image, state.strip.pixels(), 0, 0, ui);
+  takeSeparator(state);
+  return true;
+}
+
+bool importImage(ConversionState& state, DecodedImage&& picture, Ui& ui) {
+  if (!importable(picture, ui)) return false;
+  showPalette(state, picture.image.palette());
+  state.strip = GlyphStrip::indexedForm(std::move(picture.image));
+  takeSeparator(state);
+  return true;
+}
+
+namespace {
+
+// The lowest entry of each colour of a palette, looked up by colour.
+class ExactEntries {
+ public:
+  explicit ExactEntries(const Palette& palette) {
+    for (int i = 255; i >= 0; --i) byKey_[key(palette[i])] = std::uint8_t(i);  // lower entries win
+  }
+  std::optional<std::uint8_t> operator()(Rgb c) const {
+    const auto it = byKey_.find(key(c));
+    if (it == byKey_.end()) return std::nullopt;
+    return it->second;
+  }
+
+ private:
+  static std::uint32_t key(Rgb c) { return std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b; }
+  std::map<std::uint32_t, std::uint8_t> byKey_;
+};
+
+}  // namespace
+
+bool importIntoPalette(ConversionState& state, const Bitmap& image, const Palette& palette, Ui& ui) {
+  if (image.height() > kMaxFontHeight) {
+    ui.message(messages::tooHigh(image.height()));
+    return false;
+  }
+  const ExactEntries exact(palette);
+  // An indexed image maps through a table of its 256 entries; a true-colour
+  // one looks each new colour up once, since pixels come in runs.
+  std::array<std::optional<std::uint8_t>, 256> table;
+  if (image.isIndexed())
+    for (int i = 0; i < 256; ++i) table[i] = exact(image.palette()[i]);
+  GlyphStrip strip = GlyphStrip::indexedForm(image.width(), image.height(), palette, 0);
+  std::size_t offPalette = 0;
+  std::vector<messages::Pixel> first;
+  std::optional<Rgb> lastColour;
+  std::optional<std::uint8_t> lastEntry;
+  for (int y = 0; y < image.height(); ++y) {
+    std::uint8_t* out = strip.row(y);
+    for (int x = 0; x < image.width(); ++x) {
+      std::optional<std::uint8_t> entry;
+      if (image.isIndexed()) {
+        entry = table[image.indexRow(y)[x]];
+      } else {
+        const Rgb c = image.rgbRow(y)[x];
+        if (c != lastColour) lastColour = c, lastEntry = exact(c);
+        entry = lastEntry;
+      }
+      if (entry) {
+        out[x] = *entry;
+      } else {
+        if (first.size() < messages::kPixelsNamed) first.push_back({x, y, rgbText(image.colour(x, y))});
+        ++offPalette;
+      }
+    }
+  }
+  if (offPalette > 0) {
+    ui.message(messages::offPalette(offPalette, first));
+    return false;
+  }
+  showPalette(state, palette);
+  state.strip = std::move(strip);
+  takeSeparator(state);
+  return true;
+}
+
+bool importIntoPaletteFile(ConversionState& state, const std::string& path, Ui& ui) {
+  if (!state.fontPalette) {
+    ui.message(messages::noFontPalette);
+    return false;
+  }
+  const Palette palette = *state.fontPalette;
+  return importIntoPalette(state, readStripFile(path, PixelsOf::AnyDepth).image, palette, ui);
+}
+
+void copyPixels(const Bitmap& source, Bitmap& target, int x, int y, Ui& ui) {
+  if (!source.isIndexed()) {
+    ui.message(messages::rawFromNot8Bit);
+    return;
+  }
+  if (!target.isIndexed()) {
+    ui.message(messages::rawToNot8Bit);
+    return;
+  }
+  const int left = std::max(0, -x), right = std::min(source.width(), target.width() - x);
+  const int top = std::max(0, -y), bottom = std::min(source.height(), target.height() - y);
+  if (left >= right) return;
+  for (int r = top; r < bottom; ++r)
+    std::memcpy(target.indexRow(y + r) + x + left, source.indexRow(r) + left, std::size_t(right - left));
+}
+
+}  // namespace lk

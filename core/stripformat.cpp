@@ -1,0 +1,92 @@
+#include "core/stripformat.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/bmp.h"
+#include "core/files.h"
+#include "core/png.h"
+
+namespace lk {
+
+namespace {
+
+bool looksLikeBmp(std::span<const std::uint8_t> start) { return start.size() >= 2 && start[0] == 'B' && start[1] == 'M'; }
+
+void writeBmp(const std::string& path, int width, int height, const Palette& palette, const RowFill& fillRow) {
+  // Rows go from the strip to the file a few at a time: no file in memory.
+  writeWholeFile(path, bmp8Size(width, height),
+                 [&](const PieceSink& put) { writeBmp8(width, height, palette, fillRow, put); });
+}
+
+DecodedImage decodePngPicture(std::span<const std::uint8_t> file, PixelsOf pixels) {
+  DecodedPng png = decodePng(file);
+  // Palette PNGs of every depth hold one index a pixel, as an 8-bit BMP does.
+  if (png.palette()) return {8, std::move(png.image)};
+  const int channels = png.colour == PngColour::Grey ? 1 : png.colour == PngColour::GreyAlpha ? 2
+                       : png.colour == PngColour::Rgb ? 3 : 4;
+  return {channels * png.bitDepth, pixels == PixelsOf::AnyDepth ? std::move(png.image) : Bitmap()};
+}
+
+void writePng(const std::string& path, int width, int height, const Palette& palette, const RowFill& fillRow) {
+  writeWholeFile(path, encodePng8(width, height, palette, fillRow));
+}
+
+// The BMP first: the default.
+const StripFormat kFormats[] = {
+    {"BMP", ".bmp", 2, looksLikeBmp, kBmpHeadersBytes, bmpBytesUsed, decodeBmp, encodeBmp8, writeBmp},
+    {"PNG", ".png", 8, looksLikePng, 0, nullptr, decodePngPicture, encodePng8, writePng},
+};
+
+}  // namespace
+
+std::span<const StripFormat> stripFormats() { return kFormats; }
+
+const StripFormat& defaultStripFormat() { return kFormats[0]; }
+
+const StripFormat& stripFormatOf(std::span<const std::uint8_t> start) {
+  for (const StripFormat& f : kFormats)
+    if (f.sniff(start)) return f;
+  return defaultStripFormat();
+}
+
+const StripFormat* stripFormatNamed(const std::string& name) {
+  for (const StripFormat& f : kFormats)
+    if (hasExtension(name, std::string(f.extension))) return &f;
+  return nullptr;
+}
+
+const StripFormat& stripFormatOfFilterEntry(int entry) {
+  return entry >= 0 && std::size_t(entry) < std::size(kFormats) ? kFormats[entry] : defaultStripFormat();
+}
+
+std::string stripFilter() {
+  std::string filter;
+  for (const StripFormat& f : kFormats) {
+    if (!filter.empty()) filter += '|';
+    filter += '*';
+    filter += f.extension;
+    filter += "|*";
+    filter += f.extension;
+  }
+  return filter;
+}
+
+DecodedImage decodeStripFile(std::span<const std::uint8_t> file, PixelsOf pixels) {
+  return stripFormatOf(file).decode(file, pixels);
+}
+
+DecodedImage readStripFile(const std::string& path, PixelsOf pixels) {
+  std::size_t headers = 0;
+  for (const StripFormat& f : kFormats) headers = std::max({headers, f.sniffBytes, f.headerBytes});
+  std::uint64_t used = std::numeric_limits<std::uint64_t>::max();
+  {
+    const FileBytes start(path, headers);
+    const StripFormat& format = stripFormatOf(start.bytes());
+    if (format.bytesUsed) used = format.bytesUsed(start.bytes()).value_or(used);
+  }
+  const FileBytes file(path, used);
+  return decodeStripFile(file.bytes(), pixels);
+}
+
+}  // namespace lk

@@ -1,0 +1,59 @@
+// The files a glyph strip's picture is kept in, one row each: what the import,
+// the dropped-file check, the export, the dialogs' filters and the command
+// line know of BMP and PNG. Another format is another row.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/image.h"
+
+namespace lk {
+
+using RowFill = std::function<void(int y, std::uint8_t* row)>;
+
+struct StripFormat {
+  std::string_view name;       // "BMP"
+  std::string_view extension;  // ".bmp", matched in any letter case
+  // Whether a file's first bytes (up to sniffBytes of them) are this format's.
+  std::size_t sniffBytes;
+  bool (*sniff)(std::span<const std::uint8_t> start);
+  // How many of the file's bytes decode can use, told by its first
+  // headerBytes bytes; none: all of them. Null: always all.
+  std::size_t headerBytes;
+  std::optional<std::uint64_t> (*bytesUsed)(std::span<const std::uint8_t> start);
+  // The whole file. With EightBit, a picture of another depth comes back
+  // without pixels. Throws bitmapNotValid().
+  DecodedImage (*decode)(std::span<const std::uint8_t> file, PixelsOf pixels);
+  // An 8-bit indexed picture in `palette`, each row's width indices written
+  // by fillRow: as bytes, and written to a file (as writeWholeFile does).
+  std::vector<std::uint8_t> (*encode)(int width, int height, const Palette& palette, const RowFill& fillRow);
+  void (*write)(const std::string& path, int width, int height, const Palette& palette, const RowFill& fillRow);
+};
+
+// Every format; the first is the default: the one a file of no known kind is
+// read as, and the one a dialog offers first.
+std::span<const StripFormat> stripFormats();
+const StripFormat& defaultStripFormat();
+
+// The format a file's first bytes are of, the default when none says so.
+const StripFormat& stripFormatOf(std::span<const std::uint8_t> start);
+// The format whose extension the name ends in, in any letter case; none for another name.
+const StripFormat* stripFormatNamed(const std::string& name);
+// The format of a dialog's filter entry, the default for an entry the filter lacks.
+const StripFormat& stripFormatOfFilterEntry(int entry);
+// The dialogs' filter: "*.bmp|*.bmp|*.png|*.png", one entry a format in order.
+std::string stripFilter();
+
+// A strip's picture from a file's bytes, decoded by the format they are of.
+DecodedImage decodeStripFile(std::span<const std::uint8_t> file, PixelsOf pixels);
+// The same from the file: it is let go as soon as the pixels are decoded, and
+// no more of it is read than its format can use.
+DecodedImage readStripFile(const std::string& path, PixelsOf pixels);
+
+}  // namespace lk
