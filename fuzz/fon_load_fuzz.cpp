@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/fontfile.h"
 #include "fuzz/checks.h"
 
 using namespace fuzz;

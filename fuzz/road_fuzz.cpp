@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "core/bmp.h"
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/fontfile.h"
