@@ -341,13 +341,13 @@ void ConverterWindow::buildStripArea() {
   // Any button takes the colour.
   stripView->OnMouseDown = [this](QObject*, Qt::MouseButton, vcl::TShiftState, int x, int y) { stripPressed(x, y); };
   stripView->OnMouseMove = [this](QObject*, vcl::TShiftState, int x, int y) { stripHovered(x, y); };
-  stripView->OnDoubleClick = [this](int x, int) { openEditor(lk::glyphAt(state(), x)); };
+  stripView->OnDoubleClick = [this](int x, int) { openEditor(state().layout().glyphAt(x)); };
   stripView->OnHint = [this](int x, int y) { return stripHint(x, y); };
   stripView->OnContextMenu = [this](QPoint at, QPoint global) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("stripMenu"));
     const QAction* edit = menu.addAction(texts::editor::kOpenFromStrip);
-    if (menu.exec(global) == edit) openEditor(lk::glyphAt(state(), at.x()));
+    if (menu.exec(global) == edit) openEditor(state().layout().glyphAt(at.x()));
   };
   stripArea->setWidget(stripView);
   vcl::setAlign(stripArea, vcl::alClient);
@@ -557,10 +557,10 @@ void ConverterWindow::stripHovered(int x, int y) {
 QString ConverterWindow::stripHint(int x, int y) const {
   const std::optional<std::uint8_t> entry = lk::entryAt(state(), {x, y});
   if (!entry) return {};
-  const std::optional<std::size_t> glyph = lk::glyphAt(state(), x);
+  const std::optional<std::size_t> glyph = state().layout().glyphAt(x);
   if (!glyph) return converter::colourHint(*entry);
   // glyphAt counts the separator after a glyph as the glyph's.
-  if (x == lk::glyphStarts(state())[*glyph + 1] - 1) return converter::separatorHint(int(*glyph), *entry);
+  if (x == state().layout().separator(*glyph)) return converter::separatorHint(int(*glyph), *entry);
   const auto c = glyphCharacter(lk::CodePage::get(codePage()), *glyph);
   return converter::glyphHint(int(*glyph), c ? characterName(*c) : converter::kNoCharacter, *entry);
 }

@@ -546,11 +546,7 @@ void GlyphEditor::showEntries() {
 // (its background) as secondary, its next commonest (the ink) as primary.
 void GlyphEditor::chooseEntries() {
   std::array<int, 256> count{};
-  if (const auto k = currentGlyph()) {
-    const int x = lk::glyphStarts(state_)[*k], w = state_.widths[*k];
-    for (int y = 0; y < state_.strip.height(); ++y)
-      for (int c = 0; c < w; ++c) ++count[state_.strip.row(y)[x + c]];
-  }
+  if (const auto k = currentGlyph()) count = lk::entryCounts(state_, *k, *k + 1);
   const int background = int(std::max_element(count.begin(), count.end()) - count.begin());
   count[std::size_t(background)] = -1;
   int ink = int(std::max_element(count.begin(), count.end()) - count.begin());
@@ -707,7 +703,7 @@ CanvasTool& GlyphEditor::dragTool() const {
 
 void GlyphEditor::canvasPressed(lk::Point p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
   run([&] {
-    const auto glyph = lk::glyphAt(state_, p.x);
+    const auto glyph = state_.layout().glyphAt(p.x);
     if (glyph) selectGlyph(*glyph, false);
     CanvasTool& tool = (modifiers & Qt::AltModifier) ? *eyedropper_ : *entryOf(tool_).tool;
     // A press on the numbers above the strip only picks the glyph.
@@ -733,13 +729,13 @@ void GlyphEditor::canvasReleased(lk::Point p, Qt::MouseButton button) {
 }
 
 void GlyphEditor::canvasHovered(lk::Point p) {
-  const auto glyph = lk::glyphAt(state_, p.x);
+  const auto glyph = state_.layout().glyphAt(p.x);
   const auto entry = lk::entryAt(state_, p);
   if (!glyph || !entry) {
     pointLabel_->clear();
     return;
   }
-  const int x = p.x - lk::glyphStarts(state_)[*glyph];
+  const int x = p.x - state_.layout().start(*glyph);
   pointLabel_->setText(editor::pointText(int(*glyph), lk::kFirstGlyphByte + int(*glyph), x, p.y, *entry,
                                          rgbOf(state_.strip.palette(), *entry)));
 }

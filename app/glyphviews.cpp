@@ -85,7 +85,7 @@ void GlyphCanvas::setPreview(std::optional<QRect> stripRect) {
 }
 
 void GlyphCanvas::takeLayout() {
-  starts_ = lk::glyphStarts(state_);
+  starts_.assign(state_.layout().starts().begin(), state_.layout().starts().end());
   const QSize size = sizeFor(zoom_);
   if (size != this->size()) resize(size);
 }

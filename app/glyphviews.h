@@ -70,7 +70,7 @@ class GlyphCanvas : public QWidget {
 
   const lk::ConversionState& state_;
   int zoom_ = 1;
-  std::vector<int> starts_;  // glyphStarts of the state
+  std::vector<int> starts_;  // the starts of the state's layout
   std::optional<std::size_t> current_;
   std::optional<QRect> preview_;
   StripColours colours_;

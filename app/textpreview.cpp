@@ -208,7 +208,7 @@ void TextPreview::refresh() {
 
 void TextPreview::pixelsEdited(const lk::EditArea& area) {
   if (!preview_) return;
-  const auto first = lk::glyphAt(state_, area.x), last = lk::glyphAt(state_, area.x + area.width - 1);
+  const auto first = state_.layout().glyphAt(area.x), last = state_.layout().glyphAt(area.x + area.width - 1);
   if (!first || !last) return refresh();
   const bool shown = std::any_of(preview_->characters.begin(), preview_->characters.end(), [&](const lk::PreviewCharacter& c) {
     return c.showing == lk::Showing::Glyph && std::size_t(c.glyph) >= *first && std::size_t(c.glyph) <= *last;

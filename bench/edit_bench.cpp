@@ -42,7 +42,7 @@ const char* formName(bool indexed) { return indexed ? "indexed form" : "colour f
 void Stroke(benchmark::State& s) {
   const bool indexed = s.range(0);
   lk::ConversionState state = loaded(indexed);
-  const int x = lk::glyphStarts(state)[100];
+  const int x = state.layout().start(100);
   for (auto _ : s) {
     std::optional<lk::Edit> stroke;
     lk::Point last{x, 0};

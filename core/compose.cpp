@@ -54,18 +54,6 @@ Box inkBox(const Image& image, std::uint8_t background) {
   return box;
 }
 
-// The entry the font's glyphs hold most.
-std::uint8_t backgroundOf(const ConversionState& state) {
-  std::array<std::size_t, 256> count{};
-  const std::vector<int> starts = glyphStarts(state);
-  for (std::size_t k = 0; k < state.widths.size(); ++k)
-    for (int y = 0; y < state.strip.height(); ++y) {
-      const std::uint8_t* row = state.strip.row(y) + starts[k];
-      for (int x = 0; x < state.widths[k]; ++x) ++count[row[x]];
-    }
-  return std::uint8_t(std::max_element(count.begin(), count.end()) - count.begin());
-}
-
 Image imageOf(const ConversionState& state, std::size_t glyph) {
   GlyphCopy copy = copyGlyph(state, glyph);
   return {copy.width, copy.height, std::move(copy.pixels)};
@@ -310,7 +298,7 @@ MarkKind markKind(const Decomposition& d) {
 
 std::optional<Mark> markOfGlyph(const ConversionState& state, std::size_t glyph) {
   if (glyph >= state.widths.size()) return std::nullopt;
-  const std::uint8_t background = backgroundOf(state);
+  const std::uint8_t background = paperEntry(state);
   const Image image = imageOf(state, glyph);
   const Box box = inkBox(image, background);
   if (box.empty()) return std::nullopt;
@@ -326,7 +314,7 @@ std::optional<Mark> markOfGlyph(const ConversionState& state, std::size_t glyph)
 std::variant<Proposal, std::string> propose(const ConversionState& state, const CodePage& codePage, char32_t code,
                                             const ComposeChoice& choice) {
   if (const auto refusal = editRefusal(state)) return *refusal;
-  const Font font{state, codePage, backgroundOf(state)};
+  const Font font{state, codePage, paperEntry(state)};
   const auto byte = codePage.byte(code);
   if (!byte) return std::string(messages::notInCodePage);
   if (*byte < kFirstGlyphByte) return showingText(*byte == kSpaceByte ? Showing::Space : Showing::Control);
@@ -414,7 +402,7 @@ std::optional<Edit> compose(ConversionState& state, const Proposal& proposal, Ui
 
 std::vector<char32_t> missingCharacters(const ConversionState& state, const CodePage& codePage, std::string_view text) {
   const std::vector<int> widths = glyphWidths(state);
-  const std::uint8_t background = backgroundOf(state);
+  const std::uint8_t background = paperEntry(state);
   // Each glyph looked at once, however often the text has it.
   std::vector<std::optional<bool>> inkless(widths.size());
   std::vector<char32_t> missing;

@@ -51,6 +51,11 @@ Palette startupPalette() {
 
 ConversionState::ConversionState() : paletteStrip(startupPalette()) {}
 
+const StripLayout& ConversionState::layout() const {
+  if (!layout_.of(widths)) layout_ = StripLayout(widths);
+  return layout_;
+}
+
 std::string statusCaption(FontHeader header) { return messages::statusCaption(header.count, header.height); }
 
 void showPalette(ConversionState& state, const Palette& palette) { state.paletteStrip = palette; }

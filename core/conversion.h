@@ -10,6 +10,7 @@
 
 #include "core/fon.h"
 #include "core/image.h"
+#include "core/layout.h"
 #include "core/messages.h"
 #include "core/strip.h"
 
@@ -34,6 +35,11 @@ struct ConversionState {
   std::string caption = messages::noFileOpened;
 
   ConversionState();
+  // The width list's layout, built again only once the widths have changed.
+  const StripLayout& layout() const;
+
+ private:
+  mutable StripLayout layout_;
 };
 
 // The number of entries the width list stands for, kept or not.

@@ -20,11 +20,10 @@ std::string showingText(Showing s) {
 
 std::vector<int> glyphWidths(const ConversionState& state) {
   std::vector<int> widths;
-  long long x = 0;
-  for (int w : state.widths) {
-    if (x + w > state.strip.width()) break;
-    widths.push_back(w);
-    x += w + 1;
+  const StripLayout& layout = state.layout();
+  for (std::size_t k = 0; k < layout.count(); ++k) {
+    if ((long long)layout.start(k) + layout.width(k) > state.strip.width()) break;
+    widths.push_back(layout.width(k));
   }
   return widths;
 }

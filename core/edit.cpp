@@ -12,12 +12,6 @@ namespace {
 using Columns = GlyphStrip::Columns;
 using Rows = GlyphStrip::Rows;
 
-int startOf(const ConversionState& state, std::size_t glyph) {
-  int x = 0;
-  for (std::size_t k = 0; k < glyph; ++k) x += state.widths[k] + 1;
-  return x;
-}
-
 // n new glyph columns of `fill`.
 Columns blankColumns(const GlyphStrip& strip, int n, std::uint8_t fill) {
   Columns c;
@@ -57,7 +51,7 @@ Columns separatorFor(const ConversionState& state, std::size_t at) {
   const GlyphStrip& strip = state.strip;
   if (!state.widths.empty()) {
     const std::size_t k = std::min(at, state.widths.size() - 1);
-    return strip.columns(startOf(state, k) + state.widths[k], 1);
+    return strip.columns(state.layout().separator(k), 1);
   }
   Columns c;
   c.count = 1;
@@ -68,12 +62,8 @@ Columns separatorFor(const ConversionState& state, std::size_t at) {
 
 std::vector<bool> separatorColumns(const ConversionState& state) {
   std::vector<bool> separator(std::size_t(state.strip.width()), false);
-  int x = 0;
-  for (int w : state.widths) {
-    x += w;
-    separator[std::size_t(x)] = true;
-    ++x;
-  }
+  const StripLayout& layout = state.layout();
+  for (std::size_t k = 0; k < layout.count(); ++k) separator[std::size_t(layout.separator(k))] = true;
   return separator;
 }
 
@@ -85,7 +75,7 @@ struct GlyphBox {
 
 std::optional<GlyphBox> boxOf(const ConversionState& state, std::size_t glyph) {
   if (glyph >= state.widths.size()) return std::nullopt;
-  const int left = startOf(state, glyph);
+  const int left = state.layout().start(glyph);
   return GlyphBox{left, left + state.widths[glyph], state.strip.height()};
 }
 
@@ -223,11 +213,11 @@ bool Edit::absorb(const Edit& later) {
 std::optional<std::string> editRefusal(const ConversionState& state) {
   if (!state.fontPalette && !state.strip.isIndexed()) return messages::nothingToEdit;
   if (widthCount(state) > kMaxGlyphs) return messages::tooManyEntriesToEdit(widthCount(state));
-  const std::vector<int> starts = glyphStarts(state);
-  if (starts.back() > state.strip.width()) return messages::widthsDoNotMatch;
+  const int end = state.layout().end();
+  if (end > state.strip.width()) return messages::widthsDoNotMatch;
   if (!state.strip.isIndexed()) {
     // In colour form the separators are the fill columns, and nothing follows the last.
-    if (starts.back() != state.strip.width()) return messages::widthsDoNotMatch;
+    if (end != state.strip.width()) return messages::widthsDoNotMatch;
     const std::vector<bool> separator = separatorColumns(state);
     for (int x = 0; x < state.strip.width(); ++x)
       if (state.strip.isFillColumn(x) != separator[std::size_t(x)]) return messages::widthsDoNotMatch;
@@ -235,21 +225,20 @@ std::optional<std::string> editRefusal(const ConversionState& state) {
   return std::nullopt;
 }
 
-std::vector<int> glyphStarts(const ConversionState& state) {
-  std::vector<int> starts{0};
-  starts.reserve(state.widths.size() + 1);
-  for (int w : state.widths) starts.push_back(starts.back() + w + 1);
-  return starts;
+std::array<int, 256> entryCounts(const ConversionState& state, std::size_t first, std::size_t last) {
+  std::array<int, 256> count{};
+  const StripLayout& layout = state.layout();
+  for (std::size_t k = first; k < last; ++k)
+    for (int y = 0; y < state.strip.height(); ++y) {
+      const std::uint8_t* row = state.strip.row(y) + layout.start(k);
+      for (int x = 0; x < layout.width(k); ++x) ++count[row[x]];
+    }
+  return count;
 }
 
-std::optional<std::size_t> glyphAt(const ConversionState& state, int x) {
-  if (x < 0) return std::nullopt;
-  int end = 0;
-  for (std::size_t k = 0; k < state.widths.size(); ++k) {
-    end += state.widths[k] + 1;
-    if (x < end) return k;
-  }
-  return std::nullopt;
+std::uint8_t paperEntry(const ConversionState& state) {
+  const std::array<int, 256> count = entryCounts(state, 0, state.widths.size());
+  return std::uint8_t(std::max_element(count.begin(), count.end()) - count.begin());
 }
 
 std::optional<std::uint8_t> entryAt(const ConversionState& state, Point p) {
@@ -370,7 +359,7 @@ std::optional<Edit> insertGlyph(ConversionState& state, std::size_t at, int widt
     return std::nullopt;
   }
   Columns inserted = join(blankColumns(state.strip, width, fill), separatorFor(state, at), state.strip.height());
-  return EditMaker::columns(state, startOf(state, at), {}, std::move(inserted), at, {}, {width});
+  return EditMaker::columns(state, state.layout().start(at), {}, std::move(inserted), at, {}, {width});
 }
 
 std::optional<Edit> duplicateGlyph(ConversionState& state, std::size_t glyph, Ui& ui) {
@@ -397,7 +386,7 @@ std::optional<Edit> moveGlyph(ConversionState& state, std::size_t glyph, Side si
   if (glyph >= state.widths.size()) return std::nullopt;
   if (side == Side::Left ? glyph == 0 : glyph + 1 >= state.widths.size()) return std::nullopt;
   const std::size_t first = side == Side::Left ? glyph - 1 : glyph;
-  const int x = startOf(state, first);
+  const int x = state.layout().start(first);
   const int a = state.widths[first] + 1, b = state.widths[first + 1] + 1;
   Columns inserted = join(state.strip.columns(x + a, b), state.strip.columns(x, a), state.strip.height());
   return EditMaker::columns(state, x, state.strip.columns(x, a + b), std::move(inserted), first,
@@ -476,7 +465,7 @@ std::optional<Edit> appendGlyphs(ConversionState& state, const std::vector<Glyph
     widths.push_back(copy.width);
   }
   const std::size_t at = state.widths.size();
-  return EditMaker::columns(state, startOf(state, at), {}, std::move(inserted), at, {}, std::move(widths));
+  return EditMaker::columns(state, state.layout().start(at), {}, std::move(inserted), at, {}, std::move(widths));
 }
 
 // ---------------------------------------------------------------------------

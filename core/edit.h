@@ -17,6 +17,7 @@
 // The operations work on a state the editor can edit (editRefusal gives none).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -93,11 +94,11 @@ class Edit {
 // width list that does not split the strip at its separators.
 std::optional<std::string> editRefusal(const ConversionState& state);
 
-// The first column of every glyph, and after them the column after the last
-// separator: glyphCount + 1 entries.
-std::vector<int> glyphStarts(const ConversionState& state);
-// The glyph whose columns or separator column hold column x.
-std::optional<std::size_t> glyphAt(const ConversionState& state, int x);
+// Where the glyphs lie is state.layout() (core/layout.h).
+// How often each entry stands in the pixels of glyphs first .. last - 1.
+std::array<int, 256> entryCounts(const ConversionState& state, std::size_t first, std::size_t last);
+// The paper: the entry the font's glyphs hold most (the lowest on a tie).
+std::uint8_t paperEntry(const ConversionState& state);
 // The entry of a strip pixel, as the eyedropper reads it: a colour-form fill
 // column gives the entry nearest to fuchsia. None outside the strip.
 std::optional<std::uint8_t> entryAt(const ConversionState& state, Point p);

@@ -45,8 +45,10 @@ void loadFont(ConversionState& state, const FonFile& fon) {
   const FonLayout font = readFon(fon);
   const std::span<const std::uint8_t> file = fon.head;
   const int height = font.header.height;
-  int width = 0;
-  for (const GlyphRecord& g : font.glyphs) width += g.width + 1;
+  std::vector<int> widths;
+  widths.reserve(font.glyphs.size());
+  for (const GlyphRecord& g : font.glyphs) widths.push_back(g.width);
+  const StripLayout layout(widths);
 
   // The glyphs keep their own indices. An indexed strip stays indexed for a
   // font of exactly its palette, its separator columns in the entry an export
@@ -56,10 +58,11 @@ void loadFont(ConversionState& state, const FonFile& fon) {
   const bool indexed = state.strip.isIndexed() && state.strip.palette() == font.palette;
   // Every column is a glyph's or the separator after it, so each is written once.
   const std::uint8_t separator = indexed ? topRowSeparator(font, file) : 0;
-  GlyphStrip strip = indexed ? GlyphStrip::indexedForm(width, height, font.palette, 0)
-                             : GlyphStrip::colourForm(width, height, font.palette);
-  int x = 0;
-  for (const GlyphRecord& g : font.glyphs) {
+  GlyphStrip strip = indexed ? GlyphStrip::indexedForm(layout.end(), height, font.palette, 0)
+                             : GlyphStrip::colourForm(layout.end(), height, font.palette);
+  for (std::size_t k = 0; k < layout.count(); ++k) {
+    const GlyphRecord& g = font.glyphs[k];
+    const int x = layout.start(k);
     strip.markGlyphColumns(x, g.width);
     for (int r = 0; r < height; ++r) {
       // Pixels past the end of a truncated file are index 0.
@@ -70,11 +73,7 @@ void loadFont(ConversionState& state, const FonFile& fon) {
       std::fill(out + present, out + g.width, std::uint8_t(0));
       out[g.width] = separator;
     }
-    x += g.width + 1;
   }
-  std::vector<int> widths;
-  widths.reserve(font.glyphs.size());
-  for (const GlyphRecord& g : font.glyphs) widths.push_back(g.width);
   std::string caption = statusCaption(font.header);
 
   state.header = font.header;
@@ -130,22 +129,17 @@ template <class Rows>
 BigArray<std::uint8_t> writeFont(std::span<const int> widths, int height, int stripWidth, const Palette& palette,
                                  const Rows& row, Ui* ui) {
   std::size_t pixelBytes = 0;
-  int columns = 0;
-  for (int w : widths) {
-    pixelBytes += std::size_t(w) * std::size_t(height);
-    columns += w + 1;
-  }
+  for (int w : widths) pixelBytes += std::size_t(w) * std::size_t(height);
+  const StripLayout layout(widths);
   // Only a load, the scan and the font maker's layout fill the widths, each
   // from the strip itself, and a save is allowed first.
-  if (widths.size() > kMaxGlyphs || columns - 1 > stripWidth) throw std::logic_error("the widths do not fit the strip");
+  if (widths.size() > kMaxGlyphs || layout.end() - 1 > stripWidth) throw std::logic_error("the widths do not fit the strip");
   FonWriter out(FontHeader{std::uint8_t(widths.size()), std::uint8_t(height)}, pixelBytes);
-  int x = 0;
-  for (std::size_t k = 0; k < widths.size(); ++k) {
+  for (std::size_t k = 0; k < layout.count(); ++k) {
     if (ui) ui->saveProgress(int(k));
-    const int w = widths[k];
+    const int w = layout.width(k);
     std::uint8_t* glyph = out.addGlyph(std::uint8_t(w));
-    for (int r = 0; r < height; ++r) row(x, r, w, glyph + std::size_t(r) * std::size_t(w));
-    x += w + 1;
+    for (int r = 0; r < height; ++r) row(layout.start(k), r, w, glyph + std::size_t(r) * std::size_t(w));
   }
   return std::move(out).finish(palette);
 }

@@ -57,12 +57,8 @@ Preview drawPreview(const ConversionState& state, const CodePage& codePage, std:
   const std::uint8_t background = options.background ? nearestEntry(state.paletteStrip, *options.background) : 0;
   preview.image = Bitmap::indexed(int(columns), int(rows), state.paletteStrip, background);
 
-  // The glyphs' first columns in the strip.
-  std::vector<int> starts;
-  for (int x = 0; int w : widths) {
-    starts.push_back(x);
-    x += w + 1;
-  }
+  // The shown glyphs are the first of the layout.
+  const StripLayout& layout = state.layout();
   // The strip's own indices when its palette is the one shown, as after every
   // load and import; the nearest entries otherwise.
   const GlyphStrip::Indexer indexer(state.strip, state.paletteStrip);
@@ -76,7 +72,7 @@ Preview drawPreview(const ConversionState& state, const CodePage& codePage, std:
       const int w = widths[std::size_t(c.glyph)];
       glyphRow.resize(std::size_t(w));
       for (int y = 0; y < state.strip.height(); ++y) {
-        indexer.row(starts[std::size_t(c.glyph)], y, w, glyphRow.data());
+        indexer.row(layout.start(std::size_t(c.glyph)), y, w, glyphRow.data());
         std::uint8_t* out = preview.image.indexRow(y * options.scale) + c.x;
         for (int i = 0; i < w; ++i) std::memset(out + i * options.scale, glyphRow[std::size_t(i)], std::size_t(options.scale));
         for (int r = 1; r < options.scale; ++r)

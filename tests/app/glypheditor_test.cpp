@@ -473,7 +473,7 @@ class TestGlyphEditor : public QObject {
     GlyphEditor* e = open(*w, 40);
     QCoreApplication::processEvents();
     PaintWatch canvas(e->canvas()), strip(w->stripView);
-    const int x = lk::glyphStarts(w->state())[std::size_t(*e->currentGlyph())] + 1;
+    const int x = w->state().layout().start(std::size_t(*e->currentGlyph())) + 1;
     e->setEntries(std::uint8_t(index(*w, x, 5) + 1), 0);
     press(e, x, 5);
     release(e, x, 5);
@@ -485,7 +485,7 @@ class TestGlyphEditor : public QObject {
     strip.painted = {};
     e->actions().widerLeft->trigger();
     QCoreApplication::processEvents();
-    const int left = lk::glyphStarts(w->state())[std::size_t(*e->currentGlyph())];
+    const int left = w->state().layout().start(std::size_t(*e->currentGlyph()));
     QVERIFY(strip.painted.boundingRect().left() >= left);
     QVERIFY(!strip.painted.isEmpty());
     QVERIFY(canvas.painted.boundingRect().left() >= left * e->zoom() - 2);

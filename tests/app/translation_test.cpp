@@ -157,7 +157,7 @@ class TestTranslation : public QObject {
     const QImage shown = preview->line()->grab().toImage();
     const int z = e->zoom();
     const lk::ConversionState& state = w.state();
-    const std::vector<int> starts = lk::glyphStarts(state);
+    const std::span<const int> starts = state.layout().starts();
     int x = PreviewLine::kMargin;
     for (int i = 0; i < pieces.size(); ++i) {
       const QRect r = preview->line()->characterRect(std::size_t(i));
@@ -234,7 +234,7 @@ class TestTranslation : public QObject {
     QCOMPARE(cell(e, glyph, 2, Qt::ToolTipRole), tip);
     QCOMPARE(cell(e, glyph, 3), QString::number(1 + glyph % 3));
     // The converter's tip over the glyph's first column names the same character.
-    const int x = lk::glyphStarts(w->state())[std::size_t(glyph)];
+    const int x = w->state().layout().start(std::size_t(glyph));
     QCOMPARE(w->codePage(), codePage);
     const QString named = tip.isEmpty() ? QStringLiteral("no character") : tip;
     QCOMPARE(this->tip(*w, x, 0), QStringLiteral("image %1 : %2\ncolor %3").arg(glyph).arg(named).arg(1 + 7 * glyph % 254));

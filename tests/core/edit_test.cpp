@@ -318,7 +318,7 @@ TEST_P(Sequence, UndoGivesBackEveryEarlierState) {
     const std::size_t n = state.widths.size();
     const std::size_t k = std::size_t(pick(int(n)));
     const int height = state.strip.height();
-    const int x = n ? glyphStarts(state)[k] : 0;
+    const int x = n ? state.layout().start(k) : 0;
     const int w = n ? state.widths[k] : 0;
     const Point p{x + pick(w + 2) - 1, pick(height + 2) - 1};  // now and then outside the glyph
     const Point q{x + pick(w + 2) - 1, pick(height + 2) - 1};
@@ -358,7 +358,7 @@ TEST_P(Sequence, UndoGivesBackEveryEarlierState) {
     edits.push_back(std::move(*e));
     states.push_back(state);
     // The layout: separators where the widths put them, the header in step.
-    const std::vector<int> starts = glyphStarts(state);
+    const std::span<const int> starts = state.layout().starts();
     ASSERT_EQ(starts.back(), state.strip.width());
     const Picture picture = pictureOf(state.strip);
     for (std::size_t g = 0; g < state.widths.size(); ++g)
@@ -511,10 +511,24 @@ TEST(Refusal, TheEditorWorksOnStatesWhoseWidthsSplitTheStrip) {
 
 TEST(Layout, GlyphsStartsAndEntries) {
   const ConversionState state = start(Form::Colour);
-  EXPECT_EQ(glyphStarts(state), (std::vector<int>{0, 3, 5, 9}));
+  const StripLayout& layout = state.layout();
+  EXPECT_EQ(std::vector<int>(layout.starts().begin(), layout.starts().end()), (std::vector<int>{0, 3, 5, 9}));
+  EXPECT_EQ(layout.separator(1), 4);
   const std::vector<std::optional<std::size_t>> at = {0, 0, 0, 1, 1, 2, 2, 2, 2, std::nullopt};
-  for (int x = 0; x < 10; ++x) EXPECT_EQ(glyphAt(state, x), at[std::size_t(x)]) << x;
-  EXPECT_EQ(glyphAt(state, -1), std::nullopt);
+  for (int x = 0; x < 10; ++x) EXPECT_EQ(layout.glyphAt(x), at[std::size_t(x)]) << x;
+  EXPECT_EQ(layout.glyphAt(-1), std::nullopt);
+  // A glyph of width 0 is its separator column alone; no glyphs, no columns.
+  const StripLayout narrow(std::vector<int>{0, 2});
+  for (int x = 0; x < 5; ++x) EXPECT_EQ(narrow.glyphAt(x), (std::vector<std::optional<std::size_t>>{0, 1, 1, 1, std::nullopt}[std::size_t(x)])) << x;
+  EXPECT_EQ(StripLayout().glyphAt(0), std::nullopt);
+  EXPECT_EQ(StripLayout().end(), 0);
+  // The state's layout follows its width list however that changes.
+  ConversionState changed = state;
+  changed.widths[0] = 5;
+  EXPECT_EQ(changed.layout().start(1), 6);
+  changed.widths.push_back(1);
+  EXPECT_EQ(changed.layout().end(), 14);
+  EXPECT_EQ(state.layout().end(), 9);
   EXPECT_EQ(entryAt(state, {5, 1}), 0xa);
   EXPECT_EQ(entryAt(state, {2, 1}), kSeparator);  // a fill column: the entry of fuchsia
   EXPECT_EQ(entryAt(state, {9, 0}), std::nullopt);
