@@ -218,87 +218,57 @@ void Composer::setCodePage(int number) {
 }
 
 void Composer::proposeGlyph(std::size_t glyph) {
-  queue_.clear();
-  notComposed_->clear();
-  current_.reset();
-  why_.clear();
-  const auto c = glyphCharacter(lk::CodePage::get(codePage_), glyph);
-  if (!c) {
-    why_ = text::noCharacter(int(glyph), codePage_).toStdString();
-    proposal_.reset();
-    showProposal();
-    return;
-  }
-  start(*c);
-}
-
-// A new character: its mark from the font, else the user's.
-void Composer::start(char32_t c) {
-  current_ = c;
-  choice_ = {};
-  choice_.replace = true;
-  propose();
-  if (!proposal_ && myMark_) {
-    choice_.mark = myMark_;
-    propose();
-  }
+  const lk::CodePage& page = lk::CodePage::get(codePage_);
+  if (const auto c = glyphCharacter(page, glyph))
+    session_.startOnly(state_, page, *c);
+  else
+    session_.clear(text::noCharacter(int(glyph), codePage_).toStdString());
+  showProposal();
 }
 
 void Composer::composeAll(const QString& text) {
-  const lk::CodePage& page = lk::CodePage::get(codePage_);
-  const std::vector<char32_t> missing = lk::missingCharacters(state_, page, text.toStdString());
-  queue_.assign(missing.begin(), missing.end());
-  notComposed_->clear();
+  session_.queueMissing(state_, lk::CodePage::get(codePage_), text.toStdString());
   next();
 }
 
 // The next character of the queue that can be composed; those that cannot are
 // listed with why.
 void Composer::next() {
-  current_.reset();
-  proposal_.reset();
-  why_.clear();
-  while (!queue_.empty()) {
-    const char32_t c = queue_.front();
-    queue_.pop_front();
-    start(c);
-    if (proposal_) return;
-    notComposed_->addItem(text::notComposedItem(letter(*current_), qs(why_)));
-  }
-  current_.reset();
-  why_ = text::kDone.toStdString();
+  session_.next(state_, lk::CodePage::get(codePage_));
+  if (!session_.current()) session_.explain(text::kDone.toStdString());
   showProposal();
 }
 
 void Composer::refresh() {
-  if (current_) propose();
+  if (session_.current()) propose();
 }
 
 void Composer::propose() {
-  proposal_.reset();
-  why_.clear();
-  if (current_) {
-    try {
-      auto p = lk::propose(state_, lk::CodePage::get(codePage_), *current_, choice_);
-      if (auto* made = std::get_if<lk::Proposal>(&p))
-        proposal_ = std::move(*made);
-      else
-        why_ = std::get<std::string>(p);
-    } catch (const std::exception& e) {
-      why_ = e.what();
-    }
-  }
+  session_.propose(state_, lk::CodePage::get(codePage_));
   showProposal();
 }
 
 void Composer::showProposal() {
-  const lk::Proposal* p = proposal_ ? &*proposal_ : nullptr;
+  // The list as the session keeps it: items it still has stay as they are.
+  QStringList listed;
+  for (const lk::ComposeSession::NotComposed& n : session_.notComposed())
+    listed.append(text::notComposedItem(letter(n.code), qs(n.why)));
+  int kept = 0;
+  while (kept < notComposed_->count() && kept < listed.size() && notComposed_->item(kept)->text() == listed[kept]) ++kept;
+  if (kept < notComposed_->count()) {
+    notComposed_->clear();
+    kept = 0;
+  }
+  for (int i = kept; i < listed.size(); ++i) notComposed_->addItem(listed[i]);
+
+  const std::optional<char32_t> current = session_.current();
+  const lk::Proposal* p = session_.proposal() ? &*session_.proposal() : nullptr;
   view_->setProposal(p, state_.strip.palette());
-  if (current_) {
-    const auto byte = lk::CodePage::get(codePage_).byte(*current_);
-    QString line = text::characterText(letter(*current_), qs(lk::codePointText(*current_)),
+  if (current) {
+    const auto byte = lk::CodePage::get(codePage_).byte(*current);
+    QString line = text::characterText(letter(*current), qs(lk::codePointText(*current)),
                                        byte ? int(*byte) - lk::kFirstGlyphByte : -1, byte ? int(*byte) : -1);
-    if (const auto parts = lk::decompose(*current_))
+    if (const auto parts = lk::decompose(*current))
       line += QStringLiteral("   ") + text::partsText(letter(parts->base), qs(lk::messages::markName(lk::markKind(*parts).mark)));
     characterLabel_->setText(line);
   } else {
@@ -309,15 +279,15 @@ void Composer::showProposal() {
   source_->clear();
   if (p) {
     for (char32_t c : p->sources) source_->addItem(letter(c), uint(c));
-    if (myMark_) source_->addItem(text::kMyMark, 0u);
+    if (session_.ownMark()) source_->addItem(text::kMyMark, 0u);
     source_->setCurrentIndex(source_->findData(p->from ? uint(*p->from) : 0u));
   }
   source_->setEnabled(p != nullptr);
-  offset_->setText(p ? text::offsetText(choice_.nudge.x, choice_.nudge.y) : QString());
+  offset_->setText(p ? text::offsetText(session_.choice().nudge.x, session_.choice().nudge.y) : QString());
 
   QString status;
   if (!p) {
-    status = why_.empty() ? text::kNothing : qs(why_);
+    status = session_.why().empty() ? text::kNothing : qs(session_.why());
   } else {
     const QString mark = qs(lk::messages::markName(p->kind.mark));
     status = p->rowsMissing > 0 ? qs(lk::doesNotFitMessage(*p))
@@ -330,39 +300,38 @@ void Composer::showProposal() {
   addRows_->setVisible(missing);
   if (missing) addRows_->setText(p->missingAt == lk::Edge::Top ? text::kAddRowsTop : text::kAddRowsBottom);
   take_->setEnabled(p && !missing);
-  skip_->setEnabled(current_.has_value());
+  skip_->setEnabled(current.has_value());
   for (QPushButton* b : nudges_) b->setEnabled(p);
 
   QStringList letters;
-  for (char32_t c : queue_) letters.append(letter(c));
+  for (char32_t c : session_.queue()) letters.append(letter(c));
   queueLabel_->setText(letters.isEmpty() ? QString() : text::nextText(letters.join(QLatin1Char(' '))));
 }
 
 void Composer::sourceChosen(int index) {
   const uint code = source_->itemData(index).toUInt();
-  choice_.mark = code == 0 ? myMark_ : std::nullopt;
-  choice_.from = code == 0 ? std::nullopt : std::optional<char32_t>(char32_t(code));
-  propose();
+  session_.chooseSource(state_, lk::CodePage::get(codePage_),
+                        code == 0 ? std::nullopt : std::optional<char32_t>(char32_t(code)));
+  showProposal();
 }
 
 void Composer::take() {
   propose();
-  if (!proposal_ || proposal_->rowsMissing > 0) return;
-  const lk::Proposal p = *proposal_;
+  if (!session_.proposal() || session_.proposal()->rowsMissing > 0) return;
+  const lk::Proposal p = *session_.proposal();
   if (document_.perform(text::composeStep(letter(p.code)),
                         [&](lk::ConversionState& state) { return lk::compose(state, p, *this); }, p.glyph))
     next();
 }
 
 void Composer::skip() {
-  if (current_) next();
+  if (session_.current()) next();
 }
 
 void Composer::nudge(lk::Direction direction) {
-  if (!proposal_) return;
-  choice_.nudge.x += direction == lk::Direction::Left ? -1 : direction == lk::Direction::Right ? 1 : 0;
-  choice_.nudge.y += direction == lk::Direction::Up ? -1 : direction == lk::Direction::Down ? 1 : 0;
-  propose();
+  if (!session_.proposal()) return;
+  session_.nudge(state_, lk::CodePage::get(codePage_), direction);
+  showProposal();
 }
 
 void Composer::useMyMark() {
@@ -372,15 +341,13 @@ void Composer::useMyMark() {
     dialogs().message(this, text::kNoInk);
     return;
   }
-  myMark_ = std::move(mark);
-  choice_.mark = myMark_;
-  choice_.from.reset();
-  propose();
+  session_.useMark(state_, lk::CodePage::get(codePage_), std::move(*mark));
+  showProposal();
 }
 
 void Composer::addMissingRows() {
-  if (!proposal_ || proposal_->rowsMissing == 0) return;
-  const lk::Proposal p = *proposal_;
+  if (!session_.proposal() || session_.proposal()->rowsMissing == 0) return;
+  const lk::Proposal p = *session_.proposal();
   const QString& step = p.missingAt == lk::Edge::Top ? text::kAddRowsTop : text::kAddRowsBottom;
   document_.perform(step, [&](lk::ConversionState& state) {
     return lk::addRows(state, p.missingAt, p.rowsMissing, p.background, *this);

@@ -68,8 +68,8 @@ class Composer : public QDockWidget, private lk::Ui {
   void useMyMark();
   void addMissingRows();
 
-  const std::optional<lk::Proposal>& proposal() const { return proposal_; }
-  std::optional<char32_t> character() const { return current_; }
+  const std::optional<lk::Proposal>& proposal() const { return session_.proposal(); }
+  std::optional<char32_t> character() const { return session_.current(); }
   QString status() const;
   QLineEdit* textBox() const { return text_; }
   QStringList notComposed() const;
@@ -78,7 +78,6 @@ class Composer : public QDockWidget, private lk::Ui {
   // lk::Ui: the refusals of a take.
   void message(const std::string& text) override;
 
-  void start(char32_t c);
   void next();
   void propose();
   void showProposal();
@@ -87,12 +86,9 @@ class Composer : public QDockWidget, private lk::Ui {
   FontDocument& document_;
   const lk::ConversionState& state_;
   int codePage_;
-  std::deque<char32_t> queue_;
-  std::optional<char32_t> current_;
-  lk::ComposeChoice choice_;
-  std::optional<lk::Mark> myMark_;  // kept for the run
-  std::optional<lk::Proposal> proposal_;
-  std::string why_;  // why there is no proposal
+  // The user's own mark is kept for the run; a glyph the user picks is
+  // proposed over its pixels.
+  lk::ComposeSession session_{{.overInk = true, .errorsAsReasons = true}};
 
   QLineEdit* text_ = nullptr;
   QLabel* characterLabel_ = nullptr;

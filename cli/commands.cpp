@@ -163,35 +163,42 @@ int compose(const std::string& font, const std::string& out, const std::string& 
   const std::string target = lk::forceExtension(out, ".fon");
   if (lk::sameFile(font, target)) return refuse(lk::messages::outputIsInput(target));
   const lk::CodePage& page = lk::CodePage::get(codePage);
-  std::vector<lk::TextCharacter> characters;
+  // Every character but spaces is asked for, each once: one that has a glyph
+  // is named as such, and an error stops the command.
+  lk::ComposeSession session({.overInk = false, .errorsAsReasons = false});
   try {
-    characters = lk::decodeUtf8(chars);
+    session.queueText(page, chars);
   } catch (const lk::InvalidUtf8& e) {
     return refuse(e.what());
   }
-  std::vector<char32_t> done;
-  int composed = 0;
-  for (const lk::TextCharacter& c : characters) {
-    // Spaces and the like are no glyphs: "Š Ž Č" asks for three letters.
-    const auto byte = page.byte(c.code);
-    if ((byte && *byte <= lk::kSpaceByte) || std::find(done.begin(), done.end(), c.code) != done.end()) continue;
-    done.push_back(c.code);
-    auto proposed = lk::propose(state, page, c.code);
-    std::string why;
-    if (const auto* reason = std::get_if<std::string>(&proposed)) {
-      why = *reason;
-    } else {
-      const lk::Proposal& p = std::get<lk::Proposal>(proposed);
-      KeptUi kept;
-      if (p.rowsMissing > 0)
-        why = lk::doesNotFitMessage(p);
-      else if (lk::compose(state, p, kept))
-        ++composed;
-      else
-        why = kept.last;
+  // Each character not composed is named in order, before anything else is
+  // told (an error included).
+  std::size_t named = 0;
+  auto name = [&] {
+    for (; named < session.notComposed().size(); ++named) {
+      const lk::ComposeSession::NotComposed& n = session.notComposed()[named];
+      if (!n.why.empty()) std::cerr << lk::notComposedLine(n.code, n.why) << '\n';
     }
-    if (!why.empty()) std::cerr << lk::notComposedLine(c.code, why) << '\n';
+  };
+  int composed = 0;
+  try {
+    for (session.next(state, page); session.current(); name()) {
+      const lk::Proposal& p = *session.proposal();
+      KeptUi kept;
+      if (p.rowsMissing > 0) {
+        session.passOver(state, page, lk::doesNotFitMessage(p));
+      } else if (lk::compose(state, p, kept)) {
+        ++composed;
+        session.next(state, page);
+      } else {
+        session.passOver(state, page, kept.last);
+      }
+    }
+  } catch (...) {
+    name();
+    throw;
   }
+  name();
   if (composed == 0) return refuse(lk::messages::nothingComposed);
   ConsoleUi ui;
   lk::saveFont(state, target, ui, lk::AfterSave::Check);

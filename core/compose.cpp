@@ -426,4 +426,108 @@ std::string notComposedLine(char32_t code, const std::string& why) {
   return printable(code) + '\t' + codePointText(code) + '\t' + why;
 }
 
+void ComposeSession::queueMissing(const ConversionState& state, const CodePage& codePage, std::string_view text) {
+  const std::vector<char32_t> missing = missingCharacters(state, codePage, text);
+  queue_.assign(missing.begin(), missing.end());
+  notComposed_.clear();
+}
+
+void ComposeSession::queueText(const CodePage& codePage, std::string_view text) {
+  std::deque<char32_t> queue;
+  for (const TextCharacter& c : decodeUtf8(text)) {
+    // Spaces and the like are no glyphs: "Š Ž Č" asks for three letters.
+    const auto byte = codePage.byte(c.code);
+    if ((byte && *byte <= kSpaceByte) || std::find(queue.begin(), queue.end(), c.code) != queue.end()) continue;
+    queue.push_back(c.code);
+  }
+  queue_ = std::move(queue);
+  notComposed_.clear();
+}
+
+void ComposeSession::clear(std::string why) {
+  queue_.clear();
+  notComposed_.clear();
+  current_.reset();
+  proposal_.reset();
+  why_ = std::move(why);
+}
+
+void ComposeSession::startOnly(const ConversionState& state, const CodePage& codePage, char32_t code) {
+  clear();
+  start(state, codePage, code);
+}
+
+// A new character: its mark from the font, else the user's.
+void ComposeSession::start(const ConversionState& state, const CodePage& codePage, char32_t code) {
+  current_ = code;
+  choice_ = {};
+  choice_.replace = rules_.overInk;
+  propose(state, codePage);
+  if (!proposal_ && ownMark_) {
+    choice_.mark = ownMark_;
+    propose(state, codePage);
+  }
+}
+
+void ComposeSession::next(const ConversionState& state, const CodePage& codePage) {
+  current_.reset();
+  proposal_.reset();
+  why_.clear();
+  while (!queue_.empty()) {
+    const char32_t c = queue_.front();
+    queue_.pop_front();
+    start(state, codePage, c);
+    if (proposal_) return;
+    notComposed_.push_back({c, why_});
+  }
+  current_.reset();
+}
+
+void ComposeSession::passOver(const ConversionState& state, const CodePage& codePage, std::string why) {
+  if (current_) notComposed_.push_back({*current_, std::move(why)});
+  next(state, codePage);
+}
+
+void ComposeSession::propose(const ConversionState& state, const CodePage& codePage) {
+  proposal_.reset();
+  why_.clear();
+  if (!current_) return;
+  auto made = [&] {
+    auto p = lk::propose(state, codePage, *current_, choice_);
+    if (auto* proposal = std::get_if<Proposal>(&p))
+      proposal_ = std::move(*proposal);
+    else
+      why_ = std::get<std::string>(p);
+  };
+  if (!rules_.errorsAsReasons) {
+    made();
+    return;
+  }
+  try {
+    made();
+  } catch (const std::exception& e) {
+    why_ = e.what();
+  }
+}
+
+void ComposeSession::nudge(const ConversionState& state, const CodePage& codePage, Direction direction) {
+  if (!proposal_) return;
+  choice_.nudge.x += direction == Direction::Left ? -1 : direction == Direction::Right ? 1 : 0;
+  choice_.nudge.y += direction == Direction::Up ? -1 : direction == Direction::Down ? 1 : 0;
+  propose(state, codePage);
+}
+
+void ComposeSession::chooseSource(const ConversionState& state, const CodePage& codePage, std::optional<char32_t> from) {
+  choice_.mark = from ? std::nullopt : ownMark_;
+  choice_.from = from;
+  propose(state, codePage);
+}
+
+void ComposeSession::useMark(const ConversionState& state, const CodePage& codePage, Mark mark) {
+  ownMark_ = std::move(mark);
+  choice_.mark = ownMark_;
+  choice_.from.reset();
+  propose(state, codePage);
+}
+
 }  // namespace lk

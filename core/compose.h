@@ -32,6 +32,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -136,5 +137,78 @@ std::vector<char32_t> missingCharacters(const ConversionState& state, const Code
 
 // "Ł<TAB>U+0141<TAB>why": a character that was not composed.
 std::string notComposedLine(char32_t code, const std::string& why);
+
+// A run of the composer over characters one after another: the queue, the
+// character at hand with the user's choice and its proposal (or why there is
+// none), and the characters that were not composed, with why. The composer
+// dock drives it a step at a time, the command line takes each proposal.
+class ComposeSession {
+ public:
+  struct Rules {
+    // A character whose glyph has ink is composed over it rather than refused:
+    // the window queues missing characters only, and proposes a glyph the
+    // user picked whatever it holds.
+    bool overInk = false;
+    // An error while proposing (out of memory) is the reason there is no
+    // proposal, rather than thrown.
+    bool errorsAsReasons = false;
+  };
+  struct NotComposed {
+    char32_t code;
+    std::string why;
+  };
+
+  explicit ComposeSession(Rules rules) : rules_(rules) {}
+
+  // The queue becomes the characters of the UTF-8 text, the not-composed list
+  // empty; next() starts on them. The window's rule: the characters whose
+  // glyphs are missing or empty (missingCharacters). The command line's: each
+  // distinct character but spaces and control characters, so that one that
+  // has a glyph is named as such. Both throw InvalidUtf8.
+  void queueMissing(const ConversionState& state, const CodePage& codePage, std::string_view text);
+  void queueText(const CodePage& codePage, std::string_view text);
+
+  // No queue, no character, nothing listed; `why` tells why there is no
+  // proposal.
+  void clear(std::string why = {});
+  // This character, the queue and the list emptied first.
+  void startOnly(const ConversionState& state, const CodePage& codePage, char32_t code);
+  // The next character of the queue that has a proposal; those that have none
+  // go to the not-composed list with why. None at hand once the queue is done.
+  void next(const ConversionState& state, const CodePage& codePage);
+  // The character at hand goes to the list with why, and the next comes.
+  void passOver(const ConversionState& state, const CodePage& codePage, std::string why);
+  // The proposal again, for the state as it stands and the choice.
+  void propose(const ConversionState& state, const CodePage& codePage);
+
+  // The user's choices for the character at hand; each proposes again.
+  void nudge(const ConversionState& state, const CodePage& codePage, Direction direction);
+  // The mark from this glyph's character; none: the user's own mark.
+  void chooseSource(const ConversionState& state, const CodePage& codePage, std::optional<char32_t> from);
+  // The user's own mark, kept for the session; a character whose mark the
+  // font cannot give falls back on it.
+  void useMark(const ConversionState& state, const CodePage& codePage, Mark mark);
+  void explain(std::string why) { why_ = std::move(why); }
+
+  std::optional<char32_t> current() const { return current_; }
+  const std::optional<Proposal>& proposal() const { return proposal_; }
+  const std::string& why() const { return why_; }
+  const ComposeChoice& choice() const { return choice_; }
+  const std::optional<Mark>& ownMark() const { return ownMark_; }
+  const std::deque<char32_t>& queue() const { return queue_; }
+  const std::vector<NotComposed>& notComposed() const { return notComposed_; }
+
+ private:
+  void start(const ConversionState& state, const CodePage& codePage, char32_t code);
+
+  Rules rules_;
+  std::deque<char32_t> queue_;
+  std::optional<char32_t> current_;
+  ComposeChoice choice_;
+  std::optional<Mark> ownMark_;
+  std::optional<Proposal> proposal_;
+  std::string why_;
+  std::vector<NotComposed> notComposed_;
+};
 
 }  // namespace lk

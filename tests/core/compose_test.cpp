@@ -246,6 +246,77 @@ TEST_P(Compose, TheMissingCharactersOfATextAreThoseWithoutInk) {
   EXPECT_FALSE(markOfGlyph(state, glyphOf(U'Ž')));
 }
 
+// The window's session and the command line's on the same text: the window
+// queues the missing characters only; the command line every one but spaces,
+// and names those that have glyphs (and a byte-order mark) as not composed.
+TEST_P(Compose, ASessionQueuesByItsRuleAndListsWhatWasNotComposed) {
+  using NotComposed = std::vector<std::pair<char32_t, std::string>>;
+  auto listed = [](const ComposeSession& s) {
+    NotComposed list;
+    for (const ComposeSession::NotComposed& n : s.notComposed()) list.push_back({n.code, n.why});
+    return list;
+  };
+  const std::string text = "\xEF\xBB\xBFŠaŠ Łñ";
+  const struct {
+    ComposeSession::Rules rules;
+    bool missingOnly;
+    NotComposed before, after;
+  } roads[] = {
+      {{.overInk = true, .errorsAsReasons = true}, true, {},
+       {{U'Ł', "not a letter with a mark: there is nothing to compose it from"}, {U'ñ', "not in the code page"}}},
+      {{}, false, {{0xFEFF, "not in the code page"}},
+       {{0xFEFF, "not in the code page"},
+        {U'a', "the font has a glyph for it already"},
+        {U'Ł', "not a letter with a mark: there is nothing to compose it from"},
+        {U'ñ', "not in the code page"}}},
+  };
+  for (const auto& road : roads) {
+    ConversionState state = fixture(GetParam());
+    ComposeSession session(road.rules);
+    if (road.missingOnly)
+      session.queueMissing(state, cp1250(), text);
+    else
+      session.queueText(cp1250(), text);
+    session.next(state, cp1250());
+    ASSERT_EQ(session.current(), U'Š');
+    ASSERT_TRUE(session.proposal());
+    EXPECT_EQ(listed(session), road.before);
+    RecordingUi ui;
+    ASSERT_TRUE(compose(state, *session.proposal(), ui));
+    session.next(state, cp1250());
+    EXPECT_FALSE(session.current());
+    EXPECT_FALSE(session.proposal());
+    EXPECT_EQ(listed(session), road.after);
+  }
+}
+
+// A character whose mark the font cannot give falls back on the user's own
+// mark; a nudge moves it; a character passed over is listed with why.
+TEST_P(Compose, ASessionFallsBackOnTheUsersMark) {
+  const ConversionState state = fixture(GetParam());
+  ComposeSession session({});
+  session.startOnly(state, cp1250(), U'Ô');
+  EXPECT_FALSE(session.proposal());
+  EXPECT_EQ(session.why(), "no glyph of the font carries its circumflex to take: Â Î â î ô are missing, empty or show none");
+  session.useMark(state, cp1250(), *markOfGlyph(state, glyphOf(U'~')));
+  ASSERT_TRUE(session.proposal());
+  const Point at = session.proposal()->markAt;
+  // The mark is kept for the next character; one the font can give comes from the font.
+  session.startOnly(state, cp1250(), U'Ó');
+  ASSERT_TRUE(session.proposal());
+  EXPECT_EQ(session.proposal()->from, U'é');
+  session.startOnly(state, cp1250(), U'Ô');
+  ASSERT_TRUE(session.proposal());
+  EXPECT_EQ(session.proposal()->from, std::nullopt);
+  session.nudge(state, cp1250(), Direction::Right);
+  EXPECT_EQ(session.proposal()->markAt, (Point{at.x + 1, at.y}));
+  session.passOver(state, cp1250(), "skipped");
+  EXPECT_FALSE(session.current());
+  ASSERT_EQ(session.notComposed().size(), 1u);
+  EXPECT_EQ(session.notComposed()[0].code, U'Ô');
+  EXPECT_EQ(session.notComposed()[0].why, "skipped");
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, Compose, ::testing::Values(Form::Colour, Form::Indexed),
                          [](const auto& info) { return info.param == Form::Colour ? "Colour" : "Indexed"; });
 
