@@ -170,7 +170,7 @@ TEST_F(Load, AfterAnImportOfAnotherPaletteIsAsInAFreshRun) {
   EXPECT_EQ(state.separator, (Rgb{1, 2, 3}));  // a load never changes it
 }
 
-TEST(OpenFon, MissingFileOrFolderCannotBeOpenedAndChangesNothing) {
+TEST(LoadFontFile, MissingFileOrFolderCannotBeOpenedAndChangesNothing) {
   TempDir dir;
   ConversionState state;
   for (const std::string& path : {dir.file("missing.fon"), dir.path().string()}) {
@@ -599,7 +599,7 @@ TEST(ImportIntoPalette, RefusesWhatItCannotTakeAndChangesNothing) {
   EXPECT_EQ(ui.messages, std::vector<std::string>{messages::noFontPalette});
 }
 
-TEST(RawPixelCopy, ChecksSourceThenTargetAndClipsAtTheEdges) {
+TEST(CopyPixels, ChecksSourceThenTargetAndClipsAtTheEdges) {
   RecordingUi ui;
   Bitmap colour = Bitmap::rgb(2, 2, {});
   Bitmap indexed = Bitmap::indexed(2, 2, Palette{});
