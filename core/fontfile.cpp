@@ -137,9 +137,9 @@ BigArray<std::uint8_t> writeFont(std::span<const int> widths, int height, int st
   FonWriter out(FontHeader{std::uint8_t(widths.size()), std::uint8_t(height)}, pixelBytes);
   for (std::size_t k = 0; k < layout.count(); ++k) {
     if (ui) ui->saveProgress(int(k));
-    const int w = layout.width(k);
+    const int x = layout.start(k), w = layout.width(k);
     std::uint8_t* glyph = out.addGlyph(std::uint8_t(w));
-    for (int r = 0; r < height; ++r) row(layout.start(k), r, w, glyph + std::size_t(r) * std::size_t(w));
+    for (int r = 0; r < height; ++r) row(x, r, w, glyph + std::size_t(r) * std::size_t(w));
   }
   return std::move(out).finish(palette);
 }
