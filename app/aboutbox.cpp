@@ -13,9 +13,8 @@
 QString AboutBox::text() { return texts::about::kLines.join(QStringLiteral("\r\n")); }
 
 AboutBox::AboutBox(QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
-                          Qt::WindowCloseButtonHint) {
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("about"));
   setWindowTitle(texts::about::kCaption);
   setModal(true);

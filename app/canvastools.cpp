@@ -9,8 +9,8 @@ std::optional<ToolEdit> PencilTool::press(ToolHost& host, ToolDrag& drag) {
   const std::size_t glyph = drag.glyph;
   const lk::Point p = drag.start;
   const std::uint8_t entry = host.entryFor(drag.button);
-  return ToolEdit{editor::kStroke,
-                  [=](lk::ConversionState& s) { return lk::drawLine(s, glyph, p, p, entry); }, drag.stroke};
+  return ToolEdit{editor::kStroke, [=](lk::ConversionState& s) { return lk::drawLine(s, glyph, p, p, entry); },
+                  drag.stroke};
 }
 
 // Only a stroke the pencil began goes on: the tool may have changed by its
@@ -20,8 +20,8 @@ std::optional<ToolEdit> PencilTool::drag(ToolHost& host, const ToolDrag& drag, l
   const std::size_t glyph = drag.glyph;
   const lk::Point from = drag.last;
   const std::uint8_t entry = host.entryFor(drag.button);
-  return ToolEdit{editor::kStroke,
-                  [=](lk::ConversionState& s) { return lk::drawLine(s, glyph, from, p, entry); }, drag.stroke};
+  return ToolEdit{editor::kStroke, [=](lk::ConversionState& s) { return lk::drawLine(s, glyph, from, p, entry); },
+                  drag.stroke};
 }
 
 std::optional<ToolEdit> EyedropperTool::press(ToolHost& host, ToolDrag& drag) {

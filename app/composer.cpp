@@ -80,7 +80,8 @@ void ProposalView::paintEvent(QPaintEvent*) {
       for (int x = 0; x < p.mark.width; ++x) {
         const std::size_t i = std::size_t(y) * std::size_t(p.mark.width) + std::size_t(x);
         const int row = p.markAt.y + y;
-        if (p.mark.ink[i] && (row < 0 || row >= p.height)) painter.fillRect(cell(p.markAt.x + x, row), colour(p.mark.pixels[i]));
+        if (p.mark.ink[i] && (row < 0 || row >= p.height))
+          painter.fillRect(cell(p.markAt.x + x, row), colour(p.mark.pixels[i]));
       }
     painter.setPen(QPen(kMissing, 2));
     painter.drawRect(band);
@@ -94,7 +95,8 @@ void ProposalView::paintEvent(QPaintEvent*) {
   }
   painter.setPen(QPen(kMarkFrame, 2));
   painter.setBrush(Qt::NoBrush);
-  painter.drawRect(cell(p.markAt.x, p.markAt.y).united(cell(p.markAt.x + p.mark.width - 1, p.markAt.y + p.mark.height - 1)));
+  painter.drawRect(
+      cell(p.markAt.x, p.markAt.y).united(cell(p.markAt.x + p.mark.width - 1, p.markAt.y + p.mark.height - 1)));
 }
 
 void ProposalView::keyPressEvent(QKeyEvent* event) {
@@ -112,7 +114,10 @@ void ProposalView::keyPressEvent(QKeyEvent* event) {
 // The composer
 
 Composer::Composer(FontDocument& document, QWidget* parent)
-    : QDockWidget(text::kCaption, parent), document_(document), state_(document.state()), codePage_(document.codePage()) {
+    : QDockWidget(text::kCaption, parent),
+      document_(document),
+      state_(document.state()),
+      codePage_(document.codePage()) {
   setObjectName(QStringLiteral("composerDock"));
   // Three columns: what to compose and why not, the picture, and the choices.
   auto* box = new QWidget;
@@ -254,7 +259,8 @@ void Composer::showProposal() {
   for (const lk::ComposeSession::NotComposed& n : session_.notComposed())
     listed.append(text::notComposedItem(letter(n.code), qs(n.why)));
   int kept = 0;
-  while (kept < notComposed_->count() && kept < listed.size() && notComposed_->item(kept)->text() == listed[kept]) ++kept;
+  while (kept < notComposed_->count() && kept < listed.size() && notComposed_->item(kept)->text() == listed[kept])
+    ++kept;
   if (kept < notComposed_->count()) {
     notComposed_->clear();
     kept = 0;
@@ -269,7 +275,8 @@ void Composer::showProposal() {
     QString line = text::characterText(letter(*current), qs(lk::codePointText(*current)),
                                        byte ? int(*byte) - lk::kFirstGlyphByte : -1, byte ? int(*byte) : -1);
     if (const auto parts = lk::decompose(*current))
-      line += QStringLiteral("   ") + text::partsText(letter(parts->base), qs(lk::messages::markName(lk::markKind(*parts).mark)));
+      line += QStringLiteral("   ") +
+              text::partsText(letter(parts->base), qs(lk::messages::markName(lk::markKind(*parts).mark)));
     characterLabel_->setText(line);
   } else {
     characterLabel_->clear();
@@ -291,8 +298,8 @@ void Composer::showProposal() {
   } else {
     const QString mark = qs(lk::messages::markName(p->kind.mark));
     status = p->rowsMissing > 0 ? qs(lk::doesNotFitMessage(*p))
-             : p->from        ? text::fromText(mark, letter(*p->from))
-                              : text::myMarkText(mark);
+             : p->from          ? text::fromText(mark, letter(*p->from))
+                                : text::myMarkText(mark);
     if (lk::markOfGlyph(state_, p->glyph)) status += QStringLiteral("\n") + text::kReplaces;
   }
   status_->setText(status);
@@ -319,8 +326,9 @@ void Composer::take() {
   propose();
   if (!session_.proposal() || session_.proposal()->rowsMissing > 0) return;
   const lk::Proposal p = *session_.proposal();
-  if (document_.perform(text::composeStep(letter(p.code)),
-                        [&](lk::ConversionState& state) { return lk::compose(state, p, *this); }, p.glyph))
+  if (document_.perform(
+          text::composeStep(letter(p.code)), [&](lk::ConversionState& state) { return lk::compose(state, p, *this); },
+          p.glyph))
     next();
 }
 

@@ -81,9 +81,8 @@ FilledRect* gap(QWidget* parent) {
 }  // namespace
 
 ConverterWindow::ConverterWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       openFontDialog{FileDialog::Open, texts::kFonFilter},
       saveFontDialog{FileDialog::Save, texts::kFonFilter},
       importDialog{FileDialog::Open, texts::kStripFilter},
@@ -143,8 +142,8 @@ void ConverterWindow::buildToolbar() {
   toolBar->resize(width(), 29);
   vcl::setAlign(toolBar, vcl::alTop);
 
-  auto button = [this](const char* name, int w, const QString& caption, const QString& hint,
-                       const QImage& glyph, void (ConverterWindow::*handler)()) {
+  auto button = [this](const char* name, int w, const QString& caption, const QString& hint, const QImage& glyph,
+                       void (ConverterWindow::*handler)()) {
     auto* b = new AlignedToolButton(toolBar);
     b->setObjectName(QLatin1String(name));
     b->setCaption(caption);
@@ -158,15 +157,15 @@ void ConverterWindow::buildToolbar() {
     b->OnClick = [this, handler](QObject*) { (this->*handler)(); };
     return b;
   };
-  openButton = button("btn_open", 58, converter::kOpen, converter::kOpenHint,
-                    pictures::openGlyph(), &ConverterWindow::openClicked);
-  saveButton = button("btn_save", 58, converter::kSave, converter::kSaveHint,
-                    pictures::saveGlyph(), &ConverterWindow::saveClicked);
+  openButton = button("btn_open", 58, converter::kOpen, converter::kOpenHint, pictures::openGlyph(),
+                      &ConverterWindow::openClicked);
+  saveButton = button("btn_save", 58, converter::kSave, converter::kSaveHint, pictures::saveGlyph(),
+                      &ConverterWindow::saveClicked);
   saveImportGap = gap(toolBar);
   saveImportGap->setObjectName(QStringLiteral("Shape1"));
   saveImportGap->resize(3, 25);
-  importButton = button("btn_import", 58, converter::kImport, converter::kImportHint,
-                      pictures::importGlyph(), &ConverterWindow::importClicked);
+  importButton = button("btn_import", 58, converter::kImport, converter::kImportHint, pictures::importGlyph(),
+                        &ConverterWindow::importClicked);
   // The import into the font's palette: on the import button's context menu
   // and its own shortcut; the button's look and click stay as they are.
   importIntoPaletteAction = new QAction(converter::kImportIntoPalette, this);
@@ -180,19 +179,19 @@ void ConverterWindow::buildToolbar() {
     menu.addAction(importIntoPaletteAction);
     menu.exec(importButton->mapToGlobal(at));
   });
-  exportButton = button("btn_export", 58, converter::kExport, converter::kExportHint,
-                      pictures::exportGlyph(), &ConverterWindow::exportClicked);
+  exportButton = button("btn_export", 58, converter::kExport, converter::kExportHint, pictures::exportGlyph(),
+                        &ConverterWindow::exportClicked);
   exportFontMakerGap = gap(toolBar);
   exportFontMakerGap->setObjectName(QStringLiteral("Shape3"));
   exportFontMakerGap->resize(3, 25);
   fontMakerButton = button("btn_fontmaker", 80, converter::kFontMaker, converter::kFontMakerHint,
-                         pictures::fontmakerGlyph(), &ConverterWindow::fontMakerClicked);
-  aboutButton = button("btn_about", 58, converter::kAbout, QString(), pictures::aboutGlyph(),
-                     &ConverterWindow::aboutClicked);
-  for (QWidget* w : {static_cast<QWidget*>(openButton), static_cast<QWidget*>(saveButton),
-                     static_cast<QWidget*>(saveImportGap), static_cast<QWidget*>(importButton),
-                     static_cast<QWidget*>(exportButton), static_cast<QWidget*>(exportFontMakerGap),
-                     static_cast<QWidget*>(fontMakerButton)})
+                           pictures::fontmakerGlyph(), &ConverterWindow::fontMakerClicked);
+  aboutButton =
+      button("btn_about", 58, converter::kAbout, QString(), pictures::aboutGlyph(), &ConverterWindow::aboutClicked);
+  for (QWidget* w :
+       {static_cast<QWidget*>(openButton), static_cast<QWidget*>(saveButton), static_cast<QWidget*>(saveImportGap),
+        static_cast<QWidget*>(importButton), static_cast<QWidget*>(exportButton),
+        static_cast<QWidget*>(exportFontMakerGap), static_cast<QWidget*>(fontMakerButton)})
     vcl::setAlign(w, vcl::alLeft);
   vcl::setAlign(aboutButton, vcl::alRight);
 
@@ -420,7 +419,8 @@ void ConverterWindow::followWidths() {
 bool ConverterWindow::editsSettled() {
   if (!document_.hasUnsavedEdits()) return true;
   namespace editor = texts::editor;
-  switch (dialogs().question(this, editor::kUnsaved, {editor::kSaveAnswer, editor::kDiscardAnswer, editor::kStayAnswer})) {
+  switch (
+      dialogs().question(this, editor::kUnsaved, {editor::kSaveAnswer, editor::kDiscardAnswer, editor::kStayAnswer})) {
     case 0: return saveCommand();
     case 1: return true;
     default: return false;
@@ -599,7 +599,7 @@ void ConverterWindow::setFontMaker(QWidget* fontMaker) { fontMaker_ = fontMaker;
 
 QString ConverterWindow::execute(const FileDialog& dialog) {
   return dialog.kind == FileDialog::Open ? dialogs().openFileName(this, dialog.filter)
-                                          : dialogs().saveFileName(this, dialog.filter, QString(), nullptr);
+                                         : dialogs().saveFileName(this, dialog.filter, QString(), nullptr);
 }
 
 void ConverterWindow::showEvent(QShowEvent* event) {

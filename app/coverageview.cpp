@@ -34,7 +34,8 @@ CoverageView::CoverageView(const FontDocument& document, QWidget* parent)
   list_->header()->setStretchLastSection(true);
   // The first columns as wide as their titles; "why" takes the rest.
   for (int column : {0, 1, 2})
-    list_->setColumnWidth(column, list_->header()->fontMetrics().horizontalAdvance(editor::kCoverageColumns[column]) + 12);
+    list_->setColumnWidth(column,
+                          list_->header()->fontMetrics().horizontalAdvance(editor::kCoverageColumns[column]) + 12);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
   layout->addWidget(open_);
@@ -103,8 +104,9 @@ void CoverageView::showMissing() {
   list_->clear();
   QList<QTreeWidgetItem*> items;
   for (const lk::MissingCharacter& m : missing_) {
-    auto* item = new QTreeWidgetItem(QStringList{characterText(m.code), QString::fromStdString(lk::codePointText(m.code)),
-                                                 QString::number(m.count), QString::fromStdString(lk::showingText(m.reason))});
+    auto* item =
+        new QTreeWidgetItem(QStringList{characterText(m.code), QString::fromStdString(lk::codePointText(m.code)),
+                                        QString::number(m.count), QString::fromStdString(lk::showingText(m.reason))});
     item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
     item->setToolTip(3, item->text(3));
     items.append(item);

@@ -9,7 +9,11 @@ class FontDocument::EditCommand : public QUndoCommand {
  public:
   EditCommand(FontDocument& document, lk::Edit edit, const QString& text, std::size_t before, std::size_t after,
               int stroke)
-      : QUndoCommand(text), document_(document), edit_(std::move(edit)), before_(before), after_(after),
+      : QUndoCommand(text),
+        document_(document),
+        edit_(std::move(edit)),
+        before_(before),
+        after_(after),
         stroke_(stroke) {}
 
   void undo() override {

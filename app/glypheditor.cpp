@@ -61,7 +61,8 @@ GlyphEditor::GlyphEditor(FontDocument& document, QWidget* parent)
   tool(Tool::Eyedropper, "eyedropper", editor::kEyedropper, editor::kEyedropperHint, "I",
        std::make_unique<EyedropperTool>());
   tool(Tool::FloodFill, "fill", editor::kFloodFill, editor::kFloodFillHint, "F", std::make_unique<FloodFillTool>());
-  tool(Tool::Rectangle, "rectangle", editor::kRectangle, editor::kRectangleHint, "R", std::make_unique<RectangleTool>());
+  tool(Tool::Rectangle, "rectangle", editor::kRectangle, editor::kRectangleHint, "R",
+       std::make_unique<RectangleTool>());
   // Alt makes any tool the eyedropper for a press.
   eyedropper_ = entryOf(Tool::Eyedropper).tool.get();
 
@@ -122,7 +123,8 @@ void GlyphEditor::buildActions() {
   Actions& a = actions_;
   a.save = action("save", editor::kSaveFont, {K(QStringLiteral("Ctrl+S"))}, [this] { document_.requestSave(); });
   a.close = action("close", editor::kClose, {K(QStringLiteral("Ctrl+W"))}, [this] { close(); });
-  a.undo = action("undo", editor::kUndo, {K(QStringLiteral("Ctrl+Z"))}, [this] { run([this] { document_.undoStack().undo(); }); });
+  a.undo = action("undo", editor::kUndo, {K(QStringLiteral("Ctrl+Z"))},
+                  [this] { run([this] { document_.undoStack().undo(); }); });
   a.redo = action("redo", editor::kRedo, {K(QStringLiteral("Ctrl+Shift+Z")), K(QStringLiteral("Ctrl+Y"))},
                   [this] { run([this] { document_.undoStack().redo(); }); });
   a.copy = action("copy", editor::kCopy, {K(QStringLiteral("Ctrl+C"))}, [this] {
@@ -132,7 +134,8 @@ void GlyphEditor::buildActions() {
   glyphActions_.append(a.copy);
   a.paste = action("paste", editor::kPaste, {K(QStringLiteral("Ctrl+V"))}, [this] {
     if (copied_)
-      glyphOperation(editor::kPaste, [this](lk::ConversionState& s, std::size_t k) { return lk::pasteGlyph(s, k, *copied_, *this); });
+      glyphOperation(editor::kPaste,
+                     [this](lk::ConversionState& s, std::size_t k) { return lk::pasteGlyph(s, k, *copied_, *this); });
   });
   glyphActions_.append(a.paste);
   a.zoomIn = action("zoomIn", editor::kZoomIn, {K(QStringLiteral("Ctrl++")), K(QStringLiteral("Ctrl+="))},
@@ -173,27 +176,32 @@ void GlyphEditor::buildActions() {
                              [this](lk::ConversionState& s, std::size_t k) {
                                return lk::widenGlyph(s, k, Side::Right, secondary_, *this);
                              });
-  a.narrowerLeft = glyphAction("narrowerLeft", editor::kNarrowerLeft, {}, [this](lk::ConversionState& s, std::size_t k) {
-    return lk::narrowGlyph(s, k, Side::Left, *this);
-  });
-  a.narrowerRight = glyphAction("narrowerRight", editor::kNarrowerRight, {K(QStringLiteral("["))},
-                                [this](lk::ConversionState& s, std::size_t k) {
-                                  return lk::narrowGlyph(s, k, Side::Right, *this);
-                                });
-  a.insertBefore = action("insertBefore", editor::kInsertBefore, {K(QStringLiteral("Ctrl+I"))}, [this] { insert(false); });
-  a.insertAfter = action("insertAfter", editor::kInsertAfter, {K(QStringLiteral("Ctrl+Shift+I"))}, [this] { insert(true); });
-  a.duplicate = glyphAction("duplicate", editor::kDuplicate, {K(QStringLiteral("Ctrl+D"))},
-                            [this](lk::ConversionState& s, std::size_t k) { return lk::duplicateGlyph(s, k, *this); },
-                            [](std::size_t k) { return k + 1; });
-  a.remove = glyphAction("delete", editor::kDelete, {K(QKeySequence::Delete)},
-                         [](lk::ConversionState& s, std::size_t k) { return lk::deleteGlyph(s, k); },
-                         [this](std::size_t k) { return std::min(k, state_.widths.size() > 1 ? state_.widths.size() - 2 : 0); });
-  a.moveLeft = glyphAction("moveLeft", editor::kMoveLeft, {K(QStringLiteral("Ctrl+Left"))},
-                           [](lk::ConversionState& s, std::size_t k) { return lk::moveGlyph(s, k, Side::Left); },
-                           [](std::size_t k) { return k > 0 ? k - 1 : 0; });
-  a.moveRight = glyphAction("moveRight", editor::kMoveRight, {K(QStringLiteral("Ctrl+Right"))},
-                            [](lk::ConversionState& s, std::size_t k) { return lk::moveGlyph(s, k, Side::Right); },
-                            [this](std::size_t k) { return std::min(k + 1, state_.widths.size() - 1); });
+  a.narrowerLeft =
+      glyphAction("narrowerLeft", editor::kNarrowerLeft, {},
+                  [this](lk::ConversionState& s, std::size_t k) { return lk::narrowGlyph(s, k, Side::Left, *this); });
+  a.narrowerRight =
+      glyphAction("narrowerRight", editor::kNarrowerRight, {K(QStringLiteral("["))},
+                  [this](lk::ConversionState& s, std::size_t k) { return lk::narrowGlyph(s, k, Side::Right, *this); });
+  a.insertBefore =
+      action("insertBefore", editor::kInsertBefore, {K(QStringLiteral("Ctrl+I"))}, [this] { insert(false); });
+  a.insertAfter =
+      action("insertAfter", editor::kInsertAfter, {K(QStringLiteral("Ctrl+Shift+I"))}, [this] { insert(true); });
+  a.duplicate = glyphAction(
+      "duplicate", editor::kDuplicate, {K(QStringLiteral("Ctrl+D"))},
+      [this](lk::ConversionState& s, std::size_t k) { return lk::duplicateGlyph(s, k, *this); },
+      [](std::size_t k) { return k + 1; });
+  a.remove = glyphAction(
+      "delete", editor::kDelete, {K(QKeySequence::Delete)},
+      [](lk::ConversionState& s, std::size_t k) { return lk::deleteGlyph(s, k); },
+      [this](std::size_t k) { return std::min(k, state_.widths.size() > 1 ? state_.widths.size() - 2 : 0); });
+  a.moveLeft = glyphAction(
+      "moveLeft", editor::kMoveLeft, {K(QStringLiteral("Ctrl+Left"))},
+      [](lk::ConversionState& s, std::size_t k) { return lk::moveGlyph(s, k, Side::Left); },
+      [](std::size_t k) { return k > 0 ? k - 1 : 0; });
+  a.moveRight = glyphAction(
+      "moveRight", editor::kMoveRight, {K(QStringLiteral("Ctrl+Right"))},
+      [](lk::ConversionState& s, std::size_t k) { return lk::moveGlyph(s, k, Side::Right); },
+      [this](std::size_t k) { return std::min(k + 1, state_.widths.size() - 1); });
   const struct {
     QAction* Actions::*member;
     const char* name;
@@ -209,9 +217,8 @@ void GlyphEditor::buildActions() {
                               [this, d = s.direction](lk::ConversionState& state, std::size_t k) {
                                 return lk::shiftGlyph(state, k, d, secondary_);
                               });
-  a.clear = glyphAction("clear", editor::kClear, {}, [this](lk::ConversionState& s, std::size_t k) {
-    return lk::clearGlyph(s, k, secondary_);
-  });
+  a.clear = glyphAction("clear", editor::kClear, {},
+                        [this](lk::ConversionState& s, std::size_t k) { return lk::clearGlyph(s, k, secondary_); });
   a.compose = action("compose", texts::composer::kOpen, {K(QStringLiteral("Ctrl+K"))}, [this] { openComposer(); });
   a.compose->setStatusTip(texts::composer::kOpenHint);
 
@@ -275,9 +282,10 @@ void GlyphEditor::buildMenus() {
   add(editor::kViewMenu, {a.zoomIn, a.zoomOut});
   QMenu* tools = menuBar()->addMenu(editor::kToolsMenu);
   for (const ToolEntry& t : tools_) tools->addAction(t.action);
-  add(editor::kGlyphMenu, {a.widerLeft, a.widerRight, a.narrowerLeft, a.narrowerRight, nullptr, a.insertBefore,
-                           a.insertAfter, a.duplicate, a.remove, nullptr, a.moveLeft, a.moveRight, nullptr, a.shiftLeft,
-                           a.shiftRight, a.shiftUp, a.shiftDown, a.clear, nullptr, a.compose});
+  add(editor::kGlyphMenu,
+      {a.widerLeft,  a.widerRight, a.narrowerLeft, a.narrowerRight, nullptr,     a.insertBefore, a.insertAfter,
+       a.duplicate,  a.remove,     nullptr,        a.moveLeft,      a.moveRight, nullptr,        a.shiftLeft,
+       a.shiftRight, a.shiftUp,    a.shiftDown,    a.clear,         nullptr,     a.compose});
   add(editor::kFontMenu, {a.addTop, a.addBottom, a.removeTop, a.removeBottom});
 }
 
@@ -306,7 +314,8 @@ void GlyphEditor::buildToolbars() {
   add("glyphBar", {a.narrowerLeft, a.widerLeft, a.widerRight, a.narrowerRight, nullptr, a.insertBefore, a.insertAfter,
                    a.duplicate, a.remove, nullptr, a.moveLeft, a.moveRight});
   addToolBarBreak();
-  add("pixelsBar", {a.copy, a.paste, a.clear, nullptr, a.shiftLeft, a.shiftRight, a.shiftUp, a.shiftDown, nullptr, a.compose});
+  add("pixelsBar",
+      {a.copy, a.paste, a.clear, nullptr, a.shiftLeft, a.shiftRight, a.shiftUp, a.shiftDown, nullptr, a.compose});
 
   // The code page, one of the supported ones.
   QToolBar* bar = addToolBar(QStringLiteral("codePageBar"));
@@ -337,15 +346,15 @@ void GlyphEditor::buildDocks() {
   // Each column as wide as its title.
   int listWidth = 24;
   for (int column = 0; column < model_->columnCount(); ++column) {
-    const int w = std::max(44, list_->horizontalHeader()->fontMetrics().horizontalAdvance(editor::kListColumns[column]) + 16);
+    const int w =
+        std::max(44, list_->horizontalHeader()->fontMetrics().horizontalAdvance(editor::kListColumns[column]) + 16);
     list_->horizontalHeader()->resizeSection(column, w);
     listWidth += w;
   }
   list_->setMinimumWidth(listWidth);
-  connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-          [this](const QModelIndex& index) {
-            if (index.isValid() && std::size_t(index.row()) != document_.current()) setCurrentGlyph(std::size_t(index.row()));
-          });
+  connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& index) {
+    if (index.isValid() && std::size_t(index.row()) != document_.current()) setCurrentGlyph(std::size_t(index.row()));
+  });
   // Above the list: a glyph found by its character.
   findBox_ = new QLineEdit;
   findBox_->setObjectName(QStringLiteral("findBox"));
@@ -379,7 +388,8 @@ void GlyphEditor::buildDocks() {
       setEntries(primary_, entry);
   });
   layout->addWidget(palette_);
-  for (auto [label, name] : {std::pair{&primaryLabel_, "primaryLabel"}, std::pair{&secondaryLabel_, "secondaryLabel"}}) {
+  for (auto [label, name] :
+       {std::pair{&primaryLabel_, "primaryLabel"}, std::pair{&secondaryLabel_, "secondaryLabel"}}) {
     *label = new QLabel;
     (*label)->setObjectName(QLatin1String(name));
     layout->addWidget(*label);
@@ -518,10 +528,12 @@ void GlyphEditor::updateActions() {
   // The step's name in the buttons' tool tips. Not in the actions: a change of
   // an action lays its tool bar out again, and the window with it.
   QToolBar* bar = toolsBar_;
-  bar->widgetForAction(undo)->setToolTip(document_.undoStack().canUndo() ? editor::kUndo + QStringLiteral(" ") + document_.undoStack().undoText()
-                                                         : editor::kUndo);
-  bar->widgetForAction(redo)->setToolTip(document_.undoStack().canRedo() ? editor::kRedo + QStringLiteral(" ") + document_.undoStack().redoText()
-                                                         : editor::kRedo);
+  bar->widgetForAction(undo)->setToolTip(document_.undoStack().canUndo()
+                                             ? editor::kUndo + QStringLiteral(" ") + document_.undoStack().undoText()
+                                             : editor::kUndo);
+  bar->widgetForAction(redo)->setToolTip(document_.undoStack().canRedo()
+                                             ? editor::kRedo + QStringLiteral(" ") + document_.undoStack().redoText()
+                                             : editor::kRedo);
 }
 
 void GlyphEditor::setEntries(std::uint8_t primary, std::uint8_t secondary) {
@@ -640,7 +652,8 @@ void GlyphEditor::glyphOperation(const QString& text, const GlyphOperation& oper
                                  std::optional<std::size_t> currentAfter) {
   run([&] {
     if (const auto k = currentGlyph())
-      document_.apply(stepName(text), [&](lk::ConversionState& s) { return operation(s, *k); }, currentAfter);
+      document_.apply(
+          stepName(text), [&](lk::ConversionState& s) { return operation(s, *k); }, currentAfter);
   });
 }
 
@@ -651,8 +664,9 @@ void GlyphEditor::insert(bool after) {
     const auto width = askWidth(std::min(initial, lk::kMaxGlyphWidth));
     if (!width) return;
     const std::size_t at = k ? *k + (after ? 1 : 0) : 0;
-    document_.apply(stepName(after ? editor::kInsertAfter : editor::kInsertBefore),
-                    [&](lk::ConversionState& s) { return lk::insertGlyph(s, at, *width, secondary_, *this); }, at);
+    document_.apply(
+        stepName(after ? editor::kInsertAfter : editor::kInsertBefore),
+        [&](lk::ConversionState& s) { return lk::insertGlyph(s, at, *width, secondary_, *this); }, at);
   });
 }
 

@@ -32,8 +32,10 @@ inline const QString kPencil = QStringLiteral("pencil");
 inline const QString kEyedropper = QStringLiteral("eyedropper");
 inline const QString kFloodFill = QStringLiteral("fill");
 inline const QString kRectangle = QStringLiteral("rectangle");
-inline const QString kPencilHint = QStringLiteral("pencil : left button draws the primary color, right button the secondary");
-inline const QString kEyedropperHint = QStringLiteral("eyedropper : left button picks the primary color, right button the secondary (or Alt+click with any tool)");
+inline const QString kPencilHint =
+    QStringLiteral("pencil : left button draws the primary color, right button the secondary");
+inline const QString kEyedropperHint = QStringLiteral(
+    "eyedropper : left button picks the primary color, right button the secondary (or Alt+click with any tool)");
 inline const QString kFloodFillHint = QStringLiteral("fill : fills the touching pixels of one color inside the image");
 inline const QString kRectangleHint = QStringLiteral("rectangle : drag to fill a rectangle inside the image");
 // Image operations.
@@ -69,14 +71,21 @@ inline const QString kSecondary = QStringLiteral("secondary : ");
 inline QString entryText(int entry, const QString& rgb) { return QStringLiteral("%1 (%2)").arg(entry).arg(rgb); }
 inline QString zoomText(int zoom) { return QStringLiteral("zoom %1x").arg(zoom); }
 inline QString pointText(int glyph, int code, int x, int y, int entry, const QString& rgb) {
-  return QStringLiteral("image %1 (code %2)   x %3 y %4   color %5 (%6)").arg(glyph).arg(code).arg(x).arg(y).arg(entry).arg(rgb);
+  return QStringLiteral("image %1 (code %2)   x %3 y %4   color %5 (%6)")
+      .arg(glyph)
+      .arg(code)
+      .arg(x)
+      .arg(y)
+      .arg(entry)
+      .arg(rgb);
 }
 // Characters and the code page.
 inline QString characterName(const QString& character, const QString& codePoint) {
   return character == codePoint ? codePoint : QStringLiteral("%1 (%2)").arg(character, codePoint);
 }
 inline const QString kCodePage = QStringLiteral("code page : ");
-inline const QString kCodePageHint = QStringLiteral("the code page of the game's text: which character each image stands for");
+inline const QString kCodePageHint =
+    QStringLiteral("the code page of the game's text: which character each image stands for");
 inline const QString kFind = QStringLiteral("find : ");
 inline const QString kFindAction = QStringLiteral("find a character");
 inline const QString kFindHint = QStringLiteral("type a character: its image becomes the current one");
@@ -91,10 +100,17 @@ inline QString notInCodePage(const QString& name, const QString& codePage) {
 }
 inline QString pastLastGlyph(const QString& name, int code, int glyph, int count) {
   return QStringLiteral("no image for %1 : it is code %2, image %3, and the font has %4 images")
-      .arg(name).arg(code).arg(glyph).arg(count);
+      .arg(name)
+      .arg(code)
+      .arg(glyph)
+      .arg(count);
 }
-inline QString spaceIsNoGlyph(const QString& name) { return QStringLiteral("no image for %1 : a space is drawn as empty columns").arg(name); }
-inline QString controlIsNoGlyph(const QString& name) { return QStringLiteral("no image for %1 : a control character, not drawn").arg(name); }
+inline QString spaceIsNoGlyph(const QString& name) {
+  return QStringLiteral("no image for %1 : a space is drawn as empty columns").arg(name);
+}
+inline QString controlIsNoGlyph(const QString& name) {
+  return QStringLiteral("no image for %1 : a control character, not drawn").arg(name);
+}
 // The text preview.
 inline const QString kPreviewDock = QStringLiteral("text preview");
 inline const QString kPreviewText = QStringLiteral("text : ");
@@ -122,7 +138,8 @@ inline const QString kNewWidth = QStringLiteral("width of the new image : ");
 inline const QString kOk = QStringLiteral("OK");
 inline const QString kCancel = QStringLiteral("cancel");
 // Edits not saved yet, when the converter is about to close or to load another font.
-inline const QString kUnsaved = QStringLiteral("the images were edited and the font is not saved yet ! save it first ?");
+inline const QString kUnsaved =
+    QStringLiteral("the images were edited and the font is not saved yet ! save it first ?");
 inline const QString kSaveAnswer = QStringLiteral("save");
 inline const QString kDiscardAnswer = QStringLiteral("discard");
 inline const QString kStayAnswer = QStringLiteral("stay");
@@ -132,7 +149,8 @@ inline const QString kStayAnswer = QStringLiteral("stay");
 namespace composer {
 inline const QString kCaption = QStringLiteral("accent composer");
 inline const QString kOpen = QStringLiteral("compose accents ...");
-inline const QString kOpenHint = QStringLiteral("build the image's accented letter from the font's own letter and a mark of another image");
+inline const QString kOpenHint =
+    QStringLiteral("build the image's accented letter from the font's own letter and a mark of another image");
 inline const QString kTextHint = QStringLiteral("a text (UTF-8) whose missing letters are composed one after another");
 inline const QString kComposeAll = QStringLiteral("compose all missing from this text");
 inline const QString kTake = QStringLiteral("take");
@@ -140,28 +158,37 @@ inline const QString kSkip = QStringLiteral("skip");
 inline const QString kMarkFrom = QStringLiteral("mark from : ");
 inline const QString kMyMark = QStringLiteral("my mark");
 inline const QString kUseMyMark = QStringLiteral("use my mark");
-inline const QString kUseMyMarkHint = QStringLiteral("keep the ink of the current image as your mark for this run, and compose with it");
+inline const QString kUseMyMarkHint =
+    QStringLiteral("keep the ink of the current image as your mark for this run, and compose with it");
 inline const QString kAddRowsTop = QStringLiteral("add rows at the top");
 inline const QString kAddRowsBottom = QStringLiteral("add rows at the bottom");
 inline const QStringList kNudges = {QStringLiteral("←"), QStringLiteral("→"), QStringLiteral("↑"), QStringLiteral("↓")};
 inline const QString kNudgeHint = QStringLiteral("move the mark one pixel (or the arrow keys on the picture)");
-inline const QString kNothing = QStringLiteral("pick an image and compose accents, or type a text and compose all missing from it");
+inline const QString kNothing =
+    QStringLiteral("pick an image and compose accents, or type a text and compose all missing from it");
 inline const QString kDone = QStringLiteral("nothing more to compose");
 inline const QString kNotComposed = QStringLiteral("not composed :");
 inline const QString kReplaces = QStringLiteral("take replaces the pixels this image has");
-inline const QString kNoInk = QStringLiteral("the current image has no ink to take as your mark ! draw the mark in an image first, then use it.");
+inline const QString kNoInk =
+    QStringLiteral("the current image has no ink to take as your mark ! draw the mark in an image first, then use it.");
 inline QString characterText(const QString& character, const QString& code, int glyph, int byte) {
   return QStringLiteral("%1   %2   image %3 (code %4)").arg(character, code).arg(glyph).arg(byte);
 }
-inline QString partsText(const QString& base, const QString& mark) { return QStringLiteral("= %1 + %2").arg(base, mark); }
-inline QString fromText(const QString& mark, const QString& letter) { return QStringLiteral("the %1 of %2").arg(mark, letter); }
+inline QString partsText(const QString& base, const QString& mark) {
+  return QStringLiteral("= %1 + %2").arg(base, mark);
+}
+inline QString fromText(const QString& mark, const QString& letter) {
+  return QStringLiteral("the %1 of %2").arg(mark, letter);
+}
 inline QString myMarkText(const QString& mark) { return QStringLiteral("your mark as the %1").arg(mark); }
 inline QString offsetText(int x, int y) { return QStringLiteral("offset %1, %2").arg(x).arg(y); }
 inline QString noCharacter(int glyph, int codePage) {
   return QStringLiteral("image %1 stands for no character in code page %2").arg(glyph).arg(codePage);
 }
 inline QString nextText(const QString& letters) { return QStringLiteral("next : %1").arg(letters); }
-inline QString notComposedItem(const QString& character, const QString& why) { return QStringLiteral("%1   %2").arg(character, why); }
+inline QString notComposedItem(const QString& character, const QString& why) {
+  return QStringLiteral("%1   %2").arg(character, why);
+}
 // Undo steps.
 inline QString composeStep(const QString& character) { return QStringLiteral("compose %1").arg(character); }
 }  // namespace composer

@@ -158,7 +158,8 @@ void GlyphCanvas::paintPart(QPainter& painter, const QRect& part) {
     painter.drawImage(QRect(c0 * z, kBand + r0 * z, (c1 - c0) * z, (r1 - r0) * z),
                       colours_.image(strip, QRect(c0, r0, c1 - c0, r1 - r0)));
     for (int x = c0; x < c1; ++x)
-      if (strip.isFillColumn(x)) painter.fillRect(QRect(x * z, kBand + r0 * z, z, (r1 - r0) * z), qcolour(lk::kFuchsia));
+      if (strip.isFillColumn(x))
+        painter.fillRect(QRect(x * z, kBand + r0 * z, z, (r1 - r0) * z), qcolour(lk::kFuchsia));
     if (z >= kGridZoom) {
       painter.setPen(kGrid);
       for (int x = c0; x <= c1; ++x) painter.drawLine(x * z, kBand + r0 * z, x * z, kBand + r1 * z - 1);
@@ -256,12 +257,15 @@ void PaletteGrid::setPalette256(const lk::Palette& palette) {
 }
 
 void PaletteGrid::setEntries(std::uint8_t primary, std::uint8_t secondary) {
-  for (int e : {int(primary_), int(secondary_), int(primary), int(secondary)}) update(cellRect(e).adjusted(-1, -1, 1, 1));
+  for (int e : {int(primary_), int(secondary_), int(primary), int(secondary)})
+    update(cellRect(e).adjusted(-1, -1, 1, 1));
   primary_ = primary;
   secondary_ = secondary;
 }
 
-QRect PaletteGrid::cellRect(int entry) const { return QRect((entry % 16) * kCell, (entry / 16) * kCell, kCell + 1, kCell + 1); }
+QRect PaletteGrid::cellRect(int entry) const {
+  return QRect((entry % 16) * kCell, (entry / 16) * kCell, kCell + 1, kCell + 1);
+}
 
 int PaletteGrid::entryAt(QPoint p) const {
   if (p.x() < 0 || p.y() < 0 || p.x() >= 16 * kCell || p.y() >= 16 * kCell) return -1;
@@ -304,8 +308,9 @@ bool PaletteGrid::event(QEvent* event) {
     auto* help = static_cast<QHelpEvent*>(event);
     const int e = entryAt(help->pos());
     if (e >= 0)
-      QToolTip::showText(help->globalPos(), texts::editor::entryText(e, QString::fromStdString(lk::rgbText(palette_[e]))),
-                         this, cellRect(e));
+      QToolTip::showText(help->globalPos(),
+                         texts::editor::entryText(e, QString::fromStdString(lk::rgbText(palette_[e]))), this,
+                         cellRect(e));
     else
       QToolTip::hideText();
     return true;
@@ -317,7 +322,9 @@ bool PaletteGrid::event(QEvent* event) {
 // GlyphListModel
 
 GlyphListModel::GlyphListModel(const FontDocument& document, QObject* parent)
-    : QAbstractTableModel(parent), state_(document.state()), codePage_(&lk::CodePage::get(document.codePage())),
+    : QAbstractTableModel(parent),
+      state_(document.state()),
+      codePage_(&lk::CodePage::get(document.codePage())),
       shown_(state_.widths) {
   connect(&document, &FontDocument::edited, this, [this](const lk::EditArea& area) {
     if (area.layout) refresh();

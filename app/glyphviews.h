@@ -126,4 +126,3 @@ class GlyphListModel : public QAbstractTableModel {
   const lk::CodePage* codePage_;
   std::vector<int> shown_;  // the widths the view shows
 };
-

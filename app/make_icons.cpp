@@ -54,10 +54,14 @@ int main(int argc, char** argv) {
     const struct {
       const char* name;
       QImage image;
-    } all[] = {{"open", pictures::openGlyph()},           {"save", pictures::saveGlyph()},
-               {"import", pictures::importGlyph()},       {"export", pictures::exportGlyph()},
-               {"fontmaker", pictures::fontmakerGlyph()}, {"about", pictures::aboutGlyph()},
-               {"aboutpicture", pictures::aboutPicture()}, {"icon16", pictures::appIcon16()},
+    } all[] = {{"open", pictures::openGlyph()},
+               {"save", pictures::saveGlyph()},
+               {"import", pictures::importGlyph()},
+               {"export", pictures::exportGlyph()},
+               {"fontmaker", pictures::fontmakerGlyph()},
+               {"about", pictures::aboutGlyph()},
+               {"aboutpicture", pictures::aboutPicture()},
+               {"icon16", pictures::appIcon16()},
                {"icon32", pictures::appIcon32()}};
     for (const auto& p : all)
       ok = save(p.image.scaled(p.image.size() * 8), QStringLiteral("preview-%1.png").arg(QLatin1String(p.name))) && ok;

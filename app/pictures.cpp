@@ -12,6 +12,8 @@
 #include "controls/pixelart.h"
 #include "core/image.h"
 
+// The pictures are drawn one string a row; the layout is the drawing.
+// clang-format off
 namespace pictures {
 
 namespace {
@@ -276,3 +278,4 @@ QIcon appIcon() {
 }
 
 }  // namespace pictures
+// clang-format on

@@ -15,10 +15,10 @@ QImage exportGlyph();     // red disc, 15 x 15
 QImage fontmakerGlyph();  // orange triangle, 20 x 16
 QImage aboutGlyph();      // sheet of paper with a green exclamation mark, 16 x 16
 
-QImage aboutPicture();    // cog wheel in flames, 32 x 32, 16 colours
-QImage appIcon16();       // 16 x 16, 16 colours
-QImage appIcon32();       // 32 x 32, 16 colours
-QIcon appIcon();          // both sizes, fuchsia left out
+QImage aboutPicture();  // cog wheel in flames, 32 x 32, 16 colours
+QImage appIcon16();     // 16 x 16, 16 colours
+QImage appIcon32();     // 32 x 32, 16 colours
+QIcon appIcon();        // both sizes, fuchsia left out
 
 // A copy in which the fuchsia background is fully transparent.
 QImage withoutBackground(const QImage& image);

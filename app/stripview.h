@@ -27,8 +27,8 @@ class StripColours {
 class StripView : public QWidget {
   Q_OBJECT
  public:
-  using TMouseEvent = std::function<void(QObject* sender, Qt::MouseButton button,
-                                         vcl::TShiftState shift, int x, int y)>;
+  using TMouseEvent =
+      std::function<void(QObject* sender, Qt::MouseButton button, vcl::TShiftState shift, int x, int y)>;
   using TMouseMoveEvent = std::function<void(QObject* sender, vcl::TShiftState shift, int x, int y)>;
 
   explicit StripView(QWidget* parent = nullptr);

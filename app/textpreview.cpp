@@ -45,7 +45,8 @@ void PreviewLine::setPreview(const lk::Preview& preview, int boxWidth) {
   const lk::Bitmap& image = preview.image;
   image_ = QImage(image.width(), image.height(), QImage::Format_RGB32);
   std::array<QRgb, 256> colours;
-  for (int i = 0; i < 256; ++i) colours[std::size_t(i)] = qRgb(image.palette()[i].r, image.palette()[i].g, image.palette()[i].b);
+  for (int i = 0; i < 256; ++i)
+    colours[std::size_t(i)] = qRgb(image.palette()[i].r, image.palette()[i].g, image.palette()[i].b);
   for (int y = 0; y < image.height(); ++y) {
     const std::uint8_t* in = image.indexRow(y);
     auto* out = reinterpret_cast<QRgb*>(image_.scanLine(y));
@@ -72,8 +73,11 @@ void PreviewLine::setZoom(int zoom) {
 
 // As large as Qt lets a widget be: the end of a very long line stays out of reach.
 void PreviewLine::takeSize() {
-  const auto clamped = [](std::int64_t pixels) { return int(std::clamp<std::int64_t>(pixels, 1, QWIDGETSIZE_MAX - 2 * kMargin)); };
-  setFixedSize(clamped(std::int64_t(columns_) * zoom_) + 2 * kMargin, clamped(std::int64_t(image_.height()) * zoom_) + 2 * kMargin);
+  const auto clamped = [](std::int64_t pixels) {
+    return int(std::clamp<std::int64_t>(pixels, 1, QWIDGETSIZE_MAX - 2 * kMargin));
+  };
+  setFixedSize(clamped(std::int64_t(columns_) * zoom_) + 2 * kMargin,
+               clamped(std::int64_t(image_.height()) * zoom_) + 2 * kMargin);
 }
 
 QRect PreviewLine::characterRect(std::size_t index) const {
@@ -210,9 +214,10 @@ void TextPreview::pixelsEdited(const lk::EditArea& area) {
   if (!preview_) return;
   const auto first = state_.layout().glyphAt(area.x), last = state_.layout().glyphAt(area.x + area.width - 1);
   if (!first || !last) return refresh();
-  const bool shown = std::any_of(preview_->characters.begin(), preview_->characters.end(), [&](const lk::PreviewCharacter& c) {
-    return c.showing == lk::Showing::Glyph && std::size_t(c.glyph) >= *first && std::size_t(c.glyph) <= *last;
-  });
+  const bool shown =
+      std::any_of(preview_->characters.begin(), preview_->characters.end(), [&](const lk::PreviewCharacter& c) {
+        return c.showing == lk::Showing::Glyph && std::size_t(c.glyph) >= *first && std::size_t(c.glyph) <= *last;
+      });
   if (!shown) return;
   lk::PreviewOptions options;
   options.space = spaceWidth();

@@ -72,9 +72,8 @@ int exportStrip(const std::string& font, const std::string& out) {
   // kept; any other name becomes one of the default format.
   const lk::StripFormat* named = lk::stripFormatNamed(out);
   const lk::StripFormat& format = named ? *named : lk::defaultStripFormat();
-  const std::string target = named && named != &lk::defaultStripFormat()
-                                 ? out
-                                 : lk::forceExtension(out, std::string(format.extension));
+  const std::string target =
+      named && named != &lk::defaultStripFormat() ? out : lk::forceExtension(out, std::string(format.extension));
   if (lk::sameFile(font, target)) return refuse(lk::messages::outputIsInput(target));
   lk::exportStrip(state, format, target, ui);
   std::cout << target << '\n';

@@ -90,17 +90,22 @@ int main(int argc, char** argv) {
   CLI::App* exportCmd =
       app.add_subcommand("export", "Load a font and export its glyph strip as an 8-bit BMP or palette PNG");
   exportCmd->add_option("FONT", font, "The .fon file")->required();
-  exportCmd->add_option("OUT", out, "The file to write: a PNG when its name ends in .png, else a BMP "
-                                    "(the extension becomes .bmp)")->required();
+  exportCmd
+      ->add_option("OUT", out,
+                   "The file to write: a PNG when its name ends in .png, else a BMP "
+                   "(the extension becomes .bmp)")
+      ->required();
 
-  CLI::App* paletteCmd = app.add_subcommand(
-      "palette", "Write a font's 256 colours as a palette file for paint programs: .gpl, .pal or .act");
+  CLI::App* paletteCmd =
+      app.add_subcommand("palette",
+                         "Write a font's 256 colours as a palette file for paint programs: .gpl, .pal or .act");
   paletteCmd->add_option("FONT", font, "The .fon file")->required();
   paletteCmd->add_option("OUT", out, "The palette file: .gpl (GIMP), .pal (JASC-PAL) or .act (Adobe)")->required();
 
   CLI::App* importCmd =
-      app.add_subcommand("import", "Import an 8-bit BMP or palette PNG glyph strip (with --into-palette, a BMP or "
-                                   "PNG of any depth), scan it for separators and save it as a font");
+      app.add_subcommand("import",
+                         "Import an 8-bit BMP or palette PNG glyph strip (with --into-palette, a BMP or "
+                         "PNG of any depth), scan it for separators and save it as a font");
   importCmd->add_option("BITMAP", bitmap, "The 8-bit BMP or palette PNG")->required();
   importCmd->add_option("OUT", out, "The .fon file to write (its extension becomes .fon)")->required();
   importCmd->add_option("--separator", separator,
@@ -117,8 +122,9 @@ int main(int argc, char** argv) {
   renderCmd->add_option("OUT", out, "The BMP to write (its extension becomes .bmp)")->required();
 
   std::optional<std::string> paletteFrom;
-  CLI::App* makeCmd = app.add_subcommand(
-      "make", "Draw an installed font as render does, reduce it to a font's palette and save it as a .fon");
+  CLI::App* makeCmd =
+      app.add_subcommand("make",
+                         "Draw an installed font as render does, reduce it to a font's palette and save it as a .fon");
   makeCmd->add_option("OUT", out, "The .fon file to write (its extension becomes .fon)")->required();
   cli::addRenderOptions(*makeCmd, render);
   cli::addMakeOptions(*makeCmd, paletteFrom);
@@ -136,8 +142,9 @@ int main(int argc, char** argv) {
   std::string previewText, background;
   int previewCodePage = lk::kDefaultCodePage;
   lk::PreviewOptions previewOptions;
-  CLI::App* previewCmd = app.add_subcommand(
-      "preview", "Draw a UTF-8 text with the font's glyphs, as the game shows it, into an 8-bit palette PNG");
+  CLI::App* previewCmd =
+      app.add_subcommand("preview",
+                         "Draw a UTF-8 text with the font's glyphs, as the game shows it, into an 8-bit palette PNG");
   previewCmd->add_option("FONT", font, "The .fon file")->required();
   previewCmd->add_option("TEXT", previewText, "The text, UTF-8")->required();
   previewCmd->add_option("OUT", out, "The PNG to write (its extension becomes .png)")->required();

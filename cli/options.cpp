@@ -16,7 +16,8 @@ CLI::Option* addCodePageOption(CLI::App& command, int& codePage) {
         return lk::unsupportedCodePageMessage(text);
       },
       "CODEPAGE");
-  return command.add_option("--codepage", codePage, "The code page of the text: " + lk::codePageList() + " (default: 1250)")
+  return command
+      .add_option("--codepage", codePage, "The code page of the text: " + lk::codePageList() + " (default: 1250)")
       ->check(known);
 }
 

@@ -61,27 +61,32 @@ void addRenderOptions(CLI::App& command, RenderOptions& options) {
   command.add_option("--size", options.points, "The size in points at 96 dpi (default: 11-pixel characters)");
   command.add_flag("--bold", options.bold, "Bold");
   command.add_flag("--underline", options.underline, "Underlined");
-  command.add_flag_callback("--mono", [&style] { style.smooth = false; },
-                            "No edge smoothing: only the ink and paper colours");
-  command.add_option_function<std::string>(
-      "--ink", [&style](const std::string& t) { style.ink = parseColour("--ink", t); },
-      "The ink colour as R,G,B (default: 0,0,0)")
+  command.add_flag_callback(
+      "--mono", [&style] { style.smooth = false; }, "No edge smoothing: only the ink and paper colours");
+  command
+      .add_option_function<std::string>(
+          "--ink", [&style](const std::string& t) { style.ink = parseColour("--ink", t); },
+          "The ink colour as R,G,B (default: 0,0,0)")
       ->type_name("COLOUR");
-  command.add_option_function<std::string>(
-      "--paper", [&style](const std::string& t) { style.paper = parseColour("--paper", t); },
-      "The paper colour as R,G,B (default: 255,255,255)")
+  command
+      .add_option_function<std::string>(
+          "--paper", [&style](const std::string& t) { style.paper = parseColour("--paper", t); },
+          "The paper colour as R,G,B (default: 255,255,255)")
       ->type_name("COLOUR");
-  command.add_option_function<std::string>(
-      "--outline", [&style](const std::string& t) { style.outline = parseOutline(t); },
-      "R,G,B[:N]: an outline around the ink in this colour, N pixels wide (1 or 2, default 1)")
+  command
+      .add_option_function<std::string>(
+          "--outline", [&style](const std::string& t) { style.outline = parseOutline(t); },
+          "R,G,B[:N]: an outline around the ink in this colour, N pixels wide (1 or 2, default 1)")
       ->type_name("OUTLINE");
-  command.add_option_function<std::string>(
-      "--shadow", [&style](const std::string& t) { style.shadow = parseShadow(t); },
-      "R,G,B[:DX,DY]: a drop shadow in this colour at an offset (default 1,1), under the outline")
+  command
+      .add_option_function<std::string>(
+          "--shadow", [&style](const std::string& t) { style.shadow = parseShadow(t); },
+          "R,G,B[:DX,DY]: a drop shadow in this colour at an offset (default 1,1), under the outline")
       ->type_name("SHADOW");
-  command.add_option_function<std::string>(
-      "--gradient", [&style](const std::string& t) { style.gradient = parseGradient(t); },
-      "R,G,B:R,G,B: the ink as a gradient from the cell's top to its bottom, in place of --ink")
+  command
+      .add_option_function<std::string>(
+          "--gradient", [&style](const std::string& t) { style.gradient = parseGradient(t); },
+          "R,G,B:R,G,B: the ink as a gradient from the cell's top to its bottom, in place of --ink")
       ->type_name("GRADIENT");
   addCodePageOption(command, options.codePage)
       ->description("The code page whose characters codes 33 to 255 stand for: " + lk::codePageList() +
@@ -108,11 +113,12 @@ std::vector<std::string> renderArguments(const RenderOptions& options) {
   if (const auto& o = style.outline)
     args.insert(args.end(), {"--outline", lk::rgbText(o->colour) + ":" + std::to_string(o->width)});
   if (const auto& s = style.shadow)
-    args.insert(args.end(), {"--shadow", lk::rgbText(s->colour) + ":" + std::to_string(s->dx) + "," +
-                                             std::to_string(s->dy)});
+    args.insert(args.end(),
+                {"--shadow", lk::rgbText(s->colour) + ":" + std::to_string(s->dx) + "," + std::to_string(s->dy)});
   if (const auto& g = style.gradient)
     args.insert(args.end(), {"--gradient", lk::rgbText(g->top) + ":" + lk::rgbText(g->bottom)});
-  if (options.codePage != lk::kDefaultCodePage) args.insert(args.end(), {"--codepage", std::to_string(options.codePage)});
+  if (options.codePage != lk::kDefaultCodePage)
+    args.insert(args.end(), {"--codepage", std::to_string(options.codePage)});
   return args;
 }
 

@@ -44,8 +44,7 @@ void AlignedToolButton::setGlyph(const QImage& img) {
     const QRgb key = cut.pixel(0, cut.height() - 1) & 0xFFFFFF;
     for (int y = 0; y < cut.height(); ++y) {
       auto* row = reinterpret_cast<QRgb*>(cut.scanLine(y));
-      for (int x = 0; x < cut.width(); ++x)
-        row[x] = (row[x] & 0xFFFFFF) == key ? 0 : (row[x] | 0xFF000000);
+      for (int x = 0; x < cut.width(); ++x) row[x] = (row[x] & 0xFFFFFF) == key ? 0 : (row[x] | 0xFF000000);
     }
     pixmap_ = QPixmap::fromImage(cut);
   }
@@ -81,8 +80,7 @@ void AlignedToolButton::paintEvent(QPaintEvent*) {
     x += gw + spacing;
   }
   if (tw > 0) {
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
-                             QPalette::ButtonText));
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
     const int ty = (height() - fm.height() + 1) / 2;
     p.drawText(x + shift, ty + fm.ascent() + shift, caption);
   }

@@ -145,8 +145,7 @@ QImage BevelButton::render() const {
 
 void BevelButton::paintTo(QImage& img) const {
   const int W = width(), H = height();
-  if (img.size() != size() || img.format() != QImage::Format_RGB32)
-    img = QImage(size(), QImage::Format_RGB32);
+  if (img.size() != size() || img.format() != QImage::Format_RGB32) img = QImage(size(), QImage::Format_RGB32);
   // Text metrics follow the image's resolution: give it the widget's.
   img.setDotsPerMeterX(qRound(logicalDpiX() / 0.0254));
   img.setDotsPerMeterY(qRound(logicalDpiY() / 0.0254));
@@ -299,9 +298,7 @@ void BevelButton::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------------------------
 // Input
 
-bool BevelButton::pointerInside() const {
-  return QRect(mapToGlobal(QPoint(0, 0)), size()).contains(QCursor::pos());
-}
+bool BevelButton::pointerInside() const { return QRect(mapToGlobal(QPoint(0, 0)), size()).contains(QCursor::pos()); }
 
 void BevelButton::openPopup() {
   if (clickPopup_) clickPopup_->popup(mapToGlobal(QPoint(0, height())));
@@ -332,8 +329,7 @@ void BevelButton::handlePress(QMouseEvent* e, bool doubleClick) {
   }
   if (self && OnMouseDown) {
     const QPoint pos = e->position().toPoint();
-    OnMouseDown(this, e->button(), vcl::shiftState(e->modifiers(), e->buttons(), doubleClick),
-                pos.x(), pos.y());
+    OnMouseDown(this, e->button(), vcl::shiftState(e->modifiers(), e->buttons(), doubleClick), pos.x(), pos.y());
   }
 }
 

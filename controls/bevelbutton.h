@@ -18,10 +18,9 @@ class BevelButton : public QWidget {
   Q_OBJECT
  public:
   using TNotifyEvent = std::function<void(QObject* sender)>;
-  using TMouseEvent = std::function<void(QObject* sender, Qt::MouseButton button,
-                                         vcl::TShiftState shift, int x, int y)>;
-  using TMouseMoveEvent =
-      std::function<void(QObject* sender, vcl::TShiftState shift, int x, int y)>;
+  using TMouseEvent =
+      std::function<void(QObject* sender, Qt::MouseButton button, vcl::TShiftState shift, int x, int y)>;
+  using TMouseMoveEvent = std::function<void(QObject* sender, vcl::TShiftState shift, int x, int y)>;
   // Key codes are Qt::Key values; a handler may change or clear (0) the key.
   using TKeyEvent = std::function<void(QObject* sender, int& key, vcl::TShiftState shift)>;
   using TKeyPressEvent = std::function<void(QObject* sender, QChar& key)>;

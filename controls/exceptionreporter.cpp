@@ -52,9 +52,7 @@ QString asLines(QString text) {
 ExceptionReporter::ExceptionReporter(QObject* owner) : QObject(owner) {
   if (auto* app = vcl::Application::instance()) {
     SavedOnException = app->OnException;
-    app->OnException = [this](QObject* sender, const QString& message) {
-      ApplicationException(sender, message);
-    };
+    app->OnException = [this](QObject* sender, const QString& message) { ApplicationException(sender, message); };
   }
 }
 
@@ -83,9 +81,7 @@ QImage ExceptionReporter::ExceptionGlyph() {
   return img;
 }
 
-void ExceptionReporter::ApplicationException(QObject*, const QString& message) {
-  report(message);
-}
+void ExceptionReporter::ApplicationException(QObject*, const QString& message) { report(message); }
 
 void ExceptionReporter::DisplayException(const QString& message) { report(message); }
 
@@ -109,8 +105,7 @@ void ExceptionReporter::ShowErrorDialog(const QString& message) {
   DialogShowingFlag = true;
   try {
     const QString title = applicationTitle();
-    auto dlg = std::make_unique<QDialog>(
-        nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto dlg = std::make_unique<QDialog>(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     dlg->setWindowTitle(title);
     // Positions are client positions; the frame is the window manager's.
     dlg->setFixedSize(kOuterWidth - kFrameWidth, kOuterHeight - kFrameHeight);

@@ -24,8 +24,8 @@ class NumberEdit : public QLineEdit {
   // character and may replace it; the null character refuses the keystroke.
   using TKeyEvent = std::function<void(QObject* sender, int& key, vcl::TShiftState shift)>;
   using TKeyPressEvent = std::function<void(QObject* sender, QChar& key)>;
-  using TMouseEvent = std::function<void(QObject* sender, Qt::MouseButton button,
-                                         vcl::TShiftState shift, int x, int y)>;
+  using TMouseEvent =
+      std::function<void(QObject* sender, Qt::MouseButton button, vcl::TShiftState shift, int x, int y)>;
 
   explicit NumberEdit(QWidget* parent = nullptr);
   ~NumberEdit() override;

@@ -92,8 +92,7 @@ void PushCheckBox::paintPush(QPainter& p) {
   if (opt.state & (QStyle::State_Sunken | QStyle::State_On))
     r.translate(s->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &opt, this),
                 s->pixelMetric(QStyle::PM_ButtonShiftVertical, &opt, this));
-  s->drawItemText(&p, r, textFlags() | Qt::AlignCenter, opt.palette, isEnabled(), opt.text,
-                  QPalette::ButtonText);
+  s->drawItemText(&p, r, textFlags() | Qt::AlignCenter, opt.palette, isEnabled(), opt.text, QPalette::ButtonText);
   if (opt.state & QStyle::State_HasFocus) {
     QStyleOptionFocusRect fr;
     fr.QStyleOption::operator=(opt);
@@ -119,8 +118,7 @@ void PushCheckBox::paintFlatPush(QPainter& p) {
     p.drawLine(r.left() + 1, r.top() + 1, r.left() + 1, r.bottom() - 1);
     textRect.translate(1, 1);
   }
-  style()->drawItemText(&p, textRect, textFlags() | Qt::AlignCenter, pal, isEnabled(), text(),
-                        QPalette::ButtonText);
+  style()->drawItemText(&p, textRect, textFlags() | Qt::AlignCenter, pal, isEnabled(), text(), QPalette::ButtonText);
   if (hasFocus()) {
     QStyleOptionFocusRect fr;
     fr.initFrom(this);

@@ -160,16 +160,12 @@ int AlignLayout::count() const { return static_cast<int>(items_.size()); }
 
 QSize AlignLayout::minimumSize() const { return QSize(0, 0); }
 
-Qt::Orientations AlignLayout::expandingDirections() const {
-  return Qt::Horizontal | Qt::Vertical;
-}
+Qt::Orientations AlignLayout::expandingDirections() const { return Qt::Horizontal | Qt::Vertical; }
 
 QSize AlignLayout::sizeHint() const {
   // The size in which every aligned child gets its own size, built inside
   // out: client first, then the sides in reverse order of placement.
-  auto visible = [](QLayoutItem* item) {
-    return item->widget() && !item->widget()->isHidden();
-  };
+  auto visible = [](QLayoutItem* item) { return item->widget() && !item->widget()->isHidden(); };
   int w = 0, h = 0;
   for (QLayoutItem* item : items_)
     if (visible(item) && vcl::align(item->widget()) == alClient) {
@@ -196,7 +192,7 @@ void AlignLayout::setGeometry(const QRect& r) {
   QLayout::setGeometry(r);
   const QMargins m = contentsMargins();
   int left = r.left() + m.left(), top = r.top() + m.top();
-  int right = r.left() + r.width() - m.right();  // exclusive
+  int right = r.left() + r.width() - m.right();    // exclusive
   int bottom = r.top() + r.height() - m.bottom();  // exclusive
   placing_ = true;
   for (TAlign a : {alTop, alBottom, alLeft, alRight, alClient}) {
@@ -222,11 +218,8 @@ void AlignLayout::setGeometry(const QRect& r) {
           g = QRect(right - w->width(), top, w->width(), rh);
           right -= w->width();
           break;
-        case alClient:
-          g = QRect(left, top, rw, rh);
-          break;
-        case alNone:
-          break;
+        case alClient: g = QRect(left, top, rw, rh); break;
+        case alNone: break;
       }
       w->setGeometry(g);
     }
@@ -236,8 +229,7 @@ void AlignLayout::setGeometry(const QRect& r) {
 
 bool AlignLayout::eventFilter(QObject* watched, QEvent* event) {
   // A child resized from outside keeps its new size along its side.
-  if (!placing_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
-                    event->type() == QEvent::Hide))
+  if (!placing_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::Hide))
     invalidate();
   return QLayout::eventFilter(watched, event);
 }
@@ -263,9 +255,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
 
 Application::~Application() = default;
 
-Application* Application::instance() {
-  return dynamic_cast<Application*>(QCoreApplication::instance());
-}
+Application* Application::instance() { return dynamic_cast<Application*>(QCoreApplication::instance()); }
 
 void Application::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 

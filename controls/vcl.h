@@ -31,21 +31,17 @@ namespace vcl {
 using TColor = std::uint32_t;
 
 constexpr TColor rgb(int r, int g, int b) {
-  return static_cast<TColor>(r & 0xFF) | (static_cast<TColor>(g & 0xFF) << 8) |
-         (static_cast<TColor>(b & 0xFF) << 16);
+  return static_cast<TColor>(r & 0xFF) | (static_cast<TColor>(g & 0xFF) << 8) | (static_cast<TColor>(b & 0xFF) << 16);
 }
 constexpr int getRValue(TColor c) { return static_cast<int>(c & 0xFF); }
 constexpr int getGValue(TColor c) { return static_cast<int>((c >> 8) & 0xFF); }
 constexpr int getBValue(TColor c) { return static_cast<int>((c >> 16) & 0xFF); }
 constexpr bool isSystemColor(TColor c) { return (c & 0x80000000u) != 0; }
 
-constexpr TColor clBlack = 0x000000, clWhite = 0xFFFFFF, clGray = 0x808080,
-                 clFuchsia = 0xFF00FF, clBlue = 0xFF0000;
-constexpr TColor clWindow = 0x80000005, clWindowText = 0x80000008,
-                 clHighlight = 0x8000000D, clHighlightText = 0x8000000E,
-                 clBtnFace = 0x8000000F, clBtnShadow = 0x80000010,
-                 clGrayText = 0x80000011, clBtnText = 0x80000012,
-                 clBtnHighlight = 0x80000014;
+constexpr TColor clBlack = 0x000000, clWhite = 0xFFFFFF, clGray = 0x808080, clFuchsia = 0xFF00FF, clBlue = 0xFF0000;
+constexpr TColor clWindow = 0x80000005, clWindowText = 0x80000008, clHighlight = 0x8000000D,
+                 clHighlightText = 0x8000000E, clBtnFace = 0x8000000F, clBtnShadow = 0x80000010,
+                 clGrayText = 0x80000011, clBtnText = 0x80000012, clBtnHighlight = 0x80000014;
 
 // A window's outer size is its client area plus this frame, as the forms were
 // designed.
@@ -77,8 +73,7 @@ enum TShiftFlag : unsigned {
   ssDouble = 64
 };
 using TShiftState = unsigned;
-TShiftState shiftState(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons = Qt::NoButton,
-                       bool doubleClick = false);
+TShiftState shiftState(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons = Qt::NoButton, bool doubleClick = false);
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 

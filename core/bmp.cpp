@@ -358,9 +358,12 @@ void readRows(std::span<const std::uint8_t> file, std::span<const std::uint8_t> 
       Rgb* out = image.rgbRow(y);
       for (int x = 0; x < width; ++x) {
         std::uint32_t pixel = 0;
-        if (bits == 16) pixel = u16(in + 2 * x);
-        else if (bits == 24) pixel = std::uint32_t(in[3 * x] | in[3 * x + 1] << 8 | in[3 * x + 2] << 16);
-        else pixel = u32(in + 4 * x);
+        if (bits == 16)
+          pixel = u16(in + 2 * x);
+        else if (bits == 24)
+          pixel = std::uint32_t(in[3 * x] | in[3 * x + 1] << 8 | in[3 * x + 2] << 16);
+        else
+          pixel = u32(in + 4 * x);
         out[x] = bits == 24 ? Rgb{in[3 * x + 2], in[3 * x + 1], in[3 * x]}
                             : Rgb{masks[0](pixel), masks[1](pixel), masks[2](pixel)};
       }
@@ -404,8 +407,9 @@ DecodedImage decodeBmp(std::span<const std::uint8_t> file, PixelsOf wanted) {
 
   if (info.bits != 8 && wanted == PixelsOf::EightBit) return {info.bits, Bitmap()};
 
-  DecodedImage result{info.bits, info.bits <= 8 ? Bitmap::indexed(int(width), int(height), readPalette(file, layout.table))
-                                              : Bitmap::rgb(int(width), int(height), Rgb{})};
+  DecodedImage result{info.bits, info.bits <= 8
+                                     ? Bitmap::indexed(int(width), int(height), readPalette(file, layout.table))
+                                     : Bitmap::rgb(int(width), int(height), Rgb{})};
   if (info.rle())
     walkRle(data, width, height, info.bits, &result.image);
   else
@@ -425,7 +429,8 @@ std::vector<std::uint8_t> encodeBmp8(int width, int height, const Palette& palet
 
 std::uint64_t bmp8Size(int width, int height) { return encoding(width, height, 8, 256).size(); }
 
-void writeBmp8(int width, int height, const Palette& palette, const std::function<void(int y, std::uint8_t* row)>& fillRow,
+void writeBmp8(int width, int height, const Palette& palette,
+               const std::function<void(int y, std::uint8_t* row)>& fillRow,
                const std::function<void(std::span<const std::uint8_t>)>& put) {
   const Encoding e = encoding(width, height, 8, 256);
   std::vector<std::uint8_t> headers(e.pixels);
@@ -446,10 +451,9 @@ void writeBmp8(int width, int height, const Palette& palette, const std::functio
 std::vector<std::uint8_t> encodeBmp8(const Bitmap& indexed) {
   if (!indexed.isIndexed()) throw std::invalid_argument("encodeBmp8 needs an indexed bitmap");
   const std::size_t width = std::size_t(indexed.width());
-  return encodeBmp8(indexed.width(), indexed.height(), indexed.palette(),
-                    [&](int y, std::uint8_t* row) {
-                      if (width > 0) std::memcpy(row, indexed.indexRow(y), width);  // no rows to copy from
-                    });
+  return encodeBmp8(indexed.width(), indexed.height(), indexed.palette(), [&](int y, std::uint8_t* row) {
+    if (width > 0) std::memcpy(row, indexed.indexRow(y), width);  // no rows to copy from
+  });
 }
 
 std::vector<std::uint8_t> encodeBmp24(const Bitmap& image) {

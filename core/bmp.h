@@ -43,7 +43,8 @@ std::vector<std::uint8_t> encodeBmp8(int width, int height, const Palette& palet
 // headers and the table, then the rows a few at a time (each piece valid during
 // its call). bmp8Size is its size.
 std::uint64_t bmp8Size(int width, int height);
-void writeBmp8(int width, int height, const Palette& palette, const std::function<void(int y, std::uint8_t* row)>& fillRow,
+void writeBmp8(int width, int height, const Palette& palette,
+               const std::function<void(int y, std::uint8_t* row)>& fillRow,
                const std::function<void(std::span<const std::uint8_t>)>& put);
 
 // An uncompressed 24-bit file of a true-colour bitmap.

@@ -68,7 +68,8 @@ class BigArray {
   void resize(std::size_t size) {
     if (size > capacity_) {
       const std::size_t capacity = size + size / 8;
-      if (capacity > std::numeric_limits<std::ptrdiff_t>::max() / sizeof(T)) throw std::length_error("BigArray too large");
+      if (capacity > std::numeric_limits<std::ptrdiff_t>::max() / sizeof(T))
+        throw std::length_error("BigArray too large");
       data_ = static_cast<T*>(data_ ? growZeroed(data_, capacity_ * sizeof(T), capacity * sizeof(T))
                                     : allocateZeroed(capacity * sizeof(T)));
       // What a shrinking left past the size; the memory past the old

@@ -13,8 +13,8 @@ namespace lk {
 namespace {
 
 constexpr CodePageName kCodePages[] = {
-    {1250, "Central European"}, {1251, "Cyrillic"}, {1252, "Western"},
-    {1253, "Greek"},            {1254, "Turkish"},  {1257, "Baltic"},
+    {1250, "Central European"}, {1251, "Cyrillic"}, {1252, "Western"}, {1253, "Greek"},
+    {1254, "Turkish"},          {1257, "Baltic"},
 };
 
 // The code point one byte converts to, or none when iconv refuses the byte or
@@ -37,7 +37,8 @@ std::optional<char32_t> convertByte(iconv_t cd, std::uint8_t byte) {
 std::span<const CodePageName> codePages() { return kCodePages; }
 
 bool isSupportedCodePage(int number) {
-  return std::any_of(std::begin(kCodePages), std::end(kCodePages), [number](const CodePageName& c) { return c.number == number; });
+  return std::any_of(std::begin(kCodePages), std::end(kCodePages),
+                     [number](const CodePageName& c) { return c.number == number; });
 }
 
 std::string codePageLabel(int number) {

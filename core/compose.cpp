@@ -15,8 +15,8 @@ constexpr Decomposition kDecompositions[] = {
 #include "core/decomposition.inc"
 };
 
-constexpr char32_t kAcute = 0x0301, kDotAbove = 0x0307, kCaron = 0x030C, kCommaAbove = 0x0312,
-                   kCommaBelow = 0x0326, kCedilla = 0x0327, kOgonek = 0x0328;
+constexpr char32_t kAcute = 0x0301, kDotAbove = 0x0307, kCaron = 0x030C, kCommaAbove = 0x0312, kCommaBelow = 0x0326,
+                   kCedilla = 0x0327, kOgonek = 0x0328;
 
 // Letters whose dot gives way to a mark: í is a dotless i with an acute.
 bool isSoftDotted(char32_t c) { return c == U'i' || c == U'j' || c == 0x0456 || c == 0x0458; }
@@ -88,12 +88,13 @@ Image withoutDot(Image image, std::uint8_t background) {
   std::vector<Point> top;
   for (int x = ink.left; x <= ink.right; ++x)
     if (image.at(x, ink.top) != background) top.push_back({x, ink.top});
-  const std::vector<bool> dot = connected(image.width, image.height, top,
-                                          [&](Point p) { return image.at(p.x, p.y) != background; });
+  const std::vector<bool> dot =
+      connected(image.width, image.height, top, [&](Point p) { return image.at(p.x, p.y) != background; });
   Box dotBox, rest;
   for (int y = 0; y < image.height; ++y)
     for (int x = 0; x < image.width; ++x)
-      if (image.at(x, y) != background) (dot[std::size_t(y) * std::size_t(image.width) + std::size_t(x)] ? dotBox : rest).add(x, y);
+      if (image.at(x, y) != background)
+        (dot[std::size_t(y) * std::size_t(image.width) + std::size_t(x)] ? dotBox : rest).add(x, y);
   if (rest.empty() || dotBox.bottom >= rest.top) return image;
   for (int y = dotBox.top; y <= dotBox.bottom; ++y)
     for (int x = 0; x < image.width; ++x)
@@ -143,32 +144,26 @@ int centred(const Box& ink, int width, const std::optional<Point>& anchor) {
 Point placement(const Mark& mark, MarkKind kind, const Box& ink) {
   const std::optional<Point>& a = mark.anchor;
   switch (kind.place) {
-    case MarkPlace::Above:
-      return {centred(ink, mark.width, a), ink.top - 1 - mark.height};
+    case MarkPlace::Above: return {centred(ink, mark.width, a), ink.top - 1 - mark.height};
     case MarkPlace::Below: {
       const int air = a ? a->y : kind.mark == kCommaBelow ? 1 : 0;
       const int x = kind.mark == kOgonek ? ink.right + (a ? a->x : 0) - mark.width + 1 : centred(ink, mark.width, a);
       return {x, ink.bottom + 1 + air};
     }
-    case MarkPlace::Right:
-      return {ink.right + 1 + (a ? a->x : 1), ink.top + (a ? a->y : 0)};
-    case MarkPlace::Left:
-      return {ink.left - (a ? a->x : 1) - mark.width, ink.top + (a ? a->y : 0)};
+    case MarkPlace::Right: return {ink.right + 1 + (a ? a->x : 1), ink.top + (a ? a->y : 0)};
+    case MarkPlace::Left: return {ink.left - (a ? a->x : 1) - mark.width, ink.top + (a ? a->y : 0)};
   }
   return {};
 }
 
 Point anchorOf(const Box& m, MarkKind kind, const Box& ink) {
   switch (kind.place) {
-    case MarkPlace::Above:
-      return {m.left + m.right - ink.left - ink.right, 0};
+    case MarkPlace::Above: return {m.left + m.right - ink.left - ink.right, 0};
     case MarkPlace::Below:
       if (kind.mark == kOgonek) return {m.right - ink.right, m.top - ink.bottom - 1};
       return {m.left + m.right - ink.left - ink.right, m.top - ink.bottom - 1};
-    case MarkPlace::Right:
-      return {m.left - ink.right - 1, m.top - ink.top};
-    case MarkPlace::Left:
-      return {ink.left - m.right - 1, m.top - ink.top};
+    case MarkPlace::Right: return {m.left - ink.right - 1, m.top - ink.top};
+    case MarkPlace::Left: return {ink.left - m.right - 1, m.top - ink.top};
   }
   return {};
 }
@@ -181,16 +176,14 @@ std::optional<Mark> markOf(const Image& accented, const Image& base, std::uint8_
   // Base column x lies on accented column x + shift: the shift where most of
   // the base's ink finds its own entries, the nearest to the expected one on a tie.
   const Box accentedInk = inkBox(accented, background);
-  const int expected = accented.width == base.width
-                           ? 0
-                           : half(accentedInk.left + accentedInk.right - baseInk.left - baseInk.right);
+  const int expected =
+      accented.width == base.width ? 0 : half(accentedInk.left + accentedInk.right - baseInk.left - baseInk.right);
   int shift = expected, best = -1;
   for (int s = -base.width; s <= accented.width; ++s) {
     int score = 0;
     for (int y = baseInk.top; y <= baseInk.bottom; ++y)
       for (int x = baseInk.left; x <= baseInk.right; ++x)
-        if (base.at(x, y) != background && accented.inside(x + s, y) && accented.at(x + s, y) == base.at(x, y))
-          ++score;
+        if (base.at(x, y) != background && accented.inside(x + s, y) && accented.at(x + s, y) == base.at(x, y)) ++score;
     if (score > best || (score == best && std::abs(s - expected) < std::abs(shift - expected))) {
       best = score;
       shift = s;
@@ -343,7 +336,8 @@ std::variant<Proposal, std::string> propose(const ConversionState& state, const 
   if (choice.mark) {
     p.mark = *choice.mark;
   } else if (choice.from) {
-    const auto s = std::find_if(sources.begin(), sources.end(), [&](const Source& s) { return s.code == *choice.from; });
+    const auto s =
+        std::find_if(sources.begin(), sources.end(), [&](const Source& s) { return s.code == *choice.from; });
     if (s == sources.end()) return messages::noMarkIn(utf8(*choice.from), markName);
     p.from = s->code;
     p.mark = s->mark;
@@ -517,7 +511,8 @@ void ComposeSession::nudge(const ConversionState& state, const CodePage& codePag
   propose(state, codePage);
 }
 
-void ComposeSession::chooseSource(const ConversionState& state, const CodePage& codePage, std::optional<char32_t> from) {
+void ComposeSession::chooseSource(const ConversionState& state, const CodePage& codePage,
+                                  std::optional<char32_t> from) {
   choice_.mark = from ? std::nullopt : ownMark_;
   choice_.from = from;
   propose(state, codePage);

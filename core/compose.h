@@ -96,12 +96,12 @@ struct ComposeChoice {
 // A composed glyph, before it is taken.
 struct Proposal {
   char32_t code = 0;
-  std::size_t glyph = 0;         // its number: past the last glyph when missing
+  std::size_t glyph = 0;  // its number: past the last glyph when missing
   Decomposition parts{};
   MarkKind kind{};
   std::size_t baseGlyph = 0;
-  std::optional<char32_t> from;  // the glyph the mark came from; none: the user's mark
-  std::vector<char32_t> sources; // every glyph the mark can come from, best first
+  std::optional<char32_t> from;   // the glyph the mark came from; none: the user's mark
+  std::vector<char32_t> sources;  // every glyph the mark can come from, best first
   Mark mark;
   Point nudge;
   std::uint8_t background = 0;
@@ -112,7 +112,7 @@ struct Proposal {
   int height = 0;
   std::vector<std::uint8_t> pixels;
   Point markAt;
-  int rowsMissing = 0;           // rows the font lacks for the mark, at missingAt
+  int rowsMissing = 0;  // rows the font lacks for the mark, at missingAt
   Edge missingAt = Edge::Top;
 };
 

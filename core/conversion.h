@@ -22,15 +22,15 @@ inline constexpr int kMaxFontHeight = 255;  // the height byte
 inline constexpr std::size_t kWidthListLimit = kMaxGlyphs + 1;
 
 struct ConversionState {
-  FontHeader header;                  // of the last file read or written
-  std::optional<Palette> fontPalette; // none before the first load
+  FontHeader header;                   // of the last file read or written
+  std::optional<Palette> fontPalette;  // none before the first load
   GlyphStrip strip;
   // The width list, one entry per glyph. A scan keeps at most kWidthListLimit
   // entries, one more than a font can hold, and counts the rest, so that a
   // strip of a million separator columns costs no million entries.
   std::vector<int> widths;
   std::size_t widthsNotKept = 0;
-  Palette paletteStrip;               // the colours shown, and written by a save
+  Palette paletteStrip;  // the colours shown, and written by a save
   Rgb separator = kFuchsia;
   std::string caption = messages::noFileOpened;
 

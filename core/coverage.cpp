@@ -38,7 +38,8 @@ GlyphOf glyphOf(std::optional<std::uint8_t> byte, std::span<const int> widths) {
   return {Showing::Glyph, glyph};
 }
 
-std::vector<MissingCharacter> checkCoverage(std::string_view text, const CodePage& codePage, std::span<const int> widths) {
+std::vector<MissingCharacter> checkCoverage(std::string_view text, const CodePage& codePage,
+                                            std::span<const int> widths) {
   std::vector<MissingCharacter> missing;
   std::unordered_map<char32_t, std::size_t> seen;  // where in `missing`
   for (std::size_t i = 0; i < text.size();) {

@@ -19,9 +19,9 @@ inline constexpr std::uint8_t kSpaceByte = 32;
 
 // What a font does with one character.
 enum class Showing {
-  Glyph,          // drawn by its glyph
-  Space,          // byte 32
-  Control,        // another byte below 33: tab, line break, ...
+  Glyph,    // drawn by its glyph
+  Space,    // byte 32
+  Control,  // another byte below 33: tab, line break, ...
   NotInCodePage,
   PastLastGlyph,  // a glyph number past the font's count
   EmptyGlyph,     // a glyph of width 0
@@ -55,7 +55,8 @@ struct MissingCharacter {
 // Every distinct character of the UTF-8 text the font cannot show, in the
 // order first seen. A byte-order mark at the very start is not part of the
 // text. Throws InvalidUtf8.
-std::vector<MissingCharacter> checkCoverage(std::string_view text, const CodePage& codePage, std::span<const int> widths);
+std::vector<MissingCharacter> checkCoverage(std::string_view text, const CodePage& codePage,
+                                            std::span<const int> widths);
 
 // "ř<TAB>U+0159<TAB>3<TAB>past the font's last glyph"
 std::string coverageLine(const MissingCharacter& missing);

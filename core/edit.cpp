@@ -389,8 +389,8 @@ std::optional<Edit> moveGlyph(ConversionState& state, std::size_t glyph, Side si
   const int x = state.layout().start(first);
   const int a = state.widths[first] + 1, b = state.widths[first + 1] + 1;
   Columns inserted = join(state.strip.columns(x + a, b), state.strip.columns(x, a), state.strip.height());
-  return EditMaker::columns(state, x, state.strip.columns(x, a + b), std::move(inserted), first,
-                            {a - 1, b - 1}, {b - 1, a - 1});
+  return EditMaker::columns(state, x, state.strip.columns(x, a + b), std::move(inserted), first, {a - 1, b - 1},
+                            {b - 1, a - 1});
 }
 
 std::optional<Edit> shiftGlyph(ConversionState& state, std::size_t glyph, Direction direction, std::uint8_t fill) {
@@ -484,7 +484,8 @@ std::optional<Edit> addRows(ConversionState& state, Edge edge, int count, std::u
   const std::vector<bool> separator = separatorColumns(state);
   std::vector<std::uint8_t> row(std::size_t(strip.width()), fill);
   for (int x = 0; x < strip.width(); ++x)
-    if (separator[std::size_t(x)]) row[std::size_t(x)] = strip.height() > 0 ? strip.row(next)[x] : loneSeparatorEntry(state);
+    if (separator[std::size_t(x)])
+      row[std::size_t(x)] = strip.height() > 0 ? strip.row(next)[x] : loneSeparatorEntry(state);
   Rows inserted{count, {}};
   inserted.pixels.reserve(row.size() * std::size_t(count));
   for (int i = 0; i < count; ++i) inserted.pixels.insert(inserted.pixels.end(), row.begin(), row.end());

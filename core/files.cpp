@@ -85,8 +85,8 @@ Buffer readUpTo(int fd, std::uint64_t size, std::uint64_t limit, const std::stri
 std::vector<std::uint8_t> readWholeFile(const std::string& path) {
   struct stat st;
   const Fd in = openRegular(path, st);
-  return readUpTo<std::vector<std::uint8_t>>(in.get(), std::uint64_t(st.st_size), std::numeric_limits<std::uint64_t>::max(),
-                                             path);
+  return readUpTo<std::vector<std::uint8_t>>(in.get(), std::uint64_t(st.st_size),
+                                             std::numeric_limits<std::uint64_t>::max(), path);
 }
 
 FileBytes::FileBytes(const std::string& path, std::uint64_t limit, std::size_t tail) {
@@ -109,8 +109,7 @@ FileBytes::FileBytes(const std::string& path, std::uint64_t limit, std::size_t t
 
 bool sameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 namespace {
@@ -186,7 +185,8 @@ bool writeContents(int fd, std::uint64_t size, const Contents& contents) {
     given += piece.size();
     ok = ok && given <= size;
     while (ok && !piece.empty()) {
-      const auto part = piece.first(std::size_t(std::min<std::uint64_t>(piece.size(), started + kStartWriting - written)));
+      const auto part =
+          piece.first(std::size_t(std::min<std::uint64_t>(piece.size(), started + kStartWriting - written)));
       ok = writeAll(fd, part);
       piece = piece.subspan(part.size());
       written += part.size();
@@ -231,8 +231,7 @@ void writeInPlace(int folder, const std::string& name, const struct stat& old, s
   if (size > 0 && ::fallocate(out.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(size)) != 0 &&
       (errno == ENOSPC || errno == EDQUOT))
     throw cannotCreate(path);
-  if (!writeContents(out.get(), size, contents) || ::ftruncate(out.get(), off_t(size)) != 0 ||
-      ::fsync(out.get()) != 0)
+  if (!writeContents(out.get(), size, contents) || ::ftruncate(out.get(), off_t(size)) != 0 || ::fsync(out.get()) != 0)
     throw cannotCreate(path);
 }
 
@@ -304,8 +303,9 @@ void writeWholeFile(const std::string& path, std::uint64_t size, const Contents&
 bool hasExtension(const std::string& name, const std::string& extension) {
   if (name.size() < extension.size()) return false;
   return std::equal(extension.begin(), extension.end(), name.end() - std::ptrdiff_t(extension.size()),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) ==
-                                                std::tolower(static_cast<unsigned char>(b)); });
+                    [](char a, char b) {
+                      return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+                    });
 }
 
 std::string forceExtension(const std::string& name, const std::string& extension) {

@@ -27,7 +27,7 @@ std::vector<std::uint8_t> readWholeFile(const std::string& path);
 class FileBytes {
  public:
   explicit FileBytes(const std::string& path, std::uint64_t limit = std::numeric_limits<std::uint64_t>::max(),
-                      std::size_t tail = 0);
+                     std::size_t tail = 0);
   FileBytes(const FileBytes&) = delete;
   FileBytes& operator=(const FileBytes&) = delete;
 

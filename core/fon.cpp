@@ -71,7 +71,8 @@ FonWriter::FonWriter(FontHeader header, std::size_t pixelBytes)
 
 std::uint8_t* FonWriter::addGlyph(std::uint8_t width) {
   const std::size_t pixels = std::size_t(width) * height_;
-  if (bytes_.size() - used_ < kPaletteBytes + 1 + pixels) throw std::logic_error("more glyphs than a FonWriter was given");
+  if (bytes_.size() - used_ < kPaletteBytes + 1 + pixels)
+    throw std::logic_error("more glyphs than a FonWriter was given");
   std::uint8_t* record = bytes_.data() + used_;
   record[0] = width;
   used_ += 1 + pixels;

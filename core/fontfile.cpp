@@ -133,7 +133,8 @@ BigArray<std::uint8_t> writeFont(std::span<const int> widths, int height, int st
   const StripLayout layout(widths);
   // Only a load, the scan and the font maker's layout fill the widths, each
   // from the strip itself, and a save is allowed first.
-  if (widths.size() > kMaxGlyphs || layout.end() - 1 > stripWidth) throw std::logic_error("the widths do not fit the strip");
+  if (widths.size() > kMaxGlyphs || layout.end() - 1 > stripWidth)
+    throw std::logic_error("the widths do not fit the strip");
   FonWriter out(FontHeader{std::uint8_t(widths.size()), std::uint8_t(height)}, pixelBytes);
   for (std::size_t k = 0; k < layout.count(); ++k) {
     if (ui) ui->saveProgress(int(k));
@@ -148,16 +149,18 @@ BigArray<std::uint8_t> writeFont(std::span<const int> widths, int height, int st
 
 BigArray<std::uint8_t> fontFile(const Bitmap& strip, std::span<const int> widths) {
   if (!strip.isIndexed()) throw std::logic_error("the strip is not indexed");
-  return writeFont(widths, strip.height(), strip.width(), strip.palette(),
-                   [&](int x, int r, int w, std::uint8_t* out) { std::copy_n(strip.indexRow(r) + x, w, out); }, nullptr);
+  return writeFont(
+      widths, strip.height(), strip.width(), strip.palette(),
+      [&](int x, int r, int w, std::uint8_t* out) { std::copy_n(strip.indexRow(r) + x, w, out); }, nullptr);
 }
 
 BigArray<std::uint8_t> encodeFont(ConversionState& state, Ui& ui) {
   state.header = FontHeader{std::uint8_t(state.widths.size()), std::uint8_t(state.strip.height())};
   ui.saveStarted(state.header.count);
   const GlyphStrip::Indexer indexer(state.strip, state.paletteStrip);
-  return writeFont(state.widths, state.strip.height(), state.strip.width(), state.paletteStrip,
-                   [&](int x, int r, int w, std::uint8_t* out) { indexer.row(x, r, w, out); }, &ui);
+  return writeFont(
+      state.widths, state.strip.height(), state.strip.width(), state.paletteStrip,
+      [&](int x, int r, int w, std::uint8_t* out) { indexer.row(x, r, w, out); }, &ui);
 }
 
 bool saveFont(ConversionState& state, const std::string& path, Ui& ui, AfterSave after) {

@@ -70,9 +70,7 @@ class Bitmap {
   const Rgb* rgbRow(int y) const { return colours_.data() + std::size_t(y) * std::size_t(width_); }
 
   // The colour of a pixel inside the image.
-  Rgb colour(int x, int y) const {
-    return isIndexed() ? palette_[indexRow(y)[x]] : rgbRow(y)[x];
-  }
+  Rgb colour(int x, int y) const { return isIndexed() ? palette_[indexRow(y)[x]] : rgbRow(y)[x]; }
   // The colour of any position; nothing outside the image.
   std::optional<Rgb> colourAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return std::nullopt;
@@ -102,7 +100,7 @@ struct DecodedImage {
   // 16, 24 or 32); a palette PNG of any depth counts as 8 (one index a pixel),
   // another PNG as its channels times its depth.
   int bitsPerPixel = 0;
-  Bitmap image;          // the pixels: indexed up to 8 bits, true colour above
+  Bitmap image;  // the pixels: indexed up to 8 bits, true colour above
 };
 
 // Which pictures' pixels a decode delivers: the strip's import takes 8-bit

@@ -22,7 +22,8 @@ const char* const outOfMemory = "Out of memory";
 
 const char* const cannotWriteOutput = "Cannot write to standard output";
 std::string unknownPaletteFormat(const std::string& name) {
-  return name + " ends in no palette format, name it .gpl (GIMP), .pal (JASC-PAL) or .act (Adobe) ! nothing was written.";
+  return name +
+         " ends in no palette format, name it .gpl (GIMP), .pal (JASC-PAL) or .act (Adobe) ! nothing was written.";
 }
 std::string outputIsInput(const std::string& output) {
   return output + " is the file that is read, it would be overwritten ! nothing was written.";
@@ -45,8 +46,10 @@ std::string offPalette(std::size_t count, const std::vector<Pixel>& first) {
   std::string text = std::to_string(count) + (count == 1 ? " pixel has a color" : " pixels have colors") +
                      " that the font's palette does not have, ";
   for (std::size_t i = 0; i < first.size(); ++i)
-    text += (i ? ", " : count > first.size() ? "first at " : "at ") + std::to_string(first[i].x) + "," +
-            std::to_string(first[i].y) + " rgb(" + first[i].rgb + ")";
+    text += (i                      ? ", "
+             : count > first.size() ? "first at "
+                                    : "at ") +
+            std::to_string(first[i].x) + "," + std::to_string(first[i].y) + " rgb(" + first[i].rgb + ")";
   return text + " ! nothing was imported.";
 }
 const char* const noFontPalette = "there is no font palette yet to import into, open a font first !";
@@ -70,8 +73,7 @@ const char* const nothingToExport = "there is no font to export yet, open a font
 const char* const emptyStrip = "this font has no pixels, there is nothing to export !";
 
 std::string tooHigh(int height) {
-  return "please note that max height is 255 pixels, and your image is " + std::to_string(height) +
-         " pixels height.";
+  return "please note that max height is 255 pixels, and your image is " + std::to_string(height) + " pixels height.";
 }
 std::string tooManyGlyphs(std::size_t count) {
   return "the width data has " + std::to_string(count) +
@@ -84,7 +86,9 @@ std::string glyphTooWide(std::size_t glyph, int width) {
 
 std::string separatorInTopRow(const std::string& rgb) {
   return "the bitmap was saved, but every color of this palette is used in the top row of the images, so the "
-         "separators are rgb(" + rgb + ") like some image pixels ! when you import this bitmap, images will be split "
+         "separators are rgb(" +
+         rgb +
+         ") like some image pixels ! when you import this bitmap, images will be split "
          "where their top row has that color.";
 }
 

@@ -2,9 +2,7 @@
 
 namespace lk {
 
-std::string rgbText(Rgb c) {
-  return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
-}
+std::string rgbText(Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); }
 
 std::optional<std::vector<int>> parseNumberList(const std::string& text, int count, int max, bool signs) {
   std::vector<int> parts(std::size_t(count), 0);
@@ -14,7 +12,8 @@ std::optional<std::vector<int>> parseNumberList(const std::string& text, int cou
     const bool negative = signs && at < text.size() && text[at] == '-';
     if (negative) ++at;
     const std::size_t start = at;
-    while (at < text.size() && at - start < 3 && text[at] >= '0' && text[at] <= '9') part = part * 10 + (text[at++] - '0');
+    while (at < text.size() && at - start < 3 && text[at] >= '0' && text[at] <= '9')
+      part = part * 10 + (text[at++] - '0');
     if (at == start || part > max) return std::nullopt;
     if (negative) part = -part;
   }

@@ -90,13 +90,16 @@ int samplesPerPixel(std::uint8_t colourType) {
 // seven passes of Adam7, a filter byte and its pixels.
 std::uint64_t inflatedSize(const spng_ihdr& ihdr) {
   const std::uint64_t bits = std::uint64_t(samplesPerPixel(ihdr.color_type)) * ihdr.bit_depth;
-  const auto rows = [&](std::uint64_t width, std::uint64_t height) { return width == 0 ? 0 : height * (1 + (width * bits + 7) / 8); };
+  const auto rows = [&](std::uint64_t width, std::uint64_t height) {
+    return width == 0 ? 0 : height * (1 + (width * bits + 7) / 8);
+  };
   if (ihdr.interlace_method == SPNG_INTERLACE_NONE) return rows(ihdr.width, ihdr.height);
   constexpr std::uint32_t kPasses[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
                                            {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};  // x, y, dx, dy
   std::uint64_t size = 0;
   for (const auto& [x, y, dx, dy] : kPasses)
-    size += rows(ihdr.width > x ? (ihdr.width - x + dx - 1) / dx : 0, ihdr.height > y ? (ihdr.height - y + dy - 1) / dy : 0);
+    size += rows(ihdr.width > x ? (ihdr.width - x + dx - 1) / dx : 0,
+                 ihdr.height > y ? (ihdr.height - y + dy - 1) / dy : 0);
   return size;
 }
 
@@ -127,9 +130,12 @@ void checkInflates(std::span<const std::uint8_t> file, std::uint64_t size) {
       stream.avail_out = room;
       const int result = inflate(&stream, Z_NO_FLUSH);
       given += room - stream.avail_out;
-      if (result == Z_STREAM_END) ended = true;
-      else if (result == Z_MEM_ERROR) throw std::bad_alloc();
-      else if (result != Z_OK) invalid();
+      if (result == Z_STREAM_END)
+        ended = true;
+      else if (result == Z_MEM_ERROR)
+        throw std::bad_alloc();
+      else if (result != Z_OK)
+        invalid();
     }
   });
   if (given < size) invalid();

@@ -43,7 +43,7 @@ Preview drawPreview(const ConversionState& state, const CodePage& codePage, std:
   std::int64_t columns = 0;
   for (const EncodedCharacter& c : encode(codePage, text)) {
     const GlyphOf shown = glyphOf(c.byte, widths);
-    const int w = shown.showing == Showing::Glyph ? widths[std::size_t(shown.glyph)]
+    const int w = shown.showing == Showing::Glyph   ? widths[std::size_t(shown.glyph)]
                   : shown.showing == Showing::Space ? space
                                                     : 0;
     preview.characters.push_back({c.code, c.offset, shown.showing, shown.glyph, 0, w});
@@ -74,7 +74,8 @@ Preview drawPreview(const ConversionState& state, const CodePage& codePage, std:
       for (int y = 0; y < state.strip.height(); ++y) {
         indexer.row(layout.start(std::size_t(c.glyph)), y, w, glyphRow.data());
         std::uint8_t* out = preview.image.indexRow(y * options.scale) + c.x;
-        for (int i = 0; i < w; ++i) std::memset(out + i * options.scale, glyphRow[std::size_t(i)], std::size_t(options.scale));
+        for (int i = 0; i < w; ++i)
+          std::memset(out + i * options.scale, glyphRow[std::size_t(i)], std::size_t(options.scale));
         for (int r = 1; r < options.scale; ++r)
           std::memcpy(preview.image.indexRow(y * options.scale + r) + c.x, out, std::size_t(c.width));
       }

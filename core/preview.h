@@ -26,13 +26,13 @@ struct PreviewCharacter {
   char32_t code;
   std::size_t offset;  // of its first byte in the text
   Showing showing;
-  int glyph = -1;      // for Showing::Glyph
-  int x = 0;           // its first column in the image
-  int width = 0;       // its columns in the image; 0 for one not drawn
+  int glyph = -1;  // for Showing::Glyph
+  int x = 0;       // its first column in the image
+  int width = 0;   // its columns in the image; 0 for one not drawn
 };
 
 struct Preview {
-  Bitmap image;  // indexed in state.paletteStrip, strip height x scale rows
+  Bitmap image;                              // indexed in state.paletteStrip, strip height x scale rows
   std::vector<PreviewCharacter> characters;  // every character of the text, in order
   std::vector<PreviewCharacter> missing;     // those not drawn, in order: control
                                              // characters and the ones the font cannot show

@@ -50,7 +50,8 @@ GlyphStrip::Columns GlyphStrip::columns(int x, int n) const {
   Columns c;
   c.count = n;
   c.pixels.resize(std::size_t(n) * std::size_t(height()));
-  for (int y = 0; y < height() && n > 0; ++y) std::memcpy(c.pixels.data() + std::size_t(y) * n, row(y) + x, std::size_t(n));
+  for (int y = 0; y < height() && n > 0; ++y)
+    std::memcpy(c.pixels.data() + std::size_t(y) * n, row(y) + x, std::size_t(n));
   if (!indexed_) c.fill.assign(fill_.begin() + x, fill_.begin() + x + n);
   return c;
 }
@@ -98,7 +99,8 @@ void GlyphStrip::Indexer::row(int x, int y, int n, std::uint8_t* out) const {
     const std::array<std::uint8_t, 256> table = table_;
     for (int i = 0; i < n; ++i) out[i] = table[in[i]];
   }
-  for (auto c = std::lower_bound(fillColumns_.begin(), fillColumns_.end(), x); c != fillColumns_.end() && *c < x + n; ++c)
+  for (auto c = std::lower_bound(fillColumns_.begin(), fillColumns_.end(), x); c != fillColumns_.end() && *c < x + n;
+       ++c)
     out[*c - x] = fill_;
 }
 

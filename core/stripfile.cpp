@@ -94,7 +94,8 @@ std::vector<std::uint8_t> exportBytes(const ConversionState& state, const StripF
 void exportStrip(const ConversionState& state, const StripFormat& format, const std::string& path, Ui& ui) {
   const ExportRows rows(state);
   format.write(path, rows.width(), rows.height(), rows.palette(), std::cref(rows));
-  if (rows.separator().collides) ui.message(messages::separatorInTopRow(rgbText(rows.palette()[rows.separator().entry])));
+  if (rows.separator().collides)
+    ui.message(messages::separatorInTopRow(rgbText(rows.palette()[rows.separator().entry])));
 }
 
 namespace {

@@ -11,7 +11,9 @@ namespace lk {
 
 namespace {
 
-bool looksLikeBmp(std::span<const std::uint8_t> start) { return start.size() >= 2 && start[0] == 'B' && start[1] == 'M'; }
+bool looksLikeBmp(std::span<const std::uint8_t> start) {
+  return start.size() >= 2 && start[0] == 'B' && start[1] == 'M';
+}
 
 void writeBmp(const std::string& path, int width, int height, const Palette& palette, const RowFill& fillRow) {
   // Rows go from the strip to the file a few at a time: no file in memory.
@@ -23,8 +25,10 @@ DecodedImage decodePngPicture(std::span<const std::uint8_t> file, PixelsOf pixel
   DecodedPng png = decodePng(file);
   // Palette PNGs of every depth hold one index a pixel, as an 8-bit BMP does.
   if (png.palette()) return {8, std::move(png.image)};
-  const int channels = png.colour == PngColour::Grey ? 1 : png.colour == PngColour::GreyAlpha ? 2
-                       : png.colour == PngColour::Rgb ? 3 : 4;
+  const int channels = png.colour == PngColour::Grey        ? 1
+                       : png.colour == PngColour::GreyAlpha ? 2
+                       : png.colour == PngColour::Rgb       ? 3
+                                                            : 4;
   return {channels * png.bitDepth, pixels == PixelsOf::AnyDepth ? std::move(png.image) : Bitmap()};
 }
 

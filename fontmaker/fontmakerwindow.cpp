@@ -277,9 +277,9 @@ void FontMakerWindow::buildStylePanel() {
 
   vcl::setAlign(Panel2, vcl::alTop);
 
-  QWidget* order[] = {box_underline, box_smooth,   edit_ink,         edit_paper, box_gradient,
-                      edit_gradient, btn_toconverter, box_outline, edit_outline, box_outlinewidth,
-                      box_shadow,    edit_shadow,  edit_shadowoffset, box_codepage};
+  QWidget* order[] = {box_underline, box_smooth,      edit_ink,          edit_paper,   box_gradient,
+                      edit_gradient, btn_toconverter, box_outline,       edit_outline, box_outlinewidth,
+                      box_shadow,    edit_shadow,     edit_shadowoffset, box_codepage};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -320,9 +320,8 @@ void FontMakerWindow::showEvent(QShowEvent* event) {
 
 void FontMakerWindow::FormShow() {
   QStringList families = QFontDatabase::families();
-  std::stable_sort(families.begin(), families.end(), [](const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) < 0;
-  });
+  std::stable_sort(families.begin(), families.end(),
+                   [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
   box_font->clear();
   box_font->addItems(families);
   box_font->setCurrentIndex(box_font->findText(QStringLiteral("Tahoma"), Qt::MatchFixedString));

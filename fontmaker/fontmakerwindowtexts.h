@@ -41,7 +41,8 @@ inline const QString kStartGradient = QStringLiteral("0,0,255");
 inline const QString kStartOutline = QStringLiteral("128,128,128");
 inline const QString kStartShadow = QStringLiteral("192,192,192");
 inline const QString kStartShadowOffset = QStringLiteral("1,1");
-inline const QString kCodePageHint = QStringLiteral("the code page: which character each code from 33 to 255 stands for");
+inline const QString kCodePageHint =
+    QStringLiteral("the code page: which character each code from 33 to 255 stands for");
 inline const QString kToConverter = QStringLiteral("to converter");
 inline const QString kToConverterHint =
     QStringLiteral("the strip in the converter's palette, as a font in the converter");

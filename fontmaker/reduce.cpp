@@ -87,7 +87,7 @@ Bitmap reduceStrip(const QImage& image, const StripLayout& layout, const Palette
 }
 
 std::optional<BigArray<std::uint8_t>> makeFont(const QImage& strip, const StripLayout& layout, const Palette& palette,
-                                              Ui& ui) {
+                                               Ui& ui) {
   const Bitmap reduced = reduceStrip(strip, layout, palette);
   if (!fontAllowed(reduced, layout.advance, ui)) return std::nullopt;
   return fontFile(reduced, layout.advance);

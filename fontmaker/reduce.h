@@ -26,6 +26,6 @@ Bitmap reduceStrip(const QImage& strip, const StripLayout& layout, const Palette
 // The strip as a font in this palette, its widths the layout's: the file's
 // bytes, or none when a font cannot hold it (the user is told why).
 std::optional<BigArray<std::uint8_t>> makeFont(const QImage& strip, const StripLayout& layout, const Palette& palette,
-                                              Ui& ui);
+                                               Ui& ui);
 
 }  // namespace lk::maker

@@ -124,7 +124,8 @@ Ink inkOf(const QRawFont& face, quint32 glyph) {
   const QRectF bounds = face.boundingRect(glyph);
   const int margin = 2 + int(face.pixelSize() / 8);
   const int left = int(std::floor(bounds.left())) - margin, top = int(std::floor(bounds.top())) - margin;
-  const int width = int(std::ceil(bounds.right())) + margin - left, height = int(std::ceil(bounds.bottom())) + margin - top;
+  const int width = int(std::ceil(bounds.right())) + margin - left,
+            height = int(std::ceil(bounds.bottom())) + margin - top;
   QImage probe(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied);
   if (probe.isNull()) throw outOfResources();
   probe.fill(Qt::transparent);
@@ -364,7 +365,8 @@ RenderedStrip drawStrip(const QFont& font, const Style& style, int codePage) {
       // outline's offsets, the shadow the outlined coverage moved.
       QImage coverage = cellCoverage(plan, i, layout);
       if (style.outline) coverage = spread(coverage, around);
-      if (style.shadow) painter.drawImage(x + style.shadow->dx, style.shadow->dy, tinted(coverage, style.shadow->colour));
+      if (style.shadow)
+        painter.drawImage(x + style.shadow->dx, style.shadow->dy, tinted(coverage, style.shadow->colour));
       if (style.outline) painter.drawImage(x, 0, tinted(coverage, style.outline->colour));
     }
     painter.setPen(QPen(ink, 1));

@@ -38,7 +38,7 @@ struct MakerFont {
   bool bold = false;
   bool underline = false;
 
-  int size() const;            // points
+  int size() const;  // points
   void setSize(int points);
   friend bool operator==(const MakerFont&, const MakerFont&) = default;
 };

@@ -47,8 +47,8 @@ void checkLoad(const lk::ConversionState& before, const lk::ConversionState& sta
                std::span<const std::uint8_t> file) {
   const Expected e = read(file);
   FUZZ_CHECK(state.header == e.header);
-  FUZZ_CHECK(state.caption == "images : " + std::to_string(e.header.count) + " height : " +
-                                  std::to_string(e.header.height) + " pixels");
+  FUZZ_CHECK(state.caption ==
+             "images : " + std::to_string(e.header.count) + " height : " + std::to_string(e.header.height) + " pixels");
   FUZZ_CHECK(state.fontPalette == e.palette);
   FUZZ_CHECK(state.paletteStrip == e.palette);
   FUZZ_CHECK(state.separator == before.separator);
@@ -78,8 +78,7 @@ void checkLoad(const lk::ConversionState& before, const lk::ConversionState& sta
   const lk::SeparatorEntry separator = lk::separatorEntry(e.palette, topRow);
   if (!separator.collides)
     for (int i = 0; i < 256; ++i) FUZZ_CHECK(!topRow[i] || e.palette[i] != e.palette[separator.entry]);
-  const std::optional<std::uint8_t> fuchsiaEntry =
-      strip.isIndexed() ? std::optional(separator.entry) : std::nullopt;
+  const std::optional<std::uint8_t> fuchsiaEntry = strip.isIndexed() ? std::optional(separator.entry) : std::nullopt;
   int x = 0;
   for (const Expected::Record& g : e.records) {
     for (int r = 0; r < e.header.height; ++r) {
@@ -87,8 +86,10 @@ void checkLoad(const lk::ConversionState& before, const lk::ConversionState& sta
         const std::size_t at = g.pixels + std::size_t(r) * std::size_t(g.width) + std::size_t(i);
         expectPixel(x + i, r, at < file.size() ? file[at] : 0);  // bytes past the end read as 0
       }
-      if (fuchsiaEntry) FUZZ_CHECK(strip.row(r)[x + g.width] == *fuchsiaEntry);
-      else FUZZ_CHECK(strip.colour(x + g.width, r) == lk::kFuchsia);
+      if (fuchsiaEntry)
+        FUZZ_CHECK(strip.row(r)[x + g.width] == *fuchsiaEntry);
+      else
+        FUZZ_CHECK(strip.colour(x + g.width, r) == lk::kFuchsia);
     }
     x += g.width + 1;
   }

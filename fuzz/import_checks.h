@@ -83,7 +83,8 @@ inline void checkImport(const lk::DecodedImage& bmp) {
   if (!lk::importImage(state, bmp, ui)) {
     FUZZ_CHECK(sameState(state, start));
     FUZZ_CHECK(ui.messages.size() == 1);
-    FUZZ_CHECK(ui.messages[0] == (bits != 8 ? std::string(lk::messages::not8Bit) : lk::messages::tooHigh(image.height())));
+    FUZZ_CHECK(ui.messages[0] ==
+               (bits != 8 ? std::string(lk::messages::not8Bit) : lk::messages::tooHigh(image.height())));
     FUZZ_CHECK(bits != 8 || image.height() > 255);
     return;
   }
@@ -91,8 +92,8 @@ inline void checkImport(const lk::DecodedImage& bmp) {
   FUZZ_CHECK(state.strip.isIndexed() && sameBitmap(state.strip.pixels(), image));
   FUZZ_CHECK(state.paletteStrip == image.palette());
   FUZZ_CHECK(state.separator == image.colour(image.width() - 1, 0));
-  FUZZ_CHECK(state.header == start.header && state.caption == start.caption &&
-             state.fontPalette == start.fontPalette && state.widths == start.widths);
+  FUZZ_CHECK(state.header == start.header && state.caption == start.caption && state.fontPalette == start.fontPalette &&
+             state.widths == start.widths);
 
   lk::scan(state, ui);
   checkScan(state, ui);

@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> bmpFile = lk::encodeBmp8(exported);
   // The export as the program writes it, row by row into the file, is the same.
   static const std::string& exportPath = []() -> const std::string& {
-    const std::filesystem::path dir = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    const std::filesystem::path dir =
+        std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
     exportFile() = (dir / ("letterkiln-road-fuzz-" + std::to_string(getpid()) + ".bmp")).string();
     std::atexit([] { std::filesystem::remove(exportFile()); });  // runs before the name is destroyed
     return exportFile();

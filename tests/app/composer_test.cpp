@@ -151,7 +151,8 @@ class TestComposer : public QObject {
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     lk::ConversionState reloaded;
-    lk::loadFont(reloaded, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
+    lk::loadFont(reloaded,
+                 std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())));
     QCOMPARE(pictureOf(reloaded, glyphOf(U'Š')), kComposedS);
     QVERIFY(d.messages.isEmpty());
   }
@@ -161,7 +162,8 @@ class TestComposer : public QObject {
   void noRoomOffersRowsAtTheTop() {
     ScriptedDialogs d;
     Composer* c = open(d, letterFont(1), U'Š');
-    QCOMPARE(c->status(), QStringLiteral("the caron of Š does not fit into the font's height: 1 row is missing at the top"));
+    QCOMPARE(c->status(),
+             QStringLiteral("the caron of Š does not fit into the font's height: 1 row is missing at the top"));
     QVERIFY(!part(c, "take")->isEnabled());
     QPushButton* add = part(c, "addMissingRows");
     QVERIFY(add->isVisible());
@@ -242,7 +244,8 @@ class TestComposer : public QObject {
     click(c, "nudgeRight");
     QCOMPARE(part<QLabel>(c, "composeStatus")->text(), QStringLiteral("your mark as the circumflex"));
     click(c, "take");
-    QCOMPARE(pictureOf(state(), glyphOf(U'Ô')), (Picture{"...", ".44", "...", "111", "1.1", "1.1", "1.1", "111", "..."}));
+    QCOMPARE(pictureOf(state(), glyphOf(U'Ô')),
+             (Picture{"...", ".44", "...", "111", "1.1", "1.1", "1.1", "111", "..."}));
     // The mark stays for the next character that has none in the font.
     c->proposeGlyph(glyphOf(U'Ö'));
     QCOMPARE(c->status(), QStringLiteral("your mark as the diaeresis"));

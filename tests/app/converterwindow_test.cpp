@@ -96,8 +96,7 @@ void click(BevelButton* b) {
 void click(AlignedToolButton* b) { QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center()); }
 
 void moveOver(QWidget* w, QPoint p) {
-  QMouseEvent e(QEvent::MouseMove, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::NoButton, Qt::NoButton,
-                Qt::NoModifier);
+  QMouseEvent e(QEvent::MouseMove, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(w, &e);
 }
 
@@ -294,12 +293,24 @@ Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("hint");
     QTest::addColumn<QSize>("glyph");
-    QTest::newRow("open") << "btn_open" << "open" << "open font" << QSize(16, 13);
-    QTest::newRow("save") << "btn_save" << "save" << "save font" << QSize(15, 15);
-    QTest::newRow("import") << "btn_import" << "import" << "open bitmap" << QSize(16, 13);
-    QTest::newRow("export") << "btn_export" << "export" << "save bitmap" << QSize(15, 15);
-    QTest::newRow("font maker") << "btn_fontmaker" << "font maker" << "Font maker" << QSize(20, 16);
-    QTest::newRow("about") << "btn_about" << "about" << "" << QSize(16, 16);
+    QTest::newRow("open") << "btn_open"
+                          << "open"
+                          << "open font" << QSize(16, 13);
+    QTest::newRow("save") << "btn_save"
+                          << "save"
+                          << "save font" << QSize(15, 15);
+    QTest::newRow("import") << "btn_import"
+                            << "import"
+                            << "open bitmap" << QSize(16, 13);
+    QTest::newRow("export") << "btn_export"
+                            << "export"
+                            << "save bitmap" << QSize(15, 15);
+    QTest::newRow("font maker") << "btn_fontmaker"
+                                << "font maker"
+                                << "Font maker" << QSize(20, 16);
+    QTest::newRow("about") << "btn_about"
+                           << "about"
+                           << "" << QSize(16, 16);
   }
 
   void toolbarButtons() {
@@ -326,8 +337,8 @@ Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QString>("caption");
     QTest::newRow("a font") << QStringList{kSample} << "images : 94 height : 16 pixels";
-    QTest::newRow("only the first argument") << QStringList{kSample, QStringLiteral("/nonexistent")}
-                                             << "images : 94 height : 16 pixels";
+    QTest::newRow("only the first argument")
+        << QStringList{kSample, QStringLiteral("/nonexistent")} << "images : 94 height : 16 pixels";
     QTest::newRow("missing file") << QStringList{QStringLiteral("/nonexistent/font.fon"), kSample}
                                   << "no file opened !";
     QTest::newRow("a folder") << QStringList{QDir::tempPath()} << "no file opened !";
@@ -480,7 +491,8 @@ Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
     mime->setUrls({QUrl::fromLocalFile(one)});
     const QPoint at = w->stripArea->geometry().center();
     QCoreApplication::postEvent(w.get(), new QDragEnterEvent(at, Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(w.get(), new QDropEvent(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(w.get(),
+                                new QDropEvent(QPointF(at), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier));
     for (int i = 0; i < 100; ++i)
       QCoreApplication::postEvent(w->scanButton, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier));
     d.answers = {file(QStringLiteral("maximal-saved.fon"))};
@@ -604,8 +616,8 @@ p.save(sys.argv[2])
     const QPointF at = viewport->rect().center();
     for (const QPoint delta : {QPoint(0, -120), QPoint(0, -120), QPoint(0, 120), QPoint(-120, 0)}) {
       const int before = across->value();
-      QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
-                        Qt::NoScrollPhase, false);
+      QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                        false);
       QApplication::sendEvent(viewport, &wheel);
       QCOMPARE(down->value(), 0);
       const int moved = delta.x() + delta.y() < 0 ? across->value() - before : before - across->value();
@@ -781,7 +793,8 @@ im.save(sys.argv[1])
   QString sevenSolidGlyphs() {
     QByteArray font{"\x07\x03"};
     QByteArray palette(768, '\0');
-    const int colours[7][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {0, 255, 255}, {128, 0, 0}, {255, 255, 255}};
+    const int colours[7][3] = {{255, 0, 0},   {0, 255, 0}, {0, 0, 255},    {255, 255, 0},
+                               {0, 255, 255}, {128, 0, 0}, {255, 255, 255}};
     for (int k = 0; k < 7; ++k) {
       font.append(char(2)).append(6, char(k + 1));
       for (int c = 0; c < 3; ++c) palette[3 * (k + 1) + c] = char(colours[k][c]);
@@ -867,10 +880,11 @@ im.save(sys.argv[1])
         "what kind of joker are you ? did you realy think i won't notice that this is not 8-bit bitmap ?");
     QTest::newRow("24-bit") << "rgb24.bmp" << joker << QStringList{};
     QTest::newRow("1-bit") << "mono.bmp" << joker << QStringList{};
-    QTest::newRow("256 high")
-        << "tall256.bmp" << "please note that max height is 255 pixels, and your image is 256 pixels height."
-        << QStringList{};
-    QTest::newRow("255 high") << "tall255.bmp" << "" << QStringList{"4", "4"};
+    QTest::newRow("256 high") << "tall256.bmp"
+                              << "please note that max height is 255 pixels, and your image is 256 pixels height."
+                              << QStringList{};
+    QTest::newRow("255 high") << "tall255.bmp"
+                              << "" << QStringList{"4", "4"};
   }
 
   void importMessages() {
@@ -900,12 +914,15 @@ im.save(sys.argv[1])
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("error");
     const QString missing = QStringLiteral("/nonexistent/missing");
-    QTest::newRow("open a missing font") << "btn_open" << missing + ".fon" << "Cannot open file " + missing + ".fon";
+    QTest::newRow("open a missing font") << "btn_open" << missing + ".fon"
+                                         << "Cannot open file " + missing + ".fon";
     QTest::newRow("import a missing bitmap") << "btn_import" << missing + ".bmp"
                                              << "Cannot open file " + missing + ".bmp";
-    QTest::newRow("import no bitmap") << "btn_import" << "notabitmap.bmp" << "Bitmap image is not valid";
+    QTest::newRow("import no bitmap") << "btn_import"
+                                      << "notabitmap.bmp"
+                                      << "Bitmap image is not valid";
     QTest::newRow("save where no folder is") << "btn_save" << missing + ".fon"
-                                            << "Cannot create file " + missing + ".fon";
+                                             << "Cannot create file " + missing + ".fon";
     QTest::newRow("export where no folder is") << "btn_export" << missing << "Cannot create file " + missing + ".bmp";
   }
 

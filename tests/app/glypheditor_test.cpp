@@ -132,7 +132,9 @@ class TestGlyphEditor : public QObject {
     if (!QTest::qWaitForWindowExposed(w.get())) qWarning("window not exposed");
     return w;
   }
-  std::unique_ptr<ConverterWindow> small(ScriptedDialogs& d) { return window(d, writeFile(QStringLiteral("small.fon"), smallFont())); }
+  std::unique_ptr<ConverterWindow> small(ScriptedDialogs& d) {
+    return window(d, writeFile(QStringLiteral("small.fon"), smallFont()));
+  }
 
   // The editor opened by a double-click on glyph `glyph` of the small font.
   static GlyphEditor* open(ConverterWindow& w, int x = 5) {
@@ -283,7 +285,8 @@ class TestGlyphEditor : public QObject {
     QTest::mouseClick(grid, Qt::RightButton, Qt::NoModifier, grid->cellRect(250).center());
     QCOMPARE(e->primary(), 37);
     QCOMPARE(e->secondary(), 250);
-    QVERIFY2(e->primaryLabel()->text().endsWith(QStringLiteral("primary : 37 (37,37,37)")), qPrintable(e->primaryLabel()->text()));
+    QVERIFY2(e->primaryLabel()->text().endsWith(QStringLiteral("primary : 37 (37,37,37)")),
+             qPrintable(e->primaryLabel()->text()));
     QVERIFY(e->secondaryLabel()->text().endsWith(QStringLiteral("secondary : 250 (250,250,250)")));
     // Alt+click picks with any tool; the eyedropper's right button the secondary.
     press(e, 2, 3, Qt::LeftButton, Qt::AltModifier);
@@ -309,7 +312,8 @@ class TestGlyphEditor : public QObject {
     drag(e, 12, 2, Qt::RightButton);
     release(e, 12, 2, Qt::RightButton);
     for (int y = 0; y < kHeight; ++y)
-      for (int x = 7; x <= 10; ++x) QCOMPARE(index(*w, x, y), (y == 1 || y == 2) && x >= 8 ? 2 : 50 + (y * 4) + (x - 7));
+      for (int x = 7; x <= 10; ++x)
+        QCOMPARE(index(*w, x, y), (y == 1 || y == 2) && x >= 8 ? 2 : 50 + (y * 4) + (x - 7));
     QCOMPARE(e->document().undoStack().count(), 2);
   }
 
@@ -341,7 +345,8 @@ class TestGlyphEditor : public QObject {
     for (const Step& s : steps) {
       if (s.action == &A::insertAfter) {
         int shown = -1;
-        answerWidth(s.width, [&] { act(e, s.action)->trigger(); }, &shown);
+        answerWidth(
+            s.width, [&] { act(e, s.action)->trigger(); }, &shown);
         QCOMPARE(shown, 3);  // the current glyph's width
       } else {
         act(e, s.action)->trigger();
@@ -418,8 +423,8 @@ class TestGlyphEditor : public QObject {
     key(e, "Ctrl+-");
     key(e, "Ctrl+-");
     QCOMPARE(e->zoom(), 2);
-    QWheelEvent wheel(QPointF(at(e, 1, 1)), QPointF(), QPoint(), QPoint(0, 3 * 120), Qt::NoButton,
-                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(QPointF(at(e, 1, 1)), QPointF(), QPoint(), QPoint(0, 3 * 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(e->canvas(), &wheel);
     QCOMPARE(e->zoom(), 5);
     e->setZoom(100);
@@ -502,7 +507,9 @@ class TestGlyphEditor : public QObject {
     auto onScreen = [&] {
       QCoreApplication::processEvents();
       const QPoint at = viewport->mapTo(e, QPoint(0, 0));
-      return e->windowHandle()->screen()->grabWindow(e->winId(), at.x(), at.y(), viewport->width(), viewport->height())
+      return e->windowHandle()
+          ->screen()
+          ->grabWindow(e->winId(), at.x(), at.y(), viewport->width(), viewport->height())
           .toImage()
           .convertToFormat(QImage::Format_RGB32);
     };
@@ -550,9 +557,11 @@ class TestGlyphEditor : public QObject {
     const QByteArray otherFont = smallFont({1, 1}, 2);
     const QString other = writeFile(QStringLiteral("other.fon"), otherFont);
     lk::ConversionState exported;
-    lk::loadFont(exported, std::span(reinterpret_cast<const std::uint8_t*>(otherFont.constData()), std::size_t(otherFont.size())));
+    lk::loadFont(exported, std::span(reinterpret_cast<const std::uint8_t*>(otherFont.constData()),
+                                     std::size_t(otherFont.size())));
     const std::vector<std::uint8_t> bmp = lk::exportBytes(exported, lk::defaultStripFormat());
-    const QString bitmap = writeFile(QStringLiteral("other.bmp"), QByteArray(reinterpret_cast<const char*>(bmp.data()), qsizetype(bmp.size())));
+    const QString bitmap = writeFile(QStringLiteral("other.bmp"),
+                                     QByteArray(reinterpret_cast<const char*>(bmp.data()), qsizetype(bmp.size())));
     const QString saved = file(QStringLiteral("saved.fon"));
     QFile::remove(saved);
 
@@ -582,14 +591,17 @@ class TestGlyphEditor : public QObject {
       w->close();
     }
     QCOMPARE(d.questions.size(), reply >= 0 ? 1 : 0);
-    if (reply >= 0) QCOMPARE(d.questions.first(), QStringLiteral("the images were edited and the font is not saved yet ! save it first ?"));
+    if (reply >= 0)
+      QCOMPARE(d.questions.first(),
+               QStringLiteral("the images were edited and the font is not saved yet ! save it first ?"));
     QVERIFY(!d.unexpected);
     const bool goesOn = reply != 2;
     if (reply == 0) {
       // The saved file holds the edit: glyph 1 one column wider.
       const QByteArray bytes = readAll(saved);
       QVERIFY(!bytes.isEmpty());
-      QCOMPARE(int(lk::readFon(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())))
+      QCOMPARE(int(lk::readFon(
+                       std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())))
                        .glyphs[1]
                        .width),
                3);
@@ -598,7 +610,8 @@ class TestGlyphEditor : public QObject {
       QCOMPARE(closed.count(), goesOn ? 1 : 0);
       QCOMPARE(w->isVisible(), !goesOn);
     } else {
-      if (goesOn && !road.startsWith(QLatin1String("import"))) QCOMPARE(w->captionLabel->text(), QStringLiteral("images : 2 height : 2 pixels"));
+      if (goesOn && !road.startsWith(QLatin1String("import")))
+        QCOMPARE(w->captionLabel->text(), QStringLiteral("images : 2 height : 2 pixels"));
       QCOMPARE(w->state().strip.height() == 2, goesOn);
       // A load or an import clears the undo steps; staying keeps them.
       QCOMPARE(e->document().undoStack().count(), goesOn || reply < 0 ? 0 : 1);
@@ -660,7 +673,8 @@ class TestGlyphEditor : public QObject {
     const std::vector<std::uint8_t> bmp = lk::encodeBmp8(image);
     ScriptedDialogs d;
     auto w = small(d);
-    d.answers = {writeFile(QStringLiteral("grey250.bmp"), QByteArray(reinterpret_cast<const char*>(bmp.data()), qsizetype(bmp.size())))};
+    d.answers = {writeFile(QStringLiteral("grey250.bmp"),
+                           QByteArray(reinterpret_cast<const char*>(bmp.data()), qsizetype(bmp.size())))};
     click(w->importButton);
     QCOMPARE(items(w->widthList), (QStringList{"3", "2", "4"}));
     GlyphEditor* e = open(*w, 5);

@@ -191,22 +191,38 @@ class TestTranslation : public QObject {
     QTest::addColumn<int>("glyph");
     QTest::addColumn<QString>("character");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("first") << 1250 << 0 << "!" << "! (U+0021)";
-    QTest::newRow("A") << 1250 << glyphOf('A') << "A" << "A (U+0041)";
-    QTest::newRow("delete") << 1250 << 0x7F - 33 << "U+007F" << "U+007F";
-    QTest::newRow("undefined in 1250") << 1250 << 0x81 - 33 << "" << "";
-    QTest::newRow("S caron") << 1250 << 0x8A - 33 << "Š" << "Š (U+0160)";
-    QTest::newRow("LJE in 1251") << 1251 << 0x8A - 33 << "Љ" << "Љ (U+0409)";
-    QTest::newRow("undefined in 1251") << 1251 << 0x98 - 33 << "" << "";
-    QTest::newRow("no-break space") << 1250 << 0xA0 - 33 << "U+00A0" << "U+00A0";
-    QTest::newRow("soft hyphen") << 1252 << 0xAD - 33 << "U+00AD" << "U+00AD";
-    QTest::newRow("R acute") << 1250 << 0xC0 - 33 << "Ŕ" << "Ŕ (U+0154)";
-    QTest::newRow("Cyrillic A") << 1251 << 0xC0 - 33 << "А" << "А (U+0410)";
-    QTest::newRow("Baltic a macron") << 1257 << 0xE2 - 33 << "ā" << "ā (U+0101)";
-    QTest::newRow("Greek omega tonos") << 1253 << 0xFE - 33 << "ώ" << "ώ (U+03CE)";
-    QTest::newRow("undefined last byte in 1253") << 1253 << 222 << "" << "";
-    QTest::newRow("last byte") << 1250 << 222 << "˙" << "˙ (U+02D9)";
-    QTest::newRow("past byte 255") << 1250 << 223 << "" << "";
+    QTest::newRow("first") << 1250 << 0 << "!"
+                           << "! (U+0021)";
+    QTest::newRow("A") << 1250 << glyphOf('A') << "A"
+                       << "A (U+0041)";
+    QTest::newRow("delete") << 1250 << 0x7F - 33 << "U+007F"
+                            << "U+007F";
+    QTest::newRow("undefined in 1250") << 1250 << 0x81 - 33 << ""
+                                       << "";
+    QTest::newRow("S caron") << 1250 << 0x8A - 33 << "Š"
+                             << "Š (U+0160)";
+    QTest::newRow("LJE in 1251") << 1251 << 0x8A - 33 << "Љ"
+                                 << "Љ (U+0409)";
+    QTest::newRow("undefined in 1251") << 1251 << 0x98 - 33 << ""
+                                       << "";
+    QTest::newRow("no-break space") << 1250 << 0xA0 - 33 << "U+00A0"
+                                    << "U+00A0";
+    QTest::newRow("soft hyphen") << 1252 << 0xAD - 33 << "U+00AD"
+                                 << "U+00AD";
+    QTest::newRow("R acute") << 1250 << 0xC0 - 33 << "Ŕ"
+                             << "Ŕ (U+0154)";
+    QTest::newRow("Cyrillic A") << 1251 << 0xC0 - 33 << "А"
+                                << "А (U+0410)";
+    QTest::newRow("Baltic a macron") << 1257 << 0xE2 - 33 << "ā"
+                                     << "ā (U+0101)";
+    QTest::newRow("Greek omega tonos") << 1253 << 0xFE - 33 << "ώ"
+                                       << "ώ (U+03CE)";
+    QTest::newRow("undefined last byte in 1253") << 1253 << 222 << ""
+                                                 << "";
+    QTest::newRow("last byte") << 1250 << 222 << "˙"
+                               << "˙ (U+02D9)";
+    QTest::newRow("past byte 255") << 1250 << 223 << ""
+                                   << "";
   }
   void glyphListColumns() {
     QFETCH(int, codePage);
@@ -237,7 +253,8 @@ class TestTranslation : public QObject {
     const int x = w->state().layout().start(std::size_t(glyph));
     QCOMPARE(w->codePage(), codePage);
     const QString named = tip.isEmpty() ? QStringLiteral("no character") : tip;
-    QCOMPARE(this->tip(*w, x, 0), QStringLiteral("image %1 : %2\ncolor %3").arg(glyph).arg(named).arg(1 + 7 * glyph % 254));
+    QCOMPARE(this->tip(*w, x, 0),
+             QStringLiteral("image %1 : %2\ncolor %3").arg(glyph).arg(named).arg(1 + 7 * glyph % 254));
     QVERIFY(d.messages.isEmpty());
   }
 
@@ -270,12 +287,12 @@ class TestTranslation : public QObject {
     QTest::newRow("letter") << 1250 << "A" << glyphOf('A') << "A (U+0041) : image 32, code 65";
     QTest::newRow("the last typed") << 1250 << "AB" << glyphOf('B') << "B (U+0042) : image 33, code 66";
     QTest::newRow("empty glyph") << 1250 << "#" << glyphOf('#') << "# (U+0023) : image 2, code 35, is empty (width 0)";
-    QTest::newRow("past the last glyph") << 1250 << "ř" << -1
-                                         << "no image for ř (U+0159) : it is code 248, image 215, and the font has 80 images";
-    QTest::newRow("not in the code page") << 1250 << "ж" << -1
-                                          << "no image for ж (U+0436) : it is not in code page 1250 (Central European)";
-    QTest::newRow("Cyrillic past the last glyph") << 1251 << "ж" << -1
-                                                  << "no image for ж (U+0436) : it is code 230, image 197, and the font has 80 images";
+    QTest::newRow("past the last glyph")
+        << 1250 << "ř" << -1 << "no image for ř (U+0159) : it is code 248, image 215, and the font has 80 images";
+    QTest::newRow("not in the code page")
+        << 1250 << "ж" << -1 << "no image for ж (U+0436) : it is not in code page 1250 (Central European)";
+    QTest::newRow("Cyrillic past the last glyph")
+        << 1251 << "ж" << -1 << "no image for ж (U+0436) : it is code 230, image 197, and the font has 80 images";
     QTest::newRow("Latin not in 1251") << 1251 << "ř" << -1
                                        << "no image for ř (U+0159) : it is not in code page 1251 (Cyrillic)";
     QTest::newRow("space") << 1250 << " " << -1 << "no image for U+0020 : a space is drawn as empty columns";
@@ -358,10 +375,10 @@ class TestTranslation : public QObject {
     QTest::newRow("a space") << 1250 << "A b" << QList<int>{32, -1, 65} << QStringList{};
     QTest::newRow("past the last glyph") << 1250 << "Ař" << QList<int>{32, -2}
                                          << QStringList{"ř (U+0159) : past the font's last glyph"};
-    QTest::newRow("not in the code page") << 1251 << "řA" << QList<int>{-2, 32}
-                                          << QStringList{"ř (U+0159) : not in the code page"};
-    QTest::newRow("empty glyph, twice, listed once") << 1250 << "#A#" << QList<int>{-2, 32, -2}
-                                                     << QStringList{"# (U+0023) : empty glyph"};
+    QTest::newRow("not in the code page")
+        << 1251 << "řA" << QList<int>{-2, 32} << QStringList{"ř (U+0159) : not in the code page"};
+    QTest::newRow("empty glyph, twice, listed once")
+        << 1250 << "#A#" << QList<int>{-2, 32, -2} << QStringList{"# (U+0023) : empty glyph"};
     QTest::newRow("tab") << 1250 << "A\tA" << QList<int>{32, -2, 32}
                          << QStringList{"U+0009 : a control character, not drawn"};
   }
@@ -396,7 +413,9 @@ class TestTranslation : public QObject {
     verifyLine(e, *w, {32, -1, 72, -2}, 3);
 
     // "clear" paints glyph A in the secondary entry.
-    const auto centreOfA = [&] { return preview->line()->grab().toImage().pixel(preview->line()->characterRect(0).center()); };
+    const auto centreOfA = [&] {
+      return preview->line()->grab().toImage().pixel(preview->line()->characterRect(0).center());
+    };
     const QRgb before = centreOfA();
     e->setEntries(200, 77);
     e->actions().clear->trigger();
@@ -461,8 +480,8 @@ class TestTranslation : public QObject {
     QCOMPARE(preview->line()->characterRect(0), QRect());
     preview->textBox()->setText(QStringLiteral("!!"));
     QVERIFY(preview->preview());
-    QCOMPARE(preview->line()->characterRect(1), QRect(PreviewLine::kMargin + 255 * e->zoom(), PreviewLine::kMargin,
-                                                      255 * e->zoom(), 255 * e->zoom()));
+    QCOMPARE(preview->line()->characterRect(1),
+             QRect(PreviewLine::kMargin + 255 * e->zoom(), PreviewLine::kMargin, 255 * e->zoom(), 255 * e->zoom()));
     QVERIFY(d.messages.isEmpty());
   }
 
@@ -474,7 +493,8 @@ class TestTranslation : public QObject {
     GlyphEditor* e = open(*w, 5);
     CoverageView* coverage = e->coverageView();
     QCOMPARE(coverage->summary()->text(), QStringLiteral("no text checked yet"));
-    const QString text = writeFile(QStringLiteral("strings.txt"), QByteArray("\xEF\xBB\xBF" "Ař#ж\n#ř ř\tA"));
+    const QString text = writeFile(QStringLiteral("strings.txt"), QByteArray("\xEF\xBB\xBF"
+                                                                             "Ař#ж\n#ř ř\tA"));
     d.answers = {text};
     QTest::mouseClick(coverage->openButton(), Qt::LeftButton);
     QCOMPARE(d.asked, QStringList{QStringLiteral("open *.txt|*.txt")});
@@ -495,7 +515,8 @@ class TestTranslation : public QObject {
 
     // A wider "#" is no longer empty; its undo brings the line back.
     e->actions().widerRight->trigger();
-    QCOMPARE(rows(coverage->list()), (QStringList{"ř|U+0159|3|past the font's last glyph", "ж|U+0436|1|not in the code page"}));
+    QCOMPARE(rows(coverage->list()),
+             (QStringList{"ř|U+0159|3|past the font's last glyph", "ж|U+0436|1|not in the code page"}));
     e->actions().undo->trigger();
     QCOMPARE(coverage->missing().size(), std::size_t(3));
     // In 1251 ř is not in the code page and ж is past the last glyph.
@@ -512,8 +533,8 @@ class TestTranslation : public QObject {
              qPrintable(d.messages.last()));
     QVERIFY2(d.messages.last().contains(QStringLiteral("offset 3")), qPrintable(d.messages.last()));
     coverage->openText();
-    QCOMPARE(d.messages.last(),
-             QString::fromStdString(lk::messages::cannotOpen(tmp_.filePath(QStringLiteral("missing.txt")).toStdString())));
+    QCOMPARE(d.messages.last(), QString::fromStdString(lk::messages::cannotOpen(
+                                    tmp_.filePath(QStringLiteral("missing.txt")).toStdString())));
     coverage->openText();  // cancelled
     QCOMPARE(d.messages.size(), 2);
     QCOMPARE(coverage->summary()->text(), QStringLiteral("strings.txt : 3 characters the font cannot show"));

@@ -116,7 +116,7 @@ void TestAlignedToolButton::clickRaisesOnClick() {
 
 void TestAlignedToolButton::hint_data() {
   QTest::addColumn<bool>("parentShowHint");
-  QTest::addColumn<bool>("showHint");   // own setting, used unless parentShowHint
+  QTest::addColumn<bool>("showHint");    // own setting, used unless parentShowHint
   QTest::addColumn<bool>("panelShows");  // the parent's ShowHint
   QTest::addColumn<bool>("shown");
   QTest::newRow("ShowHint true") << false << true << false << true;

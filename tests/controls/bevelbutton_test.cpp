@@ -26,8 +26,8 @@ QRgb rgbOf(TColor c) { return toQColor(c).rgb() | 0xFF000000; }
 QImage grabbed(BevelButton& b) { return b.grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 // The frame colour expected at (x, y), or 0 where the face shows.
-QRgb framePixel(int x, int y, int W, int H, bool flat, bool down, bool noBottomDownBorder,
-                QRgb light, QRgb shadow, QRgb border) {
+QRgb framePixel(int x, int y, int W, int H, bool flat, bool down, bool noBottomDownBorder, QRgb light, QRgb shadow,
+                QRgb border) {
   const QRgb tl = down ? shadow : light, br = down ? light : shadow;
   if (flat) {
     if (x == W - 1 && y <= H - 2) return br;
@@ -48,9 +48,8 @@ QImage expectedFace(const BevelButton& b) {
   img.fill(toQColor(b.Color()));
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x)
-      if (QRgb c = framePixel(x, y, W, H, b.Flat(), b.Down(), b.NoBottomDownBorder(),
-                              rgbOf(b.Color_light()), rgbOf(b.Color_shadow()),
-                              rgbOf(b.Bordercolor())))
+      if (QRgb c = framePixel(x, y, W, H, b.Flat(), b.Down(), b.NoBottomDownBorder(), rgbOf(b.Color_light()),
+                              rgbOf(b.Color_shadow()), rgbOf(b.Bordercolor())))
         img.setPixel(x, y, c);
   if (b.Roundededges())
     for (QPoint p : {QPoint(0, 0), QPoint(0, H - 1), QPoint(W - 1, 0), QPoint(W - 1, H - 1)})
@@ -244,15 +243,13 @@ void TestBevelButton::frame_data() {
   QTest::newRow("3d down") << false << true << true << std << clBlack << "braskbtn-3d-down.png";
   QTest::newRow("3d down with bottom border")
       << false << true << false << std << clBlack << "braskbtn-3d-down-bottomborder.png";
-  QTest::newRow("3d up, NoBottomDownBorder false") << false << false << false << std << clBlack
-                                                  << "";
+  QTest::newRow("3d up, NoBottomDownBorder false") << false << false << false << std << clBlack << "";
   QTest::newRow("3d coloured border") << false << false << true << std << rgb(0, 0, 200) << "";
   QTest::newRow("3d 6x5") << false << false << true << QSize(6, 5) << clBlack << "";
   QTest::newRow("3d down 6x5") << false << true << false << QSize(6, 5) << clBlack << "";
   QTest::newRow("3d 2x2") << false << false << true << QSize(2, 2) << clBlack << "";
   QTest::newRow("flat up") << true << false << true << std << clBlack << "braskbtn-flat-up.png";
-  QTest::newRow("flat down") << true << true << true << std << clBlack
-                             << "braskbtn-flat-down.png";
+  QTest::newRow("flat down") << true << true << true << std << clBlack << "braskbtn-flat-down.png";
   QTest::newRow("flat ignores Bordercolor and NoBottomDownBorder")
       << true << true << false << std << rgb(0, 0, 200) << "";
   QTest::newRow("flat 5x4") << true << false << true << QSize(5, 4) << clBlack << "";
@@ -317,8 +314,7 @@ void TestBevelButton::focusOutline_data() {
   QTest::addColumn<QString>("png");
   QTest::newRow("3d, focused") << true << true << false << 0 << true << "braskbtn-focus.png";
   QTest::newRow("flat, focused") << true << true << true << 0 << true << "braskbtn-flat-focus.png";
-  QTest::newRow("inflate 3: on the outer ring")
-      << true << true << false << 3 << true << "braskbtn-focus-inflate3.png";
+  QTest::newRow("inflate 3: on the outer ring") << true << true << false << 3 << true << "braskbtn-focus-inflate3.png";
   QTest::newRow("inflate -3: 6 inside") << true << true << false << -3 << true << "";
   QTest::newRow("inflate 10: outside the button") << true << true << false << 10 << true << "";
   QTest::newRow("inflate -20: empty") << true << true << false << -20 << true << "";
@@ -352,8 +348,7 @@ void TestBevelButton::focusOutline() {
     const int l = 3 - inflate, t = 3 - inflate, r = 83 - 3 + inflate, bo = 23 - 3 + inflate;
     for (int y = 0; y < 23; ++y)
       for (int x = 0; x < 83; ++x) {
-        const bool onOutline = x >= l && x < r && y >= t && y < bo &&
-                               (x == l || x == r - 1 || y == t || y == bo - 1);
+        const bool onOutline = x >= l && x < r && y >= t && y < bo && (x == l || x == r - 1 || y == t || y == bo - 1);
         if (onOutline && (x + y) % 2 == 0) want.setPixel(x, y, want.pixel(x, y) ^ 0xFFFFFF);
       }
   }
@@ -385,41 +380,38 @@ void TestBevelButton::invertingTwiceRestores() {
   }
   // A one-pixel-wide rectangle inverts each of its pixels once at most.
   BevelButton::invertFocusRect(img, QRect(4, 2, 1, 6));
-  for (int y = 2; y < 8; ++y)
-    QCOMPARE(img.pixel(4, y) != original.pixel(4, y), (4 + y) % 2 == 0);
+  for (int y = 2; y < 8; ++y) QCOMPARE(img.pixel(4, y) != original.pixel(4, y), (4 + y) % 2 == 0);
 }
 
 void TestBevelButton::captionAndGlyphPositions_data() {
   QTest::addColumn<QString>("caption");
   QTest::addColumn<bool>("glyph");
   QTest::addColumn<bool>("oddlyWider");  // glyph one pixel wider than the caption
-  QTest::addColumn<int>("spacer");  // -100: leave as the glyph setter left it
+  QTest::addColumn<int>("spacer");       // -100: leave as the glyph setter left it
   QTest::addColumn<bool>("down");
   QTest::addColumn<bool>("enabled");
   QTest::addColumn<QSize>("size");
   QTest::addColumn<QString>("png");
   const QSize std(83, 23);
-  QTest::newRow("caption, Spacer 0") << "OK" << false << false << 0 << false << true << std
-                                     << "braskbtn-caption.png";
-  QTest::newRow("caption, Spacer 2") << "scan color : " << false << false << 2 << false << true
-                                     << QSize(90, 17) << "braskbtn-scan.png";
+  QTest::newRow("caption, Spacer 0") << "OK" << false << false << 0 << false << true << std << "braskbtn-caption.png";
+  QTest::newRow("caption, Spacer 2") << "scan color : " << false << false << 2 << false << true << QSize(90, 17)
+                                     << "braskbtn-scan.png";
   QTest::newRow("caption, down") << "OK" << false << false << 0 << true << true << std << "";
-  QTest::newRow("glyph and caption") << "make font!" << true << false << -100 << false << true
-                                     << QSize(83, 21) << "braskbtn-glyph-caption.png";
-  QTest::newRow("glyph and caption, down") << "make font!" << true << false << -100 << true << true
-                                           << QSize(83, 21) << "";
-  QTest::newRow("glyph covers caption") << "save..." << true << false << -12 << false << true
-                                        << QSize(83, 21) << "";
-  QTest::newRow("ampersand is a character") << "&save && go" << false << false << 0 << false << true
-                                            << std << "braskbtn-ampersand.png";
-  QTest::newRow("wider than the button") << "a caption far wider than the button" << false << false << 0
-                                         << false << true << QSize(40, 23) << "";
+  QTest::newRow("glyph and caption") << "make font!" << true << false << -100 << false << true << QSize(83, 21)
+                                     << "braskbtn-glyph-caption.png";
+  QTest::newRow("glyph and caption, down")
+      << "make font!" << true << false << -100 << true << true << QSize(83, 21) << "";
+  QTest::newRow("glyph covers caption") << "save..." << true << false << -12 << false << true << QSize(83, 21) << "";
+  QTest::newRow("ampersand is a character")
+      << "&save && go" << false << false << 0 << false << true << std << "braskbtn-ampersand.png";
+  QTest::newRow("wider than the button") << "a caption far wider than the button" << false << false << 0 << false
+                                         << true << QSize(40, 23) << "";
   QTest::newRow("disabled caption") << "OK" << false << false << 0 << false << false << std
                                     << "braskbtn-disabled-caption.png";
-  QTest::newRow("disabled glyph and caption") << "make font!" << true << false << -100 << false << false
-                                              << QSize(83, 21) << "braskbtn-disabled-glyph.png";
-  QTest::newRow("glyph wider than caption by an odd count") << "OK" << true << true << -100
-                                                           << false << true << std << "";
+  QTest::newRow("disabled glyph and caption")
+      << "make font!" << true << false << -100 << false << false << QSize(83, 21) << "braskbtn-disabled-glyph.png";
+  QTest::newRow("glyph wider than caption by an odd count")
+      << "OK" << true << true << -100 << false << true << std << "";
   QTest::newRow("glyph only") << "" << true << false << -100 << false << true << std << "";
 }
 
@@ -467,8 +459,7 @@ void TestBevelButton::glyphKeyColour_data() {
   QTest::addColumn<bool>("enabled");
   QTest::addColumn<QStringList>("shown");
   const QStringList magentaKey{"MMRM", "MGBM", "MMMW"};
-  QTest::newRow("key colour becomes Color") << magentaKey << true
-                                            << QStringList{"FFRF", "FGBF", "FFFW"};
+  QTest::newRow("key colour becomes Color") << magentaKey << true << QStringList{"FFRF", "FGBF", "FFFW"};
   QTest::newRow("disabled: grey, and grey 105 is the key")
       << magentaKey << false << QStringList{"FF7F", "FF2F", "FFFw"};
   QTest::newRow("the key is the top-left pixel, whatever it is")
@@ -504,8 +495,7 @@ void TestBevelButton::glyphKeyColour() {
   const QImage img = b.render();
   // Glyph alone: gx = 83/2 - 4/2 - 2 = 37, gy = 23/2 - 3/2 = 10.
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 4; ++x)
-      QCOMPARE(QColor(img.pixel(37 + x, 10 + y)), QColor(colour(shown[y][x])));
+    for (int x = 0; x < 4; ++x) QCOMPARE(QColor(img.pixel(37 + x, 10 + y)), QColor(colour(shown[y][x])));
   QCOMPARE(QColor(img.pixel(36, 10)), QColor(rgbOf(face)));
   QCOMPARE(QColor(img.pixel(41, 12)), QColor(rgbOf(face)));
   QCOMPARE(b.Glyph(), g);  // the picture itself is untouched
@@ -533,19 +523,15 @@ void TestBevelButton::spacerRules_data() {
            {"Color", &BevelButton::setColor},
            {"Color_light", &BevelButton::setColor_light},
            {"Color_shadow", &BevelButton::setColor_shadow}}) {
-    QTest::newRow(qPrintable(QStringLiteral("%1 with a glyph").arg(name)))
-        << Setter([g, set](BevelButton& b) {
-             b.setGlyph(g);
-             b.setSpacer(5);
-             (b.*set)(rgb(1, 2, 3));
-           })
-        << 2;
-    QTest::newRow(qPrintable(QStringLiteral("%1 without a glyph").arg(name)))
-        << Setter([set](BevelButton& b) {
-             b.setSpacer(5);
-             (b.*set)(rgb(1, 2, 3));
-           })
-        << 5;
+    QTest::newRow(qPrintable(QStringLiteral("%1 with a glyph").arg(name))) << Setter([g, set](BevelButton& b) {
+      b.setGlyph(g);
+      b.setSpacer(5);
+      (b.*set)(rgb(1, 2, 3));
+    }) << 2;
+    QTest::newRow(qPrintable(QStringLiteral("%1 without a glyph").arg(name))) << Setter([set](BevelButton& b) {
+      b.setSpacer(5);
+      (b.*set)(rgb(1, 2, 3));
+    }) << 5;
   }
   QTest::newRow("Bordercolor with a glyph") << Setter([g](BevelButton& b) {
     b.setGlyph(g);
@@ -565,10 +551,8 @@ void TestBevelButton::spacerRules() {
 void TestBevelButton::showingAChange_data() {
   QTest::addColumn<Setter>("change");
   QTest::addColumn<bool>("atOnce");  // false: only a request for the next paint cycle
-  QTest::newRow("InflateFocusRect") << Setter([](BevelButton& b) { b.setInflateFocusRect(2); })
-                                    << false;
-  QTest::newRow("NoBottomDownBorder")
-      << Setter([](BevelButton& b) { b.setNoBottomDownBorder(false); }) << false;
+  QTest::newRow("InflateFocusRect") << Setter([](BevelButton& b) { b.setInflateFocusRect(2); }) << false;
+  QTest::newRow("NoBottomDownBorder") << Setter([](BevelButton& b) { b.setNoBottomDownBorder(false); }) << false;
   QTest::newRow("Spacer") << Setter([](BevelButton& b) { b.setSpacer(3); }) << false;
   QTest::newRow("Glyph") << Setter([](BevelButton& b) { b.setGlyph(sampleGlyph()); }) << false;
   QTest::newRow("DrawFocusrect") << Setter([](BevelButton& b) { b.setDrawFocusrect(true); }) << true;
@@ -577,8 +561,7 @@ void TestBevelButton::showingAChange_data() {
   QTest::newRow("Caption") << Setter([](BevelButton& b) { b.setCaption("x"); }) << true;
   QTest::newRow("Color") << Setter([](BevelButton& b) { b.setColor(clWhite); }) << true;
   QTest::newRow("Color_light") << Setter([](BevelButton& b) { b.setColor_light(clWhite); }) << true;
-  QTest::newRow("Color_shadow") << Setter([](BevelButton& b) { b.setColor_shadow(clWhite); })
-                                << true;
+  QTest::newRow("Color_shadow") << Setter([](BevelButton& b) { b.setColor_shadow(clWhite); }) << true;
   QTest::newRow("Bordercolor") << Setter([](BevelButton& b) { b.setBordercolor(clWhite); }) << true;
   QTest::newRow("Enabled") << Setter([](BevelButton& b) { b.setEnabled(false); }) << true;
   QTest::newRow("Roundededges") << Setter([](BevelButton& b) { b.setRoundededges(true); }) << true;
@@ -653,14 +636,13 @@ void TestBevelButton::input_data() {
   };
   for (const Row& r : rows) {
     const bool mouse = r.mouseDowns > 0;
-    QTest::newRow(r.name) << r.action << r.checkbox << true << r.clicks << r.down << r.keyDowns
-                          << r.keyUps << r.mouseDowns << r.mouseUps << (r.action != ClickCall)
-                          << r.popup;
+    QTest::newRow(r.name) << r.action << r.checkbox << true << r.clicks << r.down << r.keyDowns << r.keyUps
+                          << r.mouseDowns << r.mouseUps << (r.action != ClickCall) << r.popup;
     // Disabled: no click, no Down, no OnKeyDown, no popup, no focus from the
     // mouse; the other events still come.
     QTest::newRow(qPrintable(QStringLiteral("disabled, ") + r.name))
-        << r.action << r.checkbox << false << 0 << false << 0 << r.keyUps << r.mouseDowns
-        << r.mouseUps << (!mouse && r.action != ClickCall) << false;
+        << r.action << r.checkbox << false << 0 << false << 0 << r.keyUps << r.mouseDowns << r.mouseUps
+        << (!mouse && r.action != ClickCall) << false;
   }
 }
 
@@ -701,9 +683,7 @@ void TestBevelButton::input() {
   QCursor::setPos(b.mapToGlobal(in));
   QCOMPARE(QCursor::pos(), b.mapToGlobal(in));
   switch (action) {
-    case LeftClick:
-      QTest::mouseClick(&b, Qt::LeftButton, {}, in);
-      break;
+    case LeftClick: QTest::mouseClick(&b, Qt::LeftButton, {}, in); break;
     case LeftDragOut:
       QTest::mousePress(&b, Qt::LeftButton, {}, in);
       QCursor::setPos(b.mapToGlobal(out));
@@ -714,9 +694,7 @@ void TestBevelButton::input() {
       QTest::mousePress(&b, Qt::LeftButton, {}, in);
       QTest::mouseRelease(&b, Qt::LeftButton, {}, in);
       break;
-    case RightClick:
-      QTest::mouseClick(&b, Qt::RightButton, {}, in);
-      break;
+    case RightClick: QTest::mouseClick(&b, Qt::RightButton, {}, in); break;
     case DoubleClick:
       QTest::mousePress(&b, Qt::LeftButton, {}, in);
       QTest::mouseRelease(&b, Qt::LeftButton, {}, in);
@@ -750,12 +728,8 @@ void TestBevelButton::input() {
       QTRY_VERIFY(QApplication::activeWindow() == &s.win && b.hasFocus());
       sendKey(&b, QEvent::KeyRelease, Qt::Key_Space);
       break;
-    case SpaceReleaseOnly:
-      sendKey(&b, QEvent::KeyRelease, Qt::Key_Space);
-      break;
-    case EnterPress:
-      QTest::keyClick(&b, Qt::Key_Return);
-      break;
+    case SpaceReleaseOnly: sendKey(&b, QEvent::KeyRelease, Qt::Key_Space); break;
+    case EnterPress: QTest::keyClick(&b, Qt::Key_Return); break;
     case EnterRepeat:
       sendKey(&b, QEvent::KeyPress, Qt::Key_Return);
       sendKey(&b, QEvent::KeyPress, Qt::Key_Return, true);
@@ -766,9 +740,7 @@ void TestBevelButton::input() {
       sendKey(&b, QEvent::KeyPress, Qt::Key_Enter, false, Qt::KeypadModifier);
       sendKey(&b, QEvent::KeyRelease, Qt::Key_Enter, false, Qt::KeypadModifier);
       break;
-    case ClickCall:
-      b.Click();
-      break;
+    case ClickCall: b.Click(); break;
   }
   QTEST(clicks, "clicks");
   QTEST(b.Down(), "down");
@@ -872,7 +844,8 @@ void TestBevelButton::repaintsRunBeforePopup() {
     ranAtPopup = ran;
   });
   b.OnClick = [&](QObject*) {
-    QMetaObject::invokeMethod(&b, [&] { ran = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &b, [&] { ran = true; }, Qt::QueuedConnection);
     b.update();
     paintsAtClick = counter.paints;
   };
@@ -901,8 +874,10 @@ void TestBevelButton::enterBurstDoesNotRecurse() {
     --depth;
   };
   for (int i = 0; i < 4000; ++i) {
-    QCoreApplication::postEvent(&b, new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
-    QCoreApplication::postEvent(&b, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+    QCoreApplication::postEvent(&b,
+                                new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")));
+    QCoreApplication::postEvent(&b, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier,
+                                                  QStringLiteral("\r")));
   }
   sendKey(&b, QEvent::KeyPress, Qt::Key_Return);
   QCOMPARE(clicks, 1);

@@ -30,8 +30,7 @@ QDialog* visibleDialog() {
 
 int visibleDialogs() {
   int n = 0;
-  for (QWidget* w : QApplication::topLevelWidgets())
-    n += qobject_cast<QDialog*>(w) && w->isVisible();
+  for (QWidget* w : QApplication::topLevelWidgets()) n += qobject_cast<QDialog*>(w) && w->isVisible();
   return n;
 }
 
@@ -105,9 +104,7 @@ class TestExceptionReporter : public QObject {
   void terminateEndsTheEventLoop();  // last: the application is terminated
 };
 
-void TestExceptionReporter::initTestCase() {
-  vcl::Application::instance()->setTitle(QStringLiteral("Letterkiln"));
-}
+void TestExceptionReporter::initTestCase() { vcl::Application::instance()->setTitle(QStringLiteral("Letterkiln")); }
 
 void TestExceptionReporter::errorOpensTheDialog() {
   ExceptionReporter reporter;
@@ -126,8 +123,7 @@ void TestExceptionReporter::errorOpensTheDialog() {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     QCOMPARE(d->pos(), QPoint((screen.width() - 379) / 2, (screen.height() - 193) / 2));
     QCOMPARE(d->windowFlags() & Qt::WindowType_Mask, Qt::Tool);
-    QVERIFY(!(d->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint |
-                                  Qt::WindowMinMaxButtonsHint)));
+    QVERIFY(!(d->windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint)));
     QVERIFY(d->isModal());
 
     auto* headline = d->findChild<QLabel*>(QStringLiteral("headline"));
@@ -166,8 +162,8 @@ void TestExceptionReporter::errorOpensTheDialog() {
 void TestExceptionReporter::glyph() {
   const QImage g = ExceptionReporter::ExceptionGlyph();
   QCOMPARE(g.size(), QSize(16, 16));
-  const QRgb fuchsia = qRgb(255, 0, 255), maroon = qRgb(128, 0, 0), red = qRgb(255, 0, 0),
-             white = qRgb(255, 255, 255), grey = qRgb(128, 128, 128);
+  const QRgb fuchsia = qRgb(255, 0, 255), maroon = qRgb(128, 0, 0), red = qRgb(255, 0, 0), white = qRgb(255, 255, 255),
+             grey = qRgb(128, 128, 128);
   QCOMPARE(g.pixel(0, 0), fuchsia);
   QCOMPARE(g.pixel(5, 0), maroon);
   QCOMPARE(g.pixel(4, 3), white);
@@ -314,13 +310,11 @@ void TestExceptionReporter::messageLines_data() {
   QTest::addColumn<QStringList>("lines");
   QTest::addColumn<bool>("wraps");
   QTest::newRow("one line") << "division by zero" << QStringList{"division by zero"} << false;
-  QTest::newRow("line breaks of every kind")
-      << "a\nb\r\nc\rd" << QStringList{"a", "b", "c", "d"} << false;
+  QTest::newRow("line breaks of every kind") << "a\nb\r\nc\rd" << QStringList{"a", "b", "c", "d"} << false;
   QTest::newRow("final break opens no line") << "done\n" << QStringList{"done"} << false;
   QTest::newRow("empty") << "" << QStringList{} << false;
-  QTest::newRow("long line wraps")
-      << QString(QStringLiteral("word ")).repeated(120).trimmed()
-      << QStringList{QString(QStringLiteral("word ")).repeated(120).trimmed()} << true;
+  QTest::newRow("long line wraps") << QString(QStringLiteral("word ")).repeated(120).trimmed()
+                                   << QStringList{QString(QStringLiteral("word ")).repeated(120).trimmed()} << true;
 }
 
 void TestExceptionReporter::messageLines() {
@@ -332,8 +326,7 @@ void TestExceptionReporter::messageLines() {
     QCOMPARE(boxLines(d), lines);
     auto* box = d->findChild<QPlainTextEdit*>();
     int visualLines = 0;
-    for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next())
-      visualLines += b.layout()->lineCount();
+    for (QTextBlock b = box->document()->begin(); b.isValid(); b = b.next()) visualLines += b.layout()->lineCount();
     QCOMPARE(visualLines > qMax<qsizetype>(1, lines.size()), wraps);
     if (wraps) QVERIFY(box->verticalScrollBar()->maximum() > 0);
     clickClose(d);
@@ -364,9 +357,7 @@ void TestExceptionReporter::terminateEndsTheEventLoop() {
   FailingWindow fw;
   QVERIFY(QTest::qWaitForWindowExposed(&fw.win));
   bool reportReturned = false;
-  whenDialogOpens([&](QDialog* d) {
-    clickOn(d->findChild<BevelButton*>(QStringLiteral("terminate")));
-  });
+  whenDialogOpens([&](QDialog* d) { clickOn(d->findChild<BevelButton*>(QStringLiteral("terminate"))); });
   QTimer::singleShot(0, [&] {
     fw.click();
     reportReturned = true;

@@ -33,9 +33,7 @@ class Owner : public QWidget {
     QWidget::keyPressEvent(e);
   }
   void dragEnterEvent(QDragEnterEvent*) override { seen << "drag enter"; }
-  void dropEvent(QDropEvent* e) override {
-    seen << QString("drop %1").arg(e->mimeData()->urls().size());
-  }
+  void dropEvent(QDropEvent* e) override { seen << QString("drop %1").arg(e->mimeData()->urls().size()); }
 };
 
 struct Fixture {
@@ -228,8 +226,7 @@ class TestQVRDragdrop : public QObject {
     QCOMPARE(f.edit->text(), QString("z"));
     std::unique_ptr<QMimeData> mime(filesMime(paths));
     QVERIFY(dropOn(&f.owner, mime.get()));
-    QCOMPARE(f.owner.seen,
-             (QStringList{"mouse press", "key q", "drag enter", "handler", "drop 2"}));
+    QCOMPARE(f.owner.seen, (QStringList{"mouse press", "key q", "drag enter", "handler", "drop 2"}));
   }
 
   // Deleted while its window lives, the receiver leaves the window as it

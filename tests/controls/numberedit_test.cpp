@@ -17,14 +17,13 @@ namespace {
 
 using lk::testing::saveArtifact;
 
-void press(QWidget* w, int key, const QString& text,
-           Qt::KeyboardModifiers mods = Qt::NoModifier) {
+void press(QWidget* w, int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
   QKeyEvent e(QEvent::KeyPress, key, mods, text);
   QApplication::sendEvent(w, &e);
 }
 
-void release(QWidget* w, int key, const QString& text = {},
-             Qt::KeyboardModifiers mods = Qt::NoModifier, bool autoRepeat = false) {
+void release(QWidget* w, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier,
+             bool autoRepeat = false) {
   QKeyEvent e(QEvent::KeyRelease, key, mods, text, autoRepeat);
   QApplication::sendEvent(w, &e);
 }
@@ -81,29 +80,49 @@ class TestQVREdit : public QObject {
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("cursorAfter");
     // numbers only: digits, the minus sign anywhere, backspace
-    QTest::newRow("digit") << true << "12" << 2 << int(Qt::Key_7) << "7" << "127" << 3;
-    QTest::newRow("minus after digits") << true << "12" << 2 << int(Qt::Key_Minus) << "-" << "12-" << 3;
-    QTest::newRow("minus in front") << true << "12" << 0 << int(Qt::Key_Minus) << "-" << "-12" << 1;
-    QTest::newRow("minus next to minus") << true << "-" << 1 << int(Qt::Key_Minus) << "-" << "--" << 2;
-    QTest::newRow("backspace") << true << "12" << 2 << int(Qt::Key_Backspace) << "\b" << "1" << 1;
+    QTest::newRow("digit") << true << "12" << 2 << int(Qt::Key_7) << "7"
+                           << "127" << 3;
+    QTest::newRow("minus after digits") << true << "12" << 2 << int(Qt::Key_Minus) << "-"
+                                        << "12-" << 3;
+    QTest::newRow("minus in front") << true << "12" << 0 << int(Qt::Key_Minus) << "-"
+                                    << "-12" << 1;
+    QTest::newRow("minus next to minus") << true << "-" << 1 << int(Qt::Key_Minus) << "-"
+                                         << "--" << 2;
+    QTest::newRow("backspace") << true << "12" << 2 << int(Qt::Key_Backspace) << "\b"
+                               << "1" << 1;
     // refused
-    QTest::newRow("letter") << true << "12" << 2 << int(Qt::Key_A) << "a" << "12" << 2;
-    QTest::newRow("capital") << true << "12" << 2 << int(Qt::Key_A) << "A" << "12" << 2;
-    QTest::newRow("space") << true << "12" << 2 << int(Qt::Key_Space) << " " << "12" << 2;
-    QTest::newRow("plus") << true << "12" << 2 << int(Qt::Key_Plus) << "+" << "12" << 2;
-    QTest::newRow("point") << true << "12" << 2 << int(Qt::Key_Period) << "." << "12" << 2;
-    QTest::newRow("comma") << true << "12" << 2 << int(Qt::Key_Comma) << "," << "12" << 2;
-    QTest::newRow("non-ASCII digit") << true << "12" << 2 << int(Qt::Key_unknown) << QString(QChar(0x0663)) << "12" << 2;
+    QTest::newRow("letter") << true << "12" << 2 << int(Qt::Key_A) << "a"
+                            << "12" << 2;
+    QTest::newRow("capital") << true << "12" << 2 << int(Qt::Key_A) << "A"
+                             << "12" << 2;
+    QTest::newRow("space") << true << "12" << 2 << int(Qt::Key_Space) << " "
+                           << "12" << 2;
+    QTest::newRow("plus") << true << "12" << 2 << int(Qt::Key_Plus) << "+"
+                          << "12" << 2;
+    QTest::newRow("point") << true << "12" << 2 << int(Qt::Key_Period) << "."
+                           << "12" << 2;
+    QTest::newRow("comma") << true << "12" << 2 << int(Qt::Key_Comma) << ","
+                           << "12" << 2;
+    QTest::newRow("non-ASCII digit") << true << "12" << 2 << int(Qt::Key_unknown) << QString(QChar(0x0663)) << "12"
+                                     << 2;
     // keys that type nothing are no characters: they edit as ever
-    QTest::newRow("delete key") << true << "12" << 0 << int(Qt::Key_Delete) << "\x7f" << "2" << 0;
-    QTest::newRow("home key") << true << "12" << 1 << int(Qt::Key_Home) << "" << "12" << 0;
+    QTest::newRow("delete key") << true << "12" << 0 << int(Qt::Key_Delete) << "\x7f"
+                                << "2" << 0;
+    QTest::newRow("home key") << true << "12" << 1 << int(Qt::Key_Home) << ""
+                              << "12" << 0;
     // without numbersonly everything passes
-    QTest::newRow("off: letter") << false << "12" << 2 << int(Qt::Key_A) << "a" << "12a" << 3;
-    QTest::newRow("off: space") << false << "12" << 2 << int(Qt::Key_Space) << " " << "12 " << 3;
-    QTest::newRow("off: plus") << false << "12" << 2 << int(Qt::Key_Plus) << "+" << "12+" << 3;
-    QTest::newRow("off: point") << false << "12" << 2 << int(Qt::Key_Period) << "." << "12." << 3;
-    QTest::newRow("off: comma") << false << "12" << 2 << int(Qt::Key_Comma) << "," << "12," << 3;
-    QTest::newRow("off: digit") << false << "12" << 0 << int(Qt::Key_5) << "5" << "512" << 1;
+    QTest::newRow("off: letter") << false << "12" << 2 << int(Qt::Key_A) << "a"
+                                 << "12a" << 3;
+    QTest::newRow("off: space") << false << "12" << 2 << int(Qt::Key_Space) << " "
+                                << "12 " << 3;
+    QTest::newRow("off: plus") << false << "12" << 2 << int(Qt::Key_Plus) << "+"
+                               << "12+" << 3;
+    QTest::newRow("off: point") << false << "12" << 2 << int(Qt::Key_Period) << "."
+                                << "12." << 3;
+    QTest::newRow("off: comma") << false << "12" << 2 << int(Qt::Key_Comma) << ","
+                                << "12," << 3;
+    QTest::newRow("off: digit") << false << "12" << 0 << int(Qt::Key_5) << "5"
+                                << "512" << 1;
   }
   void typedCharacters() {
     QFETCH(bool, numbersonly);
@@ -151,18 +170,38 @@ class TestQVREdit : public QObject {
     QTest::addColumn<QString>("expectedText");
     QTest::addColumn<QString>("expectedClipboard");
     // typed as "123" with the last digit typed, all selected, clipboard "99"
-    QTest::newRow("copy refused") << true << int(Qt::Key_C) << "\x03" << "123" << "99";
-    QTest::newRow("paste refused") << true << int(Qt::Key_V) << "\x16" << "123" << "99";
-    QTest::newRow("cut refused") << true << int(Qt::Key_X) << "\x18" << "123" << "99";
-    QTest::newRow("undo refused") << true << int(Qt::Key_Z) << "\x1a" << "123" << "99";
+    QTest::newRow("copy refused") << true << int(Qt::Key_C) << "\x03"
+                                  << "123"
+                                  << "99";
+    QTest::newRow("paste refused") << true << int(Qt::Key_V) << "\x16"
+                                   << "123"
+                                   << "99";
+    QTest::newRow("cut refused") << true << int(Qt::Key_X) << "\x18"
+                                 << "123"
+                                 << "99";
+    QTest::newRow("undo refused") << true << int(Qt::Key_Z) << "\x1a"
+                                  << "123"
+                                  << "99";
     // a platform that attaches the plain letter to Ctrl is refused the same
-    QTest::newRow("paste refused, letter text") << true << int(Qt::Key_V) << "v" << "123" << "99";
-    QTest::newRow("paste refused, no text") << true << int(Qt::Key_V) << "" << "123" << "99";
+    QTest::newRow("paste refused, letter text") << true << int(Qt::Key_V) << "v"
+                                                << "123"
+                                                << "99";
+    QTest::newRow("paste refused, no text") << true << int(Qt::Key_V) << ""
+                                            << "123"
+                                            << "99";
     // without numbersonly the shortcuts do their work
-    QTest::newRow("off: copy") << false << int(Qt::Key_C) << "\x03" << "123" << "123";
-    QTest::newRow("off: paste") << false << int(Qt::Key_V) << "\x16" << "99" << "99";
-    QTest::newRow("off: cut") << false << int(Qt::Key_X) << "\x18" << "" << "123";
-    QTest::newRow("off: undo") << false << int(Qt::Key_Z) << "\x1a" << "12" << "99";
+    QTest::newRow("off: copy") << false << int(Qt::Key_C) << "\x03"
+                               << "123"
+                               << "123";
+    QTest::newRow("off: paste") << false << int(Qt::Key_V) << "\x16"
+                                << "99"
+                                << "99";
+    QTest::newRow("off: cut") << false << int(Qt::Key_X) << "\x18"
+                              << ""
+                              << "123";
+    QTest::newRow("off: undo") << false << int(Qt::Key_Z) << "\x1a"
+                               << "12"
+                               << "99";
   }
   void clipboardShortcuts() {
     QFETCH(bool, numbersonly);
@@ -186,12 +225,24 @@ class TestQVREdit : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("becomes");  // empty: the null character
     QTest::addColumn<QString>("expected");
-    QTest::newRow("refused letter made a digit") << true << "a" << "5" << "125";
-    QTest::newRow("digit made a letter") << true << "5" << "x" << "12";
-    QTest::newRow("off: digit made a letter") << false << "5" << "x" << "12x";
-    QTest::newRow("off: made null") << false << "a" << "" << "12";
-    QTest::newRow("letter made backspace") << true << "a" << "\b" << "1";
-    QTest::newRow("unchanged") << true << "7" << "7" << "127";
+    QTest::newRow("refused letter made a digit") << true << "a"
+                                                 << "5"
+                                                 << "125";
+    QTest::newRow("digit made a letter") << true << "5"
+                                         << "x"
+                                         << "12";
+    QTest::newRow("off: digit made a letter") << false << "5"
+                                              << "x"
+                                              << "12x";
+    QTest::newRow("off: made null") << false << "a"
+                                    << ""
+                                    << "12";
+    QTest::newRow("letter made backspace") << true << "a"
+                                           << "\b"
+                                           << "1";
+    QTest::newRow("unchanged") << true << "7"
+                               << "7"
+                               << "127";
   }
   void keypressHandlerReplaces() {
     QFETCH(bool, numbersonly);

@@ -14,7 +14,7 @@ using namespace vcl;
 
 struct Child {
   TAlign align;
-  QRect start;   // geometry before aligning
+  QRect start;  // geometry before aligning
   bool hidden;
   QRect expect;  // geometry after the layout ran
 };
@@ -76,31 +76,29 @@ void TestVcl::alignLayout_data() {
   QTest::addColumn<QList<Child>>("children");
   const QRect none;
   // Parent 200 x 100 in every case; children are aligned in list order.
-  QTest::newRow("every side, then client") << QList<Child>{
-      {alTop, QRect(0, 0, 5, 10), false, QRect(0, 0, 200, 10)},
-      {alBottom, QRect(0, 0, 5, 20), false, QRect(0, 80, 200, 20)},
-      {alLeft, QRect(0, 0, 30, 5), false, QRect(0, 10, 30, 70)},
-      {alRight, QRect(0, 0, 40, 5), false, QRect(160, 10, 40, 70)},
-      {alClient, QRect(0, 0, 1, 1), false, QRect(30, 10, 130, 70)}};
-  QTest::newRow("same side in order of aligning") << QList<Child>{
-      {alLeft, QRect(50, 0, 20, 5), false, QRect(0, 0, 20, 100)},
-      {alLeft, QRect(0, 0, 30, 5), false, QRect(20, 0, 30, 100)},
-      {alRight, QRect(0, 0, 10, 5), false, QRect(190, 0, 10, 100)},
-      {alRight, QRect(0, 0, 15, 5), false, QRect(175, 0, 15, 100)}};
-  QTest::newRow("top and bottom before the sides, whatever the order") << QList<Child>{
-      {alLeft, QRect(0, 0, 30, 5), false, QRect(0, 10, 30, 70)},
-      {alBottom, QRect(0, 0, 5, 20), false, QRect(0, 80, 200, 20)},
-      {alTop, QRect(0, 0, 5, 10), false, QRect(0, 0, 200, 10)}};
-  QTest::newRow("hidden takes no room") << QList<Child>{
-      {alTop, QRect(0, 0, 5, 10), true, none},
-      {alTop, QRect(0, 0, 5, 7), false, QRect(0, 0, 200, 7)}};
-  QTest::newRow("none keeps its place") << QList<Child>{
-      {alNone, QRect(5, 6, 7, 8), false, QRect(5, 6, 7, 8)},
-      {alClient, QRect(0, 0, 1, 1), false, QRect(0, 0, 200, 100)}};
-  QTest::newRow("sides larger than the parent") << QList<Child>{
-      {alTop, QRect(0, 0, 5, 60), false, QRect(0, 0, 200, 60)},
-      {alTop, QRect(0, 0, 5, 60), false, QRect(0, 60, 200, 60)},
-      {alClient, QRect(0, 0, 1, 1), false, QRect(0, 120, 200, 0)}};
+  QTest::newRow("every side, then client")
+      << QList<Child>{{alTop, QRect(0, 0, 5, 10), false, QRect(0, 0, 200, 10)},
+                      {alBottom, QRect(0, 0, 5, 20), false, QRect(0, 80, 200, 20)},
+                      {alLeft, QRect(0, 0, 30, 5), false, QRect(0, 10, 30, 70)},
+                      {alRight, QRect(0, 0, 40, 5), false, QRect(160, 10, 40, 70)},
+                      {alClient, QRect(0, 0, 1, 1), false, QRect(30, 10, 130, 70)}};
+  QTest::newRow("same side in order of aligning")
+      << QList<Child>{{alLeft, QRect(50, 0, 20, 5), false, QRect(0, 0, 20, 100)},
+                      {alLeft, QRect(0, 0, 30, 5), false, QRect(20, 0, 30, 100)},
+                      {alRight, QRect(0, 0, 10, 5), false, QRect(190, 0, 10, 100)},
+                      {alRight, QRect(0, 0, 15, 5), false, QRect(175, 0, 15, 100)}};
+  QTest::newRow("top and bottom before the sides, whatever the order")
+      << QList<Child>{{alLeft, QRect(0, 0, 30, 5), false, QRect(0, 10, 30, 70)},
+                      {alBottom, QRect(0, 0, 5, 20), false, QRect(0, 80, 200, 20)},
+                      {alTop, QRect(0, 0, 5, 10), false, QRect(0, 0, 200, 10)}};
+  QTest::newRow("hidden takes no room") << QList<Child>{{alTop, QRect(0, 0, 5, 10), true, none},
+                                                        {alTop, QRect(0, 0, 5, 7), false, QRect(0, 0, 200, 7)}};
+  QTest::newRow("none keeps its place") << QList<Child>{{alNone, QRect(5, 6, 7, 8), false, QRect(5, 6, 7, 8)},
+                                                        {alClient, QRect(0, 0, 1, 1), false, QRect(0, 0, 200, 100)}};
+  QTest::newRow("sides larger than the parent")
+      << QList<Child>{{alTop, QRect(0, 0, 5, 60), false, QRect(0, 0, 200, 60)},
+                      {alTop, QRect(0, 0, 5, 60), false, QRect(0, 60, 200, 60)},
+                      {alClient, QRect(0, 0, 1, 1), false, QRect(0, 120, 200, 0)}};
 }
 
 void TestVcl::alignLayout() {

@@ -332,8 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"PillowTopDown", "{make} {out}", topDown, 40, 0, false},
         ToolCase{"MagickBmp3", "convert {png} -type Palette -compress None BMP3:{out}", unchanged, 40, 0, false},
         ToolCase{"MagickBmp3Rle", "convert {png} -type Palette -compress RLE BMP3:{out}", unchanged, 40, 1, false},
-        ToolCase{"MagickBmp3RleSixteenColours", "convert {png16} -type Palette -compress RLE BMP3:{out}", unchanged,
-                 40, 1, true},
+        ToolCase{"MagickBmp3RleSixteenColours", "convert {png16} -type Palette -compress RLE BMP3:{out}", unchanged, 40,
+                 1, true},
         ToolCase{"MagickV5", "convert {png} -type Palette -compress None BMP:{out}", unchanged, 124, 0, false},
         ToolCase{"MagickV5Rle", "convert {png} -type Palette -compress RLE BMP:{out}", unchanged, 124, 1, false},
         ToolCase{"MagickV4Rle", "convert {png} -type Palette -compress RLE BMP:{out}", v5ToV4, 108, 1, false},
@@ -343,15 +343,15 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"PillowOs2v2", "{make} {out}", os2v2<64>, 64, 0, false},
         ToolCase{"MagickOs2v2Rle", "convert {png} -type Palette -compress RLE BMP3:{out}", os2v2<64>, 64, 1, false},
         ToolCase{"PillowOs2v2Cut16", "{make} {out}", os2v2<16>, 16, 0, false, PillowOnEdit::Otherwise},
-        ToolCase{"MagickOs2v2RleCut20", "convert {png} -type Palette -compress RLE BMP3:{out}", os2v2<20>, 20, 1,
-                 false, PillowOnEdit::Otherwise},
+        ToolCase{"MagickOs2v2RleCut20", "convert {png} -type Palette -compress RLE BMP3:{out}", os2v2<20>, 20, 1, false,
+                 PillowOnEdit::Otherwise},
         ToolCase{"PillowOs2v2Cut24", "{make} {out}", os2v2<24>, 24, 0, false, PillowOnEdit::Otherwise},
         // Cut before the colour count: the 16-entry table ends at the pixels.
         ToolCase{"PillowOs2v2ShortTableCut32", "{make16} {out}", os2v2<32>, 32, 0, true, PillowOnEdit::Otherwise},
         ToolCase{"PillowOs2v2ShortTableCut36", "{make16} {out}", os2v2<36>, 36, 0, true, PillowOnEdit::Otherwise},
         ToolCase{"PillowOs2v2Cut42", "{make} {out}", os2v2<42>, 42, 0, false, PillowOnEdit::Otherwise},
-        ToolCase{"MagickOs2v2RleCut48", "convert {png} -type Palette -compress RLE BMP3:{out}", os2v2<48>, 48, 1,
-                 false, PillowOnEdit::Otherwise},
+        ToolCase{"MagickOs2v2RleCut48", "convert {png} -type Palette -compress RLE BMP3:{out}", os2v2<48>, 48, 1, false,
+                 PillowOnEdit::Otherwise},
         ToolCase{"PillowOs2v2Cut60", "{make} {out}", os2v2<60>, 60, 0, false, PillowOnEdit::Otherwise},
         // A plane count other than 1 means nothing; Pillow ignores it too.
         ToolCase{"PillowPlanesZero", "{make} {out}", planes<0>, 40, 0, false},
@@ -414,7 +414,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DepthCase{"MagickOneBit", "convert {png} -type Bilevel BMP3:{out}", 1},
                       DepthCase{"MagickOneBitOs2", "convert {png} -type Bilevel BMP2:{out}", 1},
                       DepthCase{"MagickFourBit", "convert {png16} -type Palette BMP3:{out}", 4},
-                      DepthCase{"MagickSixteenBitFields", "convert {png} -type TrueColor -define bmp:subtype=RGB565 BMP:{out}", 16},
+                      DepthCase{"MagickSixteenBitFields",
+                                "convert {png} -type TrueColor -define bmp:subtype=RGB565 BMP:{out}", 16},
                       DepthCase{"MagickTrueColour", "convert {png} -type TrueColor BMP3:{out}", 24},
                       DepthCase{"MagickTrueColourOs2", "convert {png} -type TrueColor BMP2:{out}", 24},
                       DepthCase{"MagickAlphaBitFields", "convert {png} -type TrueColorAlpha BMP:{out}", 32},
@@ -503,9 +504,9 @@ struct Crafted {
   const char* name;
   Bytes file;
   int bits;
-  int width, height;      // of the pixels decoded: 8-bit, or indexed at any depth
-  Bytes indices;          // top row first
-  int entries = 256;      // of the colour table; the rest is black
+  int width, height;  // of the pixels decoded: 8-bit, or indexed at any depth
+  Bytes indices;      // top row first
+  int entries = 256;  // of the colour table; the rest is black
 };
 void PrintTo(const Crafted& c, std::ostream* os) { *os << c.name; }
 
@@ -537,7 +538,8 @@ TEST_P(CraftedFiles, Decoded) {
 TEST_P(CraftedFiles, DecodedTheSameCutWhereItsHeadersSayItEnds) {
   const std::span<const std::uint8_t> file(GetParam().file);
   const std::optional<std::uint64_t> used = bmpBytesUsed(file.first(std::min(file.size(), kBmpHeadersBytes)));
-  const bool rle = get32(GetParam().file, 14) != 12 && (get32(GetParam().file, 30) == 1 || get32(GetParam().file, 30) == 2);
+  const bool rle =
+      get32(GetParam().file, 14) != 12 && (get32(GetParam().file, 30) == 1 || get32(GetParam().file, 30) == 2);
   ASSERT_EQ(used.has_value(), !rle);
   if (rle) return;
   ASSERT_LE(*used, file.size());
@@ -563,53 +565,111 @@ INSTANTIATE_TEST_SUITE_P(
         // The shortest OS/2 2.x header ends at the bit count: no compression,
         // a whole table.
         Crafted{"Os2v2Cut16", build(with(kSmall, [](Layout& l) { l.headerSize = 16; })), 8, 3, 2, {1, 2, 3, 4, 5, 6}},
-        Crafted{"Os2v2Cut36ShortTable", build(with(kSmall, [](Layout& l) { l.headerSize = 36, l.used = l.entries = 7; })),
-                8, 3, 2, {1, 2, 3, 4, 5, 6}, 7},
+        Crafted{"Os2v2Cut36ShortTable",
+                build(with(kSmall, [](Layout& l) { l.headerSize = 36, l.used = l.entries = 7; })),
+                8,
+                3,
+                2,
+                {1, 2, 3, 4, 5, 6},
+                7},
         Crafted{"Os2v2Cut20Rle",
-                build({.headerSize = 20, .width = 3, .height = 1, .compression = 1, .pixels = {3, 9, 0, 1}}), 8, 3, 1,
+                build({.headerSize = 20, .width = 3, .height = 1, .compression = 1, .pixels = {3, 9, 0, 1}}),
+                8,
+                3,
+                1,
                 {9, 9, 9}},
         Crafted{"PlanesZero", build(with(kSmall, [](Layout& l) { l.planes = 0; })), 8, 3, 2, {1, 2, 3, 4, 5, 6}},
         Crafted{"PlanesTwo", build(with(kSmall, [](Layout& l) { l.planes = 2; })), 8, 3, 2, {1, 2, 3, 4, 5, 6}},
-        Crafted{"Os2PlanesTwo", build(with(kSmall, [](Layout& l) { l.headerSize = 12, l.planes = 2; })), 8, 3, 2,
+        Crafted{"Os2PlanesTwo",
+                build(with(kSmall, [](Layout& l) { l.headerSize = 12, l.planes = 2; })),
+                8,
+                3,
+                2,
                 {1, 2, 3, 4, 5, 6}},
         // Offsets that cannot be right: the pixels follow the whole table.
         Crafted{"PixelOffsetZero", patch32(build(kSmall), 10, 0), 8, 3, 2, {1, 2, 3, 4, 5, 6}},
         Crafted{"PixelOffsetInHeader", patch32(build(kSmall), 10, 20), 8, 3, 2, {1, 2, 3, 4, 5, 6}},
         Crafted{"PixelOffsetAtTable", patch32(build(kSmall), 10, 54), 8, 3, 2, {1, 2, 3, 4, 5, 6}},
         Crafted{"PixelOffsetInFirstEntry", patch32(build(kSmall), 10, 57), 8, 3, 2, {1, 2, 3, 4, 5, 6}},
-        Crafted{"Os2PixelOffsetAtTable", patch32(build(with(kSmall, [](Layout& l) { l.headerSize = 12; })), 10, 26),
-                8, 3, 2, {1, 2, 3, 4, 5, 6}},
+        Crafted{"Os2PixelOffsetAtTable",
+                patch32(build(with(kSmall, [](Layout& l) { l.headerSize = 12; })), 10, 26),
+                8,
+                3,
+                2,
+                {1, 2, 3, 4, 5, 6}},
         // An offset inside the table ends it there, whatever the count says:
         // here after 7 entries, so the pixels are the next entries' bytes.
         Crafted{"PixelOffsetInTable", patch32(build(kSmall), 10, 54 + 7 * 4), 8, 3, 2, {56, 247, 8, 49, 248, 7}, 7},
-        Crafted{"TableCountMissing", build(with(kSmall, [](Layout& l) { l.used = 0, l.entries = 16; })), 8, 3, 2,
-                {1, 2, 3, 4, 5, 6}, 16},
-        Crafted{"ShortTable", build(with(kSmall, [](Layout& l) { l.used = l.entries = 7; })), 8, 3, 2,
-                {1, 2, 3, 4, 5, 6}, 7},
-        Crafted{"Os2ShortTable", build(with(kSmall, [](Layout& l) { l.headerSize = 12, l.entries = 7; })), 8, 3, 2,
-                {1, 2, 3, 4, 5, 6}, 7},
+        Crafted{"TableCountMissing",
+                build(with(kSmall, [](Layout& l) { l.used = 0, l.entries = 16; })),
+                8,
+                3,
+                2,
+                {1, 2, 3, 4, 5, 6},
+                16},
+        Crafted{"ShortTable",
+                build(with(kSmall, [](Layout& l) { l.used = l.entries = 7; })),
+                8,
+                3,
+                2,
+                {1, 2, 3, 4, 5, 6},
+                7},
+        Crafted{"Os2ShortTable",
+                build(with(kSmall, [](Layout& l) { l.headerSize = 12, l.entries = 7; })),
+                8,
+                3,
+                2,
+                {1, 2, 3, 4, 5, 6},
+                7},
         // Rows bottom first: 5 5 then end of line; a delta right, 7, a delta up;
         // 9 9 and the end. What the stream skips is index 0.
         Crafted{"RleDeltaAndEarlyEnds",
-                rle(4, 3, {2, 5, 0, 0, 0, 2, 1, 0, 1, 7, 0, 2, 0, 1, 2, 9, 0, 1}), 8, 4, 3,
+                rle(4, 3, {2, 5, 0, 0, 0, 2, 1, 0, 1, 7, 0, 2, 0, 1, 2, 9, 0, 1}),
+                8,
+                4,
+                3,
                 {0, 0, 9, 9, 0, 7, 0, 0, 5, 5, 0, 0}},
         Crafted{"RleEarlyEndOfBitmap", rle(3, 3, {3, 4, 0, 1}), 8, 3, 3, {0, 0, 0, 0, 0, 0, 4, 4, 4}},
-        Crafted{"RleAbsoluteRuns", rle(5, 2, {0, 3, 1, 2, 3, 0, 2, 9, 0, 0, 0, 4, 5, 6, 7, 8, 1, 1, 0, 1}), 8, 5, 2,
+        Crafted{"RleAbsoluteRuns",
+                rle(5, 2, {0, 3, 1, 2, 3, 0, 2, 9, 0, 0, 0, 4, 5, 6, 7, 8, 1, 1, 0, 1}),
+                8,
+                5,
+                2,
                 {5, 6, 7, 8, 1, 1, 2, 3, 9, 9}},
         // ImageMagick encodes the row padding too; what lies past the width is dropped.
-        Crafted{"RleRunsIntoPadding", rle(3, 2, {4, 6, 0, 0, 0, 4, 1, 2, 3, 4, 0, 0, 0, 1}), 8, 3, 2,
+        Crafted{"RleRunsIntoPadding",
+                rle(3, 2, {4, 6, 0, 0, 0, 4, 1, 2, 3, 4, 0, 0, 0, 1}),
+                8,
+                3,
+                2,
                 {1, 2, 3, 6, 6, 6}},
         Crafted{"RleNoEndAfterLastEndOfLine", rle(2, 1, {2, 3, 0, 0}), 8, 2, 1, {3, 3}},
         Crafted{"RleNoEndAfterLastRun", rle(2, 2, {2, 3, 0, 0, 1, 4, 1, 5}), 8, 2, 2, {4, 5, 3, 3}},
         // Five pixels of an absolute run take three bytes and a pad byte; the
         // fifth lies past the width. A run repeats its two nibbles in turn.
-        Crafted{"Rle4", build({.width = 4, .height = 2, .bits = 4, .compression = 2, .entries = 16,
-                               .pixels = {0, 5, 0x12, 0x34, 0x50, 0, 0, 0, 8, 0x2A, 0, 1}}),
-                4, 4, 2, {2, 10, 2, 10, 1, 2, 3, 4}},
-        Crafted{"TrueColourTopDown", build({.height = -2, .bits = 24, .entries = 0, .pixels = Bytes(24)}), 24, 0, 0,
+        Crafted{"Rle4",
+                build({.width = 4,
+                       .height = 2,
+                       .bits = 4,
+                       .compression = 2,
+                       .entries = 16,
+                       .pixels = {0, 5, 0x12, 0x34, 0x50, 0, 0, 0, 8, 0x2A, 0, 1}}),
+                4,
+                4,
+                2,
+                {2, 10, 2, 10, 1, 2, 3, 4}},
+        Crafted{"TrueColourTopDown",
+                build({.height = -2, .bits = 24, .entries = 0, .pixels = Bytes(24)}),
+                24,
+                0,
+                0,
                 {}},
         Crafted{"SixteenBitFieldsAfterInfo40",
-                build({.bits = 16, .compression = 3, .entries = 0, .pixels = Bytes(16)}), 16, 0, 0, {}}),
+                build({.bits = 16, .compression = 3, .entries = 0, .pixels = Bytes(16)}),
+                16,
+                0,
+                0,
+                {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 void expectInvalid(const Bytes& file) {
@@ -754,20 +814,20 @@ const Bytes kRleSmall = rle(3, 2, {3, 1, 0, 0, 0, 3, 1, 2, 3, 0, 0, 0, 0, 1});
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TruncatedFiles,
-    ::testing::Values(
-        Truncated{"Ours8", encodeBmp8(picture(3, 2)), encodeBmp8(picture(3, 2)).size()},
-        Truncated{"Ours24", encodeBmp24(truePicture(3, 2)), encodeBmp24(truePicture(3, 2)).size()},
-        Truncated{"Os2", build(with(kSmall, [](Layout& l) { l.headerSize = 12; })),
-                  build(with(kSmall, [](Layout& l) { l.headerSize = 12; })).size()},
-        Truncated{"V5", build(with(kSmall, [](Layout& l) { l.headerSize = 124; })),
-                  build(with(kSmall, [](Layout& l) { l.headerSize = 124; })).size()},
-        Truncated{"Os2v2", build(with(kSmall, [](Layout& l) { l.headerSize = 64; })),
-                  build(with(kSmall, [](Layout& l) { l.headerSize = 64; })).size()},
-        Truncated{"Os2v2Cut16", build(with(kSmall, [](Layout& l) { l.headerSize = 16; })),
-                  build(with(kSmall, [](Layout& l) { l.headerSize = 16; })).size()},
-        Truncated{"SixteenBitFields", build({.bits = 16, .compression = 3, .entries = 0, .pixels = Bytes(16)}),
-                  14 + 40 + 12 + 16},
-        Truncated{"Rle8", kRleSmall, kRleSmall.size() - 4}),
+    ::testing::Values(Truncated{"Ours8", encodeBmp8(picture(3, 2)), encodeBmp8(picture(3, 2)).size()},
+                      Truncated{"Ours24", encodeBmp24(truePicture(3, 2)), encodeBmp24(truePicture(3, 2)).size()},
+                      Truncated{"Os2", build(with(kSmall, [](Layout& l) { l.headerSize = 12; })),
+                                build(with(kSmall, [](Layout& l) { l.headerSize = 12; })).size()},
+                      Truncated{"V5", build(with(kSmall, [](Layout& l) { l.headerSize = 124; })),
+                                build(with(kSmall, [](Layout& l) { l.headerSize = 124; })).size()},
+                      Truncated{"Os2v2", build(with(kSmall, [](Layout& l) { l.headerSize = 64; })),
+                                build(with(kSmall, [](Layout& l) { l.headerSize = 64; })).size()},
+                      Truncated{"Os2v2Cut16", build(with(kSmall, [](Layout& l) { l.headerSize = 16; })),
+                                build(with(kSmall, [](Layout& l) { l.headerSize = 16; })).size()},
+                      Truncated{"SixteenBitFields",
+                                build({.bits = 16, .compression = 3, .entries = 0, .pixels = Bytes(16)}),
+                                14 + 40 + 12 + 16},
+                      Truncated{"Rle8", kRleSmall, kRleSmall.size() - 4}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

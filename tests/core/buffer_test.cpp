@@ -35,13 +35,13 @@ TEST(BigArray, ResizeKeepsTheStartAndZeroesTheRest) {
   const struct {
     std::size_t start, shrunk, grown;
   } cases[] = {
-      {10, 10, 11},                   // within the eighth to spare
-      {100, 100, 1000},               // heap to heap
-      {1000, 10, 1000},               // heap, after a shrinking
-      {big - 1, big - 1, big + 1},    // heap to a mapping
-      {big, big, 3 * big + 7},        // mapping to a larger one
-      {3 * big, 5, 3 * big + 1},      // a mapping shrunk to almost nothing
-      {3 * big, 2 * big, 5 * big},    // a mapping shrunk, then grown past its pages
+      {10, 10, 11},                 // within the eighth to spare
+      {100, 100, 1000},             // heap to heap
+      {1000, 10, 1000},             // heap, after a shrinking
+      {big - 1, big - 1, big + 1},  // heap to a mapping
+      {big, big, 3 * big + 7},      // mapping to a larger one
+      {3 * big, 5, 3 * big + 1},    // a mapping shrunk to almost nothing
+      {3 * big, 2 * big, 5 * big},  // a mapping shrunk, then grown past its pages
   };
   for (const auto& c : cases) {
     BigArray<Rgb> a(c.start);

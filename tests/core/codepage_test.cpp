@@ -28,7 +28,8 @@ struct Reference {
 };
 
 Reference reference(int number) {
-  std::istringstream lines(testing::commandOutput("/usr/bin/python3 " LK_CODEPAGE_REFERENCE " " + std::to_string(number)));
+  std::istringstream lines(
+      testing::commandOutput("/usr/bin/python3 " LK_CODEPAGE_REFERENCE " " + std::to_string(number)));
   Reference r;
   int bytesSeen = 0;
   for (std::string kind, a, b, c; lines >> kind >> a >> b;) {
@@ -92,9 +93,10 @@ TEST(CodePages, AnUnsupportedOneIsRefusedWithTheList) {
       CodePage::get(number);
       FAIL() << number;
     } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()), "code page " + std::to_string(number) +
-                                           " is not supported; the supported ones are 1250 (Central European), "
-                                           "1251 (Cyrillic), 1252 (Western), 1253 (Greek), 1254 (Turkish), 1257 (Baltic)");
+      EXPECT_EQ(std::string(e.what()),
+                "code page " + std::to_string(number) +
+                    " is not supported; the supported ones are 1250 (Central European), "
+                    "1251 (Cyrillic), 1252 (Western), 1253 (Greek), 1254 (Turkish), 1257 (Baltic)");
     }
   }
   EXPECT_EQ(codePageLabel(1255), "1255");
@@ -151,7 +153,10 @@ TEST(Utf8, RefusesWhatIsNotAWholeCharacterAtItsOffset) {
       {"cut short at the end", "a\xC5", 1},
       {"cut short of three", "ab\xE2\x82", 2},
       {"no continuation", "\xC3(", 0},
-      {"continuation missing inside", "\xE2\x82" "A", 0},
+      {"continuation missing inside",
+       "\xE2\x82"
+       "A",
+       0},
       {"overlong of two", "\xC0\xAF", 0},
       {"overlong of three", "\xE0\x80\xAF", 0},
       {"overlong of four", "\xF0\x80\x80\xAF", 0},
@@ -170,7 +175,8 @@ TEST(Utf8, RefusesWhatIsNotAWholeCharacterAtItsOffset) {
       char hex[8];
       std::snprintf(hex, sizeof hex, "0x%02X", unsigned(std::uint8_t(c.bytes[c.offset])));
       EXPECT_EQ(std::string(e.what()), "the text is not UTF-8: the byte at offset " + std::to_string(c.offset) + " (" +
-                                           hex + ") does not begin a whole UTF-8 character. save the text as UTF-8 "
+                                           hex +
+                                           ") does not begin a whole UTF-8 character. save the text as UTF-8 "
                                            "and try again.");
     }
   }
@@ -190,9 +196,9 @@ TEST(Utf8, PrintableNamesControlCharactersByTheirPictures) {
   const struct {
     char32_t code;
     const char* printed;
-  } cases[] = {{U'a', "a"},           {U'ř', "ř"},          {U' ', " "},      {0x00, "\u2400"}, {U'\t', "\u2409"},
-               {U'\n', "\u240A"},     {0x1B, "\u241B"},      {0x7F, "\u2421"}, {0x85, "U+0085"},  {0x9B, "U+009B"},
-               {0xA0, "\u00A0"},       {0x1F600, "\U0001F600"}};
+  } cases[] = {{U'a', "a"},       {U'ř', "ř"},       {U' ', " "},      {0x00, "\u2400"},
+               {U'\t', "\u2409"}, {U'\n', "\u240A"}, {0x1B, "\u241B"}, {0x7F, "\u2421"},
+               {0x85, "U+0085"},  {0x9B, "U+009B"},  {0xA0, "\u00A0"}, {0x1F600, "\U0001F600"}};
   for (const auto& c : cases) EXPECT_EQ(printable(c.code), c.printed) << codePointText(c.code);
 }
 

@@ -131,19 +131,35 @@ struct Case {
 std::vector<Case> cases() {
   return {
       {"Š: the bottom rows are S, the mark rows the caron of š, one row of air between",
-       U'Š', {}, {".2.2", "..23", "....", ".111", "1...", ".11.", "...1", "111.", "....", "...."}, U'š'},
+       U'Š',
+       {},
+       {".2.2", "..23", "....", ".111", "1...", ".11.", "...1", "111.", "....", "...."},
+       U'š'},
       {"nudged left past the edge and down: the glyph grows on the left",
-       U'Š', nudged({-2, 1}), {".....", "2.2..", ".23..", "..111", ".1...", "..11.", "....1", ".111.", ".....", "....."},
+       U'Š',
+       nudged({-2, 1}),
+       {".....", "2.2..", ".23..", "..111", ".1...", "..11.", "....1", ".111.", ".....", "....."},
        U'š'},
       {"Ę: the ogonek of ą below, at the right edge of the ink, touching it as in ą",
-       U'Ę', {}, {"....", "....", "....", "1111", "1...", "111.", "1...", "1111", "..4.", "...4"}, U'ą'},
+       U'Ę',
+       {},
+       {"....", "....", "....", "1111", "1...", "111.", "1...", "1111", "..4.", "...4"},
+       U'ą'},
       {"ť: the caron of ľ beside the letter, a column of air, the glyph wider",
-       U'ť', {}, {".....", ".....", ".1..5", "111.5", ".1...", ".1...", ".1...", ".1...", ".....", "....."}, U'ľ'},
+       U'ť',
+       {},
+       {".....", ".....", ".1..5", "111.5", ".1...", ".1...", ".1...", ".1...", ".....", "....."},
+       U'ľ'},
       {"í: the acute of é on i without its dot",
-       U'í', {}, {"..", ".6", "6.", "..", "1.", "1.", "1.", "1.", "..", ".."}, U'é'},
+       U'í',
+       {},
+       {"..", ".6", "6.", "..", "1.", "1.", "1.", "1.", "..", ".."},
+       U'é'},
       {"Ó: the user's mark, centred, the odd column to the left",
-       U'Ó', usersMark(),
-       {"...", "77.", "...", "111", "1.1", "1.1", "1.1", "111", "...", "..."}, std::nullopt},
+       U'Ó',
+       usersMark(),
+       {"...", "77.", "...", "111", "1.1", "1.1", "1.1", "111", "...", "..."},
+       std::nullopt},
   };
 }
 
@@ -242,7 +258,8 @@ TEST_P(Compose, TheMissingCharactersOfATextAreThoseWithoutInk) {
   std::map<char32_t, Picture> letters = kLetters;
   letters[U'Ž'] = Picture(10, "...");  // 3 wide, no ink
   const ConversionState state = fixture(GetParam(), 0, 223, letters);
-  EXPECT_EQ(missingCharacters(state, cp1250(), "\xEF\xBB\xBFŠaŽšŽ Ł\nñ"), (std::vector<char32_t>{U'Š', U'Ž', U'Ł', U'ñ'}));
+  EXPECT_EQ(missingCharacters(state, cp1250(), "\xEF\xBB\xBFŠaŽšŽ Ł\nñ"),
+            (std::vector<char32_t>{U'Š', U'Ž', U'Ł', U'ñ'}));
   EXPECT_FALSE(markOfGlyph(state, glyphOf(U'Ž')));
 }
 
@@ -262,9 +279,13 @@ TEST_P(Compose, ASessionQueuesByItsRuleAndListsWhatWasNotComposed) {
     bool missingOnly;
     NotComposed before, after;
   } roads[] = {
-      {{.overInk = true, .errorsAsReasons = true}, true, {},
+      {{.overInk = true, .errorsAsReasons = true},
+       true,
+       {},
        {{U'Ł', "not a letter with a mark: there is nothing to compose it from"}, {U'ñ', "not in the code page"}}},
-      {{}, false, {{0xFEFF, "not in the code page"}},
+      {{},
+       false,
+       {{0xFEFF, "not in the code page"}},
        {{0xFEFF, "not in the code page"},
         {U'a', "the font has a glyph for it already"},
         {U'Ł', "not a letter with a mark: there is nothing to compose it from"},
@@ -297,7 +318,8 @@ TEST_P(Compose, ASessionFallsBackOnTheUsersMark) {
   ComposeSession session({});
   session.startOnly(state, cp1250(), U'Ô');
   EXPECT_FALSE(session.proposal());
-  EXPECT_EQ(session.why(), "no glyph of the font carries its circumflex to take: Â Î â î ô are missing, empty or show none");
+  EXPECT_EQ(session.why(),
+            "no glyph of the font carries its circumflex to take: Â Î â î ô are missing, empty or show none");
   session.useMark(state, cp1250(), *markOfGlyph(state, glyphOf(U'~')));
   ASSERT_TRUE(session.proposal());
   const Point at = session.proposal()->markAt;

@@ -90,9 +90,8 @@ TEST_F(Load, LaysGlyphsSideBySideWithSeparatorColumns) {
   ASSERT_EQ(state.strip.width(), 6);
   ASSERT_EQ(state.strip.height(), 2);
   EXPECT_FALSE(state.strip.isIndexed());
-  const std::vector<std::vector<Rgb>> expected = {
-      {palette[1], palette[2], kFuchsia, kFuchsia, palette[5], kFuchsia},
-      {palette[3], palette[4], kFuchsia, kFuchsia, palette[6], kFuchsia}};
+  const std::vector<std::vector<Rgb>> expected = {{palette[1], palette[2], kFuchsia, kFuchsia, palette[5], kFuchsia},
+                                                  {palette[3], palette[4], kFuchsia, kFuchsia, palette[6], kFuchsia}};
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 6; ++x) EXPECT_EQ(state.strip.colour(x, y), expected[y][x]) << x << "," << y;
   EXPECT_EQ(state.paletteStrip, palette);
@@ -332,7 +331,8 @@ TEST_F(Export, EachFormatKnowsItsFilesAndDecodesItsExport) {
 TEST(StripFormats, FilterTextAndEntriesFollowTheTable) {
   EXPECT_EQ(stripFilter(), "*.bmp|*.bmp|*.png|*.png");
   EXPECT_EQ(defaultStripFormat().extension, ".bmp");
-  for (std::size_t k = 0; k < stripFormats().size(); ++k) EXPECT_EQ(&stripFormatOfFilterEntry(int(k)), &stripFormats()[k]);
+  for (std::size_t k = 0; k < stripFormats().size(); ++k)
+    EXPECT_EQ(&stripFormatOfFilterEntry(int(k)), &stripFormats()[k]);
   EXPECT_EQ(&stripFormatOfFilterEntry(-1), &defaultStripFormat());
   EXPECT_EQ(&stripFormatOfFilterEntry(int(stripFormats().size())), &defaultStripFormat());
 }
@@ -353,7 +353,8 @@ TEST_F(Export, TheFileWrittenInPiecesIsTheFileEncodedWhole) {
         loadFont(state, fonBytes(height, randomGlyphs(widths, height), palette));
         ASSERT_EQ(state.strip.isIndexed(), indexed);
         exportStrip(state, defaultStripFormat(), dir.file("strip.bmp"), ui);
-        EXPECT_EQ(readWholeFile(dir.file("strip.bmp")), exportBytes(state, defaultStripFormat())) << height << " " << extra << " " << indexed;
+        EXPECT_EQ(readWholeFile(dir.file("strip.bmp")), exportBytes(state, defaultStripFormat()))
+            << height << " " << extra << " " << indexed;
       }
 }
 
@@ -416,15 +417,14 @@ std::vector<std::uint8_t> everyColour() {
   return row;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TopRows, ExportSeparator,
-    // 169 and 171 are equally far from fuchsia, as are 168 and 172: the lower wins.
-    ::testing::Values(SeparatorCase{"NearestIsFree", {0, 255, 3}, 170, false},
-                      SeparatorCase{"NearestIsUsed", {3, 170, 4}, 169, false},
-                      SeparatorCase{"NearestColourIsUsedAtItsTwin", {171}, 169, false},
-                      SeparatorCase{"NeighboursUsedToo", {169, 170, 172, 3}, 168, false},
-                      SeparatorCase{"EveryColourIsUsed", everyColour(), 170, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TopRows, ExportSeparator,
+                         // 169 and 171 are equally far from fuchsia, as are 168 and 172: the lower wins.
+                         ::testing::Values(SeparatorCase{"NearestIsFree", {0, 255, 3}, 170, false},
+                                           SeparatorCase{"NearestIsUsed", {3, 170, 4}, 169, false},
+                                           SeparatorCase{"NearestColourIsUsedAtItsTwin", {171}, 169, false},
+                                           SeparatorCase{"NeighboursUsedToo", {169, 170, 172, 3}, 168, false},
+                                           SeparatorCase{"EveryColourIsUsed", everyColour(), 170, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Export, IsRefusedWithoutAFontOrWithoutPixels) {
   EXPECT_FALSE(exportAllowed(state, ui));
@@ -576,8 +576,9 @@ TEST(ImportIntoPalette, RefusesWhatItCannotTakeAndChangesNothing) {
   };
   const Case cases[] = {
       {"OffPalettePixels", offPalette,
-       messages::offPalette(6, {{1, 1, "255,0,255"}, {2, 1, "255,0,255"}, {3, 1, "255,0,255"}, {4, 1, "255,0,255"},
-                                {5, 1, "255,0,255"}})},
+       messages::offPalette(
+           6,
+           {{1, 1, "255,0,255"}, {2, 1, "255,0,255"}, {3, 1, "255,0,255"}, {4, 1, "255,0,255"}, {5, 1, "255,0,255"}})},
       {"TooHigh", Bitmap::rgb(2, 256, font[1]), messages::tooHigh(256)},
   };
   for (const Case& c : cases) {
@@ -634,19 +635,18 @@ TEST_P(Scan, TakesTheDistancesBetweenSeparators) {
   RecordingUi ui;
   scan(state, ui);
   EXPECT_EQ(state.widths, GetParam().widths);
-  EXPECT_EQ(ui.messages, GetParam().widths.empty() ? std::vector<std::string>{"color not found !"}
-                                                   : std::vector<std::string>{});
+  EXPECT_EQ(ui.messages,
+            GetParam().widths.empty() ? std::vector<std::string>{"color not found !"} : std::vector<std::string>{});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TopRows, Scan,
-    ::testing::Values(ScanCase{"SeparatorGlyphsSeparatorSeparator", "SgggSS", {0, 3, 0}},
-                      ScanCase{"OnlyTheLastColumn", "ggggS", {4}},
-                      ScanCase{"ColumnsAfterTheLastSeparatorAreLost", "ggSgg", {2}},
-                      ScanCase{"GlyphPixelOfTheColourSplitsIt", "gSgSggS", {1, 1, 2}},
-                      ScanCase{"OneUnitOffFindsNothing", "ggsgs", {}},
-                      ScanCase{"EmptyStrip", "", {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(TopRows, Scan,
+                         ::testing::Values(ScanCase{"SeparatorGlyphsSeparatorSeparator", "SgggSS", {0, 3, 0}},
+                                           ScanCase{"OnlyTheLastColumn", "ggggS", {4}},
+                                           ScanCase{"ColumnsAfterTheLastSeparatorAreLost", "ggSgg", {2}},
+                                           ScanCase{"GlyphPixelOfTheColourSplitsIt", "gSgSggS", {1, 1, 2}},
+                                           ScanCase{"OneUnitOffFindsNothing", "ggsgs", {}},
+                                           ScanCase{"EmptyStrip", "", {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Scan, ReadsOnlyTheTopRowAndComparesIndexedPixelsByColour) {
   Palette p{};

@@ -23,10 +23,17 @@ TEST(GlyphOf, EachByteIsAGlyphASpaceAControlOrWhyNot) {
     Showing showing;
     int glyph;
   } cases[] = {
-      {std::nullopt, Showing::NotInCodePage, -1}, {32, Showing::Space, -1},       {0, Showing::Control, -1},
-      {9, Showing::Control, -1},                  {10, Showing::Control, -1},     {31, Showing::Control, -1},
-      {33, Showing::Glyph, 0},                    {34, Showing::EmptyGlyph, -1},  {35, Showing::Glyph, 2},
-      {36, Showing::PastLastGlyph, -1},           {255, Showing::PastLastGlyph, -1},
+      {std::nullopt, Showing::NotInCodePage, -1},
+      {32, Showing::Space, -1},
+      {0, Showing::Control, -1},
+      {9, Showing::Control, -1},
+      {10, Showing::Control, -1},
+      {31, Showing::Control, -1},
+      {33, Showing::Glyph, 0},
+      {34, Showing::EmptyGlyph, -1},
+      {35, Showing::Glyph, 2},
+      {36, Showing::PastLastGlyph, -1},
+      {255, Showing::PastLastGlyph, -1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.byte ? int(*c.byte) : -1);
@@ -85,7 +92,10 @@ TEST(CheckCoverage, ListsEachMissingCharacterOnceInFirstSeenOrder) {
 
 TEST(CheckCoverage, TextThatIsNotUtf8IsRefusedAtItsOffset) {
   const std::vector<int> widths{1};
-  for (const auto& [text, offset] : {std::pair<std::string, std::size_t>{"ab\xFF", 2}, {"\xEF\xBB\xBF" "a\xC5", 4}}) {
+  for (const auto& [text, offset] : {std::pair<std::string, std::size_t>{"ab\xFF", 2},
+                                     {"\xEF\xBB\xBF"
+                                      "a\xC5",
+                                      4}}) {
     try {
       checkCoverage(text, CodePage::get(1250), widths);
       ADD_FAILURE() << "checked";

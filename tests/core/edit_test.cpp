@@ -60,7 +60,9 @@ Picture pictureOf(const GlyphStrip& strip) {
     std::string row;
     for (int x = 0; x < strip.width(); ++x) {
       const int v = strip.row(y)[x];
-      row += strip.isFillColumn(x) || (strip.isIndexed() && v == kSeparator) ? '|' : v < 16 ? "0123456789abcdef"[v] : '?';
+      row += strip.isFillColumn(x) || (strip.isIndexed() && v == kSeparator) ? '|'
+             : v < 16                                                        ? "0123456789abcdef"[v]
+                                                                             : '?';
     }
     rows.push_back(row);
   }
@@ -111,27 +113,39 @@ const GlyphCopy kGlyph2 = {3, 3, {0xa, 0xa, 0xb, 0xa, 0, 0xb, 0xb, 0xb, 0xa}};
 std::vector<Case> cases() {
   return {
       {"line through a glyph, diagonal",
-       [](ConversionState& s, Ui&) { return Edits{drawLine(s, 2, {5, 0}, {7, 2}, kInk)}; },
+       [](ConversionState& s, Ui&) {
+         return Edits{drawLine(s, 2, {5, 0}, {7, 2}, kInk)};
+       },
        {"12|7|5ab|", "34|8|a5b|", "56|9|bb5|"},
        {2, 1, 3}},
       {"steep line has no gaps",
-       [](ConversionState& s, Ui&) { return Edits{drawLine(s, 0, {0, 0}, {1, 2}, kInk)}; },
+       [](ConversionState& s, Ui&) {
+         return Edits{drawLine(s, 0, {0, 0}, {1, 2}, kInk)};
+       },
        {"52|7|aab|", "35|8|a0b|", "55|9|bba|"},
        {2, 1, 3}},
       {"line stays inside its glyph",
-       [](ConversionState& s, Ui&) { return Edits{drawLine(s, 1, {0, 1}, {8, 1}, kFill)}; },
+       [](ConversionState& s, Ui&) {
+         return Edits{drawLine(s, 1, {0, 1}, {8, 1}, kFill)};
+       },
        {"12|7|aab|", "34|e|a0b|", "56|9|bba|"},
        {2, 1, 3}},
       {"flood fill takes the pixels joined by sides",
-       [](ConversionState& s, Ui&) { return Edits{floodFill(s, 2, {5, 0}, kFill)}; },
+       [](ConversionState& s, Ui&) {
+         return Edits{floodFill(s, 2, {5, 0}, kFill)};
+       },
        {"12|7|eeb|", "34|8|e0b|", "56|9|bba|"},
        {2, 1, 3}},
       {"flood fill of the same entry changes nothing",
-       [](ConversionState& s, Ui&) { return Edits{floodFill(s, 2, {5, 0}, 0xa)}; },
+       [](ConversionState& s, Ui&) {
+         return Edits{floodFill(s, 2, {5, 0}, 0xa)};
+       },
        kStart,
        {2, 1, 3}},
       {"rectangle clipped to its glyph",
-       [](ConversionState& s, Ui&) { return Edits{fillRectangle(s, 2, {9, 0}, {4, 1}, kFill)}; },
+       [](ConversionState& s, Ui&) {
+         return Edits{fillRectangle(s, 2, {9, 0}, {4, 1}, kFill)};
+       },
        {"12|7|eee|", "34|8|eee|", "56|9|bba|"},
        {2, 1, 3}},
       {"first glyph wider at the left moves every glyph",
@@ -174,7 +188,9 @@ std::vector<Case> cases() {
        {"12|aab|", "34|a0b|", "56|bba|"},
        {2, 3}},
       {"delete every glyph",
-       [](ConversionState& s, Ui&) { return Edits{deleteGlyph(s, 2), deleteGlyph(s, 0), deleteGlyph(s, 0)}; },
+       [](ConversionState& s, Ui&) {
+         return Edits{deleteGlyph(s, 2), deleteGlyph(s, 0), deleteGlyph(s, 0)};
+       },
        {"", "", ""},
        {}},
       {"move left",
@@ -186,7 +202,9 @@ std::vector<Case> cases() {
        {"12|aab|7|", "34|a0b|8|", "56|bba|9|"},
        {2, 3, 1}},
       {"no move past either end",
-       [](ConversionState& s, Ui&) { return Edits{moveGlyph(s, 0, Side::Left), moveGlyph(s, 2, Side::Right)}; },
+       [](ConversionState& s, Ui&) {
+         return Edits{moveGlyph(s, 0, Side::Left), moveGlyph(s, 2, Side::Right)};
+       },
        kStart,
        {2, 1, 3}},
       {"shift left",
@@ -218,7 +236,9 @@ std::vector<Case> cases() {
        {"12|7|7|", "34|8|8|", "56|9|9|"},
        {2, 1, 1}},
       {"paste of another height refused",
-       [](ConversionState& s, Ui& ui) { return Edits{pasteGlyph(s, 0, GlyphCopy{1, 2, {1, 2}}, ui)}; },
+       [](ConversionState& s, Ui& ui) {
+         return Edits{pasteGlyph(s, 0, GlyphCopy{1, 2, {1, 2}}, ui)};
+       },
        kStart,
        {2, 1, 3},
        {messages::pasteHeight(2, 3)}},
@@ -231,7 +251,9 @@ std::vector<Case> cases() {
        {"12|7|aab|", "34|8|a0b|", "56|9|bba|", "ee|e|eee|"},
        {2, 1, 3}},
       {"rows removed at the top and at the bottom",
-       [](ConversionState& s, Ui& ui) { return Edits{removeRows(s, Edge::Top, 1, ui), removeRows(s, Edge::Bottom, 1, ui)}; },
+       [](ConversionState& s, Ui& ui) {
+         return Edits{removeRows(s, Edge::Top, 1, ui), removeRows(s, Edge::Bottom, 1, ui)};
+       },
        {"34|8|a0b|"},
        {2, 1, 3}},
       {"the last row stays",
@@ -242,7 +264,7 @@ std::vector<Case> cases() {
       {"a sequence: duplicate, widen the copy, draw on it, add a row",
        [](ConversionState& s, Ui& ui) {
          return Edits{duplicateGlyph(s, 1, ui), widenGlyph(s, 2, Side::Right, kFill, ui),
-                    drawLine(s, 2, {5, 0}, {6, 0}, kInk), addRows(s, Edge::Top, 1, 0, ui)};
+                      drawLine(s, 2, {5, 0}, {6, 0}, kInk), addRows(s, Edge::Top, 1, 0, ui)};
        },
        {"00|0|00|000|", "12|7|55|aab|", "34|8|8e|a0b|", "56|9|9e|bba|"},
        {2, 1, 2, 3}},
@@ -386,7 +408,8 @@ INSTANTIATE_TEST_SUITE_P(FormsAndSeeds, Sequence,
 TEST(Limits, RefusedWithAMessageAndNothingChanged) {
   const auto font = [](int count, int width, int height) {
     ConversionState s;
-    std::vector<Glyph> glyphs(std::size_t(count), Glyph{width, std::vector<std::uint8_t>(std::size_t(width * height), 1)});
+    std::vector<Glyph> glyphs(std::size_t(count),
+                              Glyph{width, std::vector<std::uint8_t>(std::size_t(width * height), 1)});
     loadFont(s, fonBytes(height, glyphs, fixturePalette()));
     return s;
   };
@@ -467,7 +490,8 @@ TEST(IndexedSeparators, ColumnsAfterTheLastGlyphMoveAlong) {
   Bitmap image = Bitmap::indexed(11, 3, fixturePalette());
   const Picture imported = {"12|7|aab|66", "34|8|a0b|77", "56|9|bba|88"};
   for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 11; ++x) image.indexRow(y)[x] = imported[y][x] == '|' ? kSeparator : std::uint8_t(digit(imported[y][x]));
+    for (int x = 0; x < 11; ++x)
+      image.indexRow(y)[x] = imported[y][x] == '|' ? kSeparator : std::uint8_t(digit(imported[y][x]));
   RecordingUi ui;
   ASSERT_TRUE(importImage(state, {8, image}, ui));
   state.separator = kFuchsia;  // the top-right pixel is not a separator here
@@ -519,7 +543,9 @@ TEST(Layout, GlyphsStartsAndEntries) {
   EXPECT_EQ(layout.glyphAt(-1), std::nullopt);
   // A glyph of width 0 is its separator column alone; no glyphs, no columns.
   const StripLayout narrow(std::vector<int>{0, 2});
-  for (int x = 0; x < 5; ++x) EXPECT_EQ(narrow.glyphAt(x), (std::vector<std::optional<std::size_t>>{0, 1, 1, 1, std::nullopt}[std::size_t(x)])) << x;
+  for (int x = 0; x < 5; ++x)
+    EXPECT_EQ(narrow.glyphAt(x), (std::vector<std::optional<std::size_t>>{0, 1, 1, 1, std::nullopt}[std::size_t(x)]))
+        << x;
   EXPECT_EQ(StripLayout().glyphAt(0), std::nullopt);
   EXPECT_EQ(StripLayout().end(), 0);
   // The state's layout follows its width list however that changes.
@@ -544,15 +570,31 @@ TEST(Area, PixelsTheirBoundsLayoutFromTheColumnOn) {
     std::optional<EditArea> undone = std::nullopt;  // when it differs
   };
   const std::vector<AreaCase> areas = {
-      {"line", [](auto& s, Ui&) { return drawLine(s, 2, {7, 0}, {5, 2}, kInk); }, {5, 0, 3, 3, false}},
-      {"pixel", [](auto& s, Ui&) { return drawLine(s, 0, {1, 1}, {1, 1}, kInk); }, {1, 1, 1, 1, false}},
-      {"wider", [](auto& s, Ui& ui) { return widenGlyph(s, 1, Side::Right, kFill, ui); }, {4, 0, 1, 3, true, 1},
+      {"line",
+       [](auto& s, Ui&) {
+         return drawLine(s, 2, {7, 0}, {5, 2}, kInk);
+       },
+       {5, 0, 3, 3, false}},
+      {"pixel",
+       [](auto& s, Ui&) {
+         return drawLine(s, 0, {1, 1}, {1, 1}, kInk);
+       },
+       {1, 1, 1, 1, false}},
+      {"wider",
+       [](auto& s, Ui& ui) { return widenGlyph(s, 1, Side::Right, kFill, ui); },
+       {4, 0, 1, 3, true, 1},
        EditArea{4, 0, 0, 3, true, -1}},
-      {"narrower", [](auto& s, Ui& ui) { return narrowGlyph(s, 0, Side::Left, ui); }, {0, 0, 0, 3, true, -1},
+      {"narrower",
+       [](auto& s, Ui& ui) { return narrowGlyph(s, 0, Side::Left, ui); },
+       {0, 0, 0, 3, true, -1},
        EditArea{0, 0, 1, 3, true, 1}},
-      {"inserted", [](auto& s, Ui& ui) { return insertGlyph(s, 1, 2, kFill, ui); }, {3, 0, 3, 3, true, 3},
+      {"inserted",
+       [](auto& s, Ui& ui) { return insertGlyph(s, 1, 2, kFill, ui); },
+       {3, 0, 3, 3, true, 3},
        EditArea{3, 0, 0, 3, true, -3}},
-      {"pasted wider", [](auto& s, Ui& ui) { return pasteGlyph(s, 1, copyGlyph(s, 2), ui); }, {3, 0, 3, 3, true, 2},
+      {"pasted wider",
+       [](auto& s, Ui& ui) { return pasteGlyph(s, 1, copyGlyph(s, 2), ui); },
+       {3, 0, 3, 3, true, 2},
        EditArea{3, 0, 1, 3, true, -2}},
       {"move", [](auto& s, Ui&) { return moveGlyph(s, 2, Side::Left); }, {3, 0, 6, 3, true, 0}},
       {"row", [](auto& s, Ui& ui) { return addRows(s, Edge::Top, 1, 0, ui); }, {0, 0, 9, 4, true, 0}},

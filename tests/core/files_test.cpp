@@ -18,9 +18,9 @@ using testing::namesIn;
 using testing::TempDir;
 
 TEST(ForceExtension, ReplacesFromTheLastDotOfTheName) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"a.bmp", "a.fon"},       {"a", "a.fon"},           {"a.b.c", "a.b.fon"},
-      {"dir.v2/font", "dir.v2/font.fon"}, {"/x/y.fon", "/x/y.fon"}, {"a.", "a.fon"}};
+  const std::pair<const char*, const char*> cases[] = {{"a.bmp", "a.fon"},       {"a", "a.fon"},
+                                                       {"a.b.c", "a.b.fon"},     {"dir.v2/font", "dir.v2/font.fon"},
+                                                       {"/x/y.fon", "/x/y.fon"}, {"a.", "a.fon"}};
   for (const auto& [in, out] : cases) EXPECT_EQ(forceExtension(in, ".fon"), out) << in;
 }
 
@@ -61,8 +61,8 @@ TEST(WriteWholeFile, WritesThroughASymbolicLink) {
   TempDir dir;
   fs::create_directories(dir.file("sub"));
   writeWholeFile(dir.file("sub/real"), bytes({1}));
-  fs::create_symlink("sub/real", dir.file("link"));          // relative to the link's folder
-  fs::create_symlink(dir.file("link"), dir.file("link2"));   // a link to a link
+  fs::create_symlink("sub/real", dir.file("link"));         // relative to the link's folder
+  fs::create_symlink(dir.file("link"), dir.file("link2"));  // a link to a link
   writeWholeFile(dir.file("link"), bytes({2}));
   writeWholeFile(dir.file("link2"), bytes({2, 3}));
   EXPECT_TRUE(fs::is_symlink(dir.file("link")));
@@ -108,7 +108,7 @@ TEST(WriteWholeFile, HardLinksToTheOldFileKeepTheOldContents) {
 // As root the owner and group of the old file are kept (an ordinary user's saves
 // are in tests/hostile/foreign_files_test.cpp); the set-id bits never are.
 TEST(WriteWholeFile, AReplacementKeepsOwnerGroupAndPermissionsButNoSetIdBits) {
-  const std::pair<mode_t, mode_t> cases[] = {{0644, 0644}, {0600, 0600}, {0640, 0640}, {0666, 0666},
+  const std::pair<mode_t, mode_t> cases[] = {{0644, 0644},  {0600, 0600},  {0640, 0640},  {0666, 0666},
                                              {06755, 0755}, {04700, 0700}, {02775, 0775}, {01644, 0644}};
   const bool root = geteuid() == 0;
   for (const auto& [before, after] : cases) {
@@ -186,7 +186,7 @@ TEST(FileBytes, ReadsUpToTheLimitAndTheTailWhereverItLies) {
     std::size_t head;  // the bytes read from the start
   };
   const Case cases[] = {{20000, 768, 10000}, {10000, 768, 10000}, {9999, 768, 9999}, {100, 768, 100},
-                        {100, 20000, 100},   {0, 768, 0},         {4096, 0, 4096},    {10000, 0, 10000}};
+                        {100, 20000, 100},   {0, 768, 0},         {4096, 0, 4096},   {10000, 0, 10000}};
   for (const Case& c : cases) {
     const FileBytes file(dir.file("f"), c.limit, c.tail);
     EXPECT_EQ(std::vector<std::uint8_t>(file.bytes().begin(), file.bytes().end()),

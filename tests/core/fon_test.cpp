@@ -44,20 +44,20 @@ TEST_P(FonRead, TakesTheRecordsWhoseWidthByteIsInTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, FonRead,
-    ::testing::Values(
-        ReadCase{"WellFormed", withPalette({2, 2, 1, 5, 6, 2, 1, 2, 3, 4}), {2, 2}, {1, 2}},
-        ReadCase{"NoGlyphs", withPalette({0, 9}), {0, 9}, {}},
-        ReadCase{"WidthZeroIsOneByte", withPalette({2, 3, 0, 1, 7, 7, 7}), {2, 3}, {0, 1}},
-        ReadCase{"HeightZeroRecordsAreWidthBytes", withPalette({3, 0, 4, 5, 6}), {3, 0}, {4, 5, 6}},
-        // Records that run on into the palette read its bytes: width 2 from the
-        // palette's first byte, then width 0 from its fourth.
-        ReadCase{"RecordsRunIntoThePalette", paletteOf({3, 1, 1, 9}, {2, 0, 0, 0}), {3, 1}, {1, 2, 0}},
-        // Every palette byte is 255: three records of 255 fit, the next width byte
-        // lies past the end, and it and all later ones are dropped.
-        ReadCase{"CountLargerThanTheFile", paletteOf({250, 1}, std::vector<std::uint8_t>(768, 255)), {250, 1},
-                 {255, 255, 255}},
-        ReadCase{"OneByteFile", {5}, {5, 0}, {}},
-        ReadCase{"EmptyFile", {}, {0, 0}, {}}),
+    ::testing::Values(ReadCase{"WellFormed", withPalette({2, 2, 1, 5, 6, 2, 1, 2, 3, 4}), {2, 2}, {1, 2}},
+                      ReadCase{"NoGlyphs", withPalette({0, 9}), {0, 9}, {}},
+                      ReadCase{"WidthZeroIsOneByte", withPalette({2, 3, 0, 1, 7, 7, 7}), {2, 3}, {0, 1}},
+                      ReadCase{"HeightZeroRecordsAreWidthBytes", withPalette({3, 0, 4, 5, 6}), {3, 0}, {4, 5, 6}},
+                      // Records that run on into the palette read its bytes: width 2 from the
+                      // palette's first byte, then width 0 from its fourth.
+                      ReadCase{"RecordsRunIntoThePalette", paletteOf({3, 1, 1, 9}, {2, 0, 0, 0}), {3, 1}, {1, 2, 0}},
+                      // Every palette byte is 255: three records of 255 fit, the next width byte
+                      // lies past the end, and it and all later ones are dropped.
+                      ReadCase{"CountLargerThanTheFile",
+                               paletteOf({250, 1}, std::vector<std::uint8_t>(768, 255)),
+                               {250, 1},
+                               {255, 255, 255}},
+                      ReadCase{"OneByteFile", {5}, {5, 0}, {}}, ReadCase{"EmptyFile", {}, {0, 0}, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SizeCase {
@@ -109,9 +109,7 @@ TEST(FonRead, FileShorterThanAPaletteHasABlackOne) {
   EXPECT_EQ(font.glyphs[0].width, 2);
 }
 
-TEST(FonRead, AFontOfNoGlyphsIs770Bytes) {
-  EXPECT_EQ(fonBytes(12, {}, distinctPalette()).size(), 770u);
-}
+TEST(FonRead, AFontOfNoGlyphsIs770Bytes) { EXPECT_EQ(fonBytes(12, {}, distinctPalette()).size(), 770u); }
 
 TEST(FonWriter, WritesHeaderRecordsAndPaletteBackToBack) {
   const Palette p = distinctPalette();

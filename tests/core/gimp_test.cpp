@@ -26,7 +26,8 @@ TEST(Gimp, OpensEditsAndSavesOurPngAndLoadsOurPalette) {
   const Bitmap image = indexedPicture(37, 11);
   writeBytes(dir.file("ours.png"), encodePng8(image));
   Palette palette;
-  for (int i = 0; i < 256; ++i) palette[std::size_t(i)] = {std::uint8_t(255 - i), std::uint8_t(i * 3), std::uint8_t(i / 2)};
+  for (int i = 0; i < 256; ++i)
+    palette[std::size_t(i)] = {std::uint8_t(255 - i), std::uint8_t(i * 3), std::uint8_t(i / 2)};
   // A fresh profile: GIMP finds the palette among its own, and leaves the
   // user's alone.
   const std::filesystem::path profile = dir.path() / "profile";
@@ -36,15 +37,20 @@ TEST(Gimp, OpensEditsAndSavesOurPngAndLoadsOurPalette) {
 
   const int x = 3, y = 2;
   const int newIndex = (image.indexRow(y)[x] + 100) % 256;
-  const std::string script =
-      "(let* ((image (car (gimp-file-load RUN-NONINTERACTIVE \"" + dir.file("ours.png") + "\" \"ours.png\")))"
-      "       (drawable (car (gimp-image-get-active-drawable image)))"
-      "       (port (open-output-file \"" + dir.file("palette.txt") + "\")))"
-      "  (gimp-drawable-set-pixel drawable " + std::to_string(x) + " " + std::to_string(y) + " 1 #(" +
-      std::to_string(newIndex) + "))"
-      "  (file-png-save RUN-NONINTERACTIVE image drawable \"" + dir.file("edited.png") + "\" \"edited.png\" 0 9 0 0 0 0 0)"
-      "  (write (gimp-palette-get-colors \"Letterkiln test\") port)"
-      "  (close-output-port port))";
+  const std::string script = "(let* ((image (car (gimp-file-load RUN-NONINTERACTIVE \"" + dir.file("ours.png") +
+                             "\" \"ours.png\")))"
+                             "       (drawable (car (gimp-image-get-active-drawable image)))"
+                             "       (port (open-output-file \"" +
+                             dir.file("palette.txt") +
+                             "\")))"
+                             "  (gimp-drawable-set-pixel drawable " +
+                             std::to_string(x) + " " + std::to_string(y) + " 1 #(" + std::to_string(newIndex) +
+                             "))"
+                             "  (file-png-save RUN-NONINTERACTIVE image drawable \"" +
+                             dir.file("edited.png") +
+                             "\" \"edited.png\" 0 9 0 0 0 0 0)"
+                             "  (write (gimp-palette-get-colors \"Letterkiln test\") port)"
+                             "  (close-output-port port))";
   const std::string env = "GIMP2_DIRECTORY=" + profile.string() + " HOME=" + dir.file("home") +
                           " XDG_CONFIG_HOME=" + dir.file("config") + " XDG_CACHE_HOME=" + dir.file("cache") +
                           " TMPDIR=" + dir.file("tmp");  // GIMP's own folder there, not in /tmp
@@ -71,7 +77,8 @@ TEST(Gimp, OpensEditsAndSavesOurPngAndLoadsOurPalette) {
   EXPECT_EQ(count, 256);
   Palette loaded{};
   int r, g, b;
-  for (std::size_t i = 0; i < 256 && in >> r >> g >> b; ++i) loaded[i] = {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)};
+  for (std::size_t i = 0; i < 256 && in >> r >> g >> b; ++i)
+    loaded[i] = {std::uint8_t(r), std::uint8_t(g), std::uint8_t(b)};
   EXPECT_EQ(loaded, palette);
 }
 

@@ -30,15 +30,24 @@ struct Name {
 
 TEST(FormatByName, ExtensionInAnyCaseOrNone) {
   const std::vector<Name> names{
-      {"font.gpl", PaletteFormat::Gimp},     {"FONT.GPL", PaletteFormat::Gimp},
-      {"/a/b.c/font.Gpl", PaletteFormat::Gimp}, {"font.pal", PaletteFormat::Jasc},
-      {"font.PaL", PaletteFormat::Jasc},     {"font.act", PaletteFormat::Adobe},
-      {"font.ACT", PaletteFormat::Adobe},    {"font.fon.act", PaletteFormat::Adobe},
-      {"font.bmp", std::nullopt},            {"font.png", std::nullopt},
-      {"font", std::nullopt},                {"gpl", std::nullopt},
-      {"font.gpl.bak", std::nullopt},        {"font.gp", std::nullopt},
-      {"font.", std::nullopt},               {"dir.gpl/font", std::nullopt},
-      {".gpl", std::nullopt},                {"", std::nullopt},
+      {"font.gpl", PaletteFormat::Gimp},
+      {"FONT.GPL", PaletteFormat::Gimp},
+      {"/a/b.c/font.Gpl", PaletteFormat::Gimp},
+      {"font.pal", PaletteFormat::Jasc},
+      {"font.PaL", PaletteFormat::Jasc},
+      {"font.act", PaletteFormat::Adobe},
+      {"font.ACT", PaletteFormat::Adobe},
+      {"font.fon.act", PaletteFormat::Adobe},
+      {"font.bmp", std::nullopt},
+      {"font.png", std::nullopt},
+      {"font", std::nullopt},
+      {"gpl", std::nullopt},
+      {"font.gpl.bak", std::nullopt},
+      {"font.gp", std::nullopt},
+      {"font.", std::nullopt},
+      {"dir.gpl/font", std::nullopt},
+      {".gpl", std::nullopt},
+      {"", std::nullopt},
   };
   for (const Name& n : names) EXPECT_EQ(paletteFormatFor(n.name), n.format) << n.name;
 }

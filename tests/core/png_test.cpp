@@ -239,7 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"PillowRgba", "{make} {out} RGBA", 256, PngColour::Rgba, 8, false},
         ToolCase{"MagickRgbInterlaced", "convert {png} -interlace PNG PNG24:{out}", 256, PngColour::Rgb, 8, true},
         // Greys of 8 bits widened, so that every way of cutting them back agrees.
-        ToolCase{"MagickGreySixteenBits", "{make} {out}.grey.png L && convert {out}.grey.png -depth 16 -define png:bit-depth=16 PNG:{out}", 256,
+        ToolCase{"MagickGreySixteenBits",
+                 "{make} {out}.grey.png L && convert {out}.grey.png -depth 16 -define png:bit-depth=16 PNG:{out}", 256,
                  PngColour::Grey, 16, false},
         ToolCase{"MagickRgbSixteenBits", "convert {png} -depth 16 PNG48:{out}", 256, PngColour::Rgb, 16, false},
         ToolCase{"MagickRgbaSixteenBits", "convert {png} -alpha on -depth 16 PNG64:{out}", 256, PngColour::Rgba, 16,
@@ -280,7 +281,8 @@ std::function<void(Chunks&)> idatsOf(std::size_t n) {
     c.erase(c.begin() + std::ptrdiff_t(at));
     Chunks parts{{"IDAT", {}}};
     for (std::size_t i = 0; i < data.size(); i += n)
-      parts.push_back({"IDAT", Bytes(data.begin() + std::ptrdiff_t(i), data.begin() + std::ptrdiff_t(std::min(i + n, data.size())))});
+      parts.push_back({"IDAT", Bytes(data.begin() + std::ptrdiff_t(i),
+                                     data.begin() + std::ptrdiff_t(std::min(i + n, data.size())))});
     c.insert(c.begin() + std::ptrdiff_t(at), parts.begin(), parts.end());
   };
 }
@@ -288,68 +290,92 @@ std::function<void(Chunks&)> idatsOf(std::size_t n) {
 const Chunk kText{"tEXt", {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'h', 'i'}};
 const Chunk kPrivate{"prVt", {1, 2, 3}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CraftedFiles,
-    ::testing::Values(
-        // Widths that leave bits over in the last byte of a row.
-        Crafted{"PaletteOneBit", picture(13, 3, 1, PngColour::Palette, 0, 2)},
-        Crafted{"PaletteTwoBits", picture(7, 4, 2, PngColour::Palette, 0, 4)},
-        Crafted{"PaletteFourBits", picture(9, 2, 4, PngColour::Palette, 0, 16)},
-        Crafted{"PaletteEightBits", picture(6, 5, 8, PngColour::Palette, 0, 256)},
-        Crafted{"PaletteOneBitInterlaced", picture(13, 11, 1, PngColour::Palette, 1, 2)},
-        Crafted{"PaletteTwoBitsInterlaced", picture(10, 9, 2, PngColour::Palette, 1, 4)},
-        Crafted{"PaletteFourBitsInterlaced", picture(11, 7, 4, PngColour::Palette, 1, 16)},
-        Crafted{"PaletteEightBitsInterlaced", picture(9, 10, 8, PngColour::Palette, 1, 200)},
-        // Pictures smaller than the first passes of Adam7.
-        Crafted{"InterlacedOnePixel", picture(1, 1, 4, PngColour::Palette, 1, 16)},
-        Crafted{"InterlacedOneColumn", picture(1, 6, 8, PngColour::Palette, 1, 16)},
-        // Indices past the PLTE are kept; their colour is black.
-        Crafted{"IndicesPastShortPlte", [] {
-                  Picture p = picture(6, 3, 8, PngColour::Palette, 0, 16);
-                  p.entries = 5;
-                  return p;
-                }()},
-        // What the image does not need is not looked at, even where the
-        // format forbids it.
-        Crafted{"TransparencyIgnored", kSmall, [](Chunks& c) { insertBefore(c, "IDAT", {"tRNS", {0, 128, 255}}); }},
-        Crafted{"TransparencyLongerThanPaletteIgnored", kSmall,
-                [](Chunks& c) { insertBefore(c, "IDAT", {"tRNS", Bytes(17, 255)}); }},
-        Crafted{"TransparencyBeforePaletteIgnored", kSmall, [](Chunks& c) { insertBefore(c, "PLTE", {"tRNS", {0}}); }},
-        Crafted{"TransparencyInGreyAlphaFileIgnored", picture(5, 3, 8, PngColour::GreyAlpha),
-                [](Chunks& c) { insertBefore(c, "IDAT", {"tRNS", {0, 0}}); }},
-        Crafted{"PaletteInGreyFileIgnored", picture(5, 3, 8, PngColour::Grey),
-                [](Chunks& c) { insertBefore(c, "IDAT", {"PLTE", plte(16)}); }},
-        // The chunks' CRCs hold; only the stream's own ending is off.
-        Crafted{"ZlibChecksumMissing", kSmall,
-                [](Chunks& c) { find(c, "IDAT").data.resize(find(c, "IDAT").data.size() - 4); }},
-        Crafted{"ImageDataLong", kSmall, [](Chunks& c) {
-                  Bytes raw = scanlines(kSmall);
-                  raw.insert(raw.end(), 9, 0);
-                  find(c, "IDAT").data = zlibStored(raw);
-                }},
-        Crafted{"SplitImageData", picture(20, 9, 8, PngColour::Palette), idatsOf(7)},
-        Crafted{"ChunksBeforeAndAfterImage", kSmall,
-                [](Chunks& c) {
-                  insertBefore(c, "PLTE", kText);
-                  insertBefore(c, "IDAT", kPrivate);
-                  insertBefore(c, "IEND", kText);
-                  insertBefore(c, "IEND", kPrivate);
-                }},
-        Crafted{"BytesAfterEnd", kSmall, [](Chunks& c) { c.push_back({"junk", {1, 2, 3}}); }},
-        Crafted{"GreyOneBit", picture(11, 3, 1, PngColour::Grey)},
-        Crafted{"GreyTwoBitsInterlaced", picture(9, 9, 2, PngColour::Grey, 1)},
-        Crafted{"GreyFourBits", picture(5, 2, 4, PngColour::Grey)},
-        Crafted{"GreyEightBits", picture(5, 2, 8, PngColour::Grey)},
-        Crafted{"GreySixteenBits", picture(5, 2, 16, PngColour::Grey)},
-        Crafted{"GreyAlpha", picture(5, 2, 8, PngColour::GreyAlpha)},
-        Crafted{"GreyAlphaSixteenBits", picture(5, 2, 16, PngColour::GreyAlpha)},
-        Crafted{"Rgb", picture(5, 2, 8, PngColour::Rgb)},
-        Crafted{"RgbSixteenBitsInterlaced", picture(9, 9, 16, PngColour::Rgb, 1)},
-        Crafted{"RgbWithSuggestedPalette", picture(5, 2, 8, PngColour::Rgb),
-                [](Chunks& c) { insertBefore(c, "IDAT", {"PLTE", plte(16)}); }},
-        Crafted{"Rgba", picture(5, 2, 8, PngColour::Rgba)},
-        Crafted{"RgbaSixteenBits", picture(5, 2, 16, PngColour::Rgba)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, CraftedFiles,
+                         ::
+                             testing::
+                                 Values(
+                                     // Widths that leave bits over in the last byte of a row.
+                                     Crafted{"PaletteOneBit", picture(13, 3, 1, PngColour::Palette, 0, 2)},
+                                     Crafted{"PaletteTwoBits", picture(7, 4, 2, PngColour::Palette, 0, 4)},
+                                     Crafted{"PaletteFourBits", picture(9, 2, 4, PngColour::Palette, 0, 16)},
+                                     Crafted{"PaletteEightBits", picture(6, 5, 8, PngColour::Palette, 0, 256)},
+                                     Crafted{"PaletteOneBitInterlaced", picture(13, 11, 1, PngColour::Palette, 1, 2)},
+                                     Crafted{"PaletteTwoBitsInterlaced", picture(10, 9, 2, PngColour::Palette, 1, 4)},
+                                     Crafted{"PaletteFourBitsInterlaced", picture(11, 7, 4, PngColour::Palette, 1, 16)},
+                                     Crafted{"PaletteEightBitsInterlaced",
+                                             picture(9, 10, 8, PngColour::Palette, 1, 200)},
+                                     // Pictures smaller than the first passes of Adam7.
+                                     Crafted{"InterlacedOnePixel", picture(1, 1, 4, PngColour::Palette, 1, 16)},
+                                     Crafted{"InterlacedOneColumn", picture(1, 6, 8, PngColour::Palette, 1, 16)},
+                                     // Indices past the PLTE are kept; their colour is black.
+                                     Crafted{"IndicesPastShortPlte",
+                                             [] {
+                                               Picture p = picture(6, 3, 8, PngColour::Palette, 0, 16);
+                                               p.entries = 5;
+                                               return p;
+                                             }()},
+                                     // What the image does not need is not looked at, even where the
+                                     // format forbids it.
+                                     Crafted{"TransparencyIgnored", kSmall,
+                                             [](Chunks& c) {
+                                               insertBefore(c, "IDAT", {"tRNS", {0, 128, 255}});
+                                             }},
+                                     Crafted{"TransparencyLongerThanPaletteIgnored", kSmall,
+                                             [](Chunks& c) {
+                                               insertBefore(c, "IDAT", {"tRNS", Bytes(17, 255)});
+                                             }},
+                                     Crafted{"TransparencyBeforePaletteIgnored", kSmall,
+                                             [](Chunks& c) {
+                                               insertBefore(c, "PLTE", {"tRNS", {0}});
+                                             }},
+                                     Crafted{"TransparencyInGreyAlphaFileIgnored",
+                                             picture(5, 3, 8, PngColour::GreyAlpha),
+                                             [](Chunks& c) {
+                                               insertBefore(c, "IDAT", {"tRNS", {0, 0}});
+                                             }},
+                                     Crafted{"PaletteInGreyFileIgnored", picture(5, 3, 8, PngColour::Grey),
+                                             [](Chunks& c) {
+                                               insertBefore(c, "IDAT", {"PLTE", plte(16)});
+                                             }},
+                                     // The chunks' CRCs hold; only the stream's own ending is off.
+                                     Crafted{"ZlibChecksumMissing", kSmall,
+                                             [](Chunks& c) {
+                                               find(c, "IDAT").data.resize(find(c, "IDAT").data.size() - 4);
+                                             }},
+                                     Crafted{"ImageDataLong", kSmall,
+                                             [](Chunks& c) {
+                                               Bytes raw = scanlines(kSmall);
+                                               raw.insert(raw.end(), 9, 0);
+                                               find(c, "IDAT").data = zlibStored(raw);
+                                             }},
+                                     Crafted{"SplitImageData", picture(20, 9, 8, PngColour::Palette), idatsOf(7)},
+                                     Crafted{"ChunksBeforeAndAfterImage", kSmall,
+                                             [](Chunks& c) {
+                                               insertBefore(c, "PLTE", kText);
+                                               insertBefore(c, "IDAT", kPrivate);
+                                               insertBefore(c, "IEND", kText);
+                                               insertBefore(c, "IEND", kPrivate);
+                                             }},
+                                     Crafted{"BytesAfterEnd", kSmall,
+                                             [](Chunks& c) {
+                                               c.push_back({"junk", {1, 2, 3}});
+                                             }},
+                                     Crafted{"GreyOneBit", picture(11, 3, 1, PngColour::Grey)},
+                                     Crafted{"GreyTwoBitsInterlaced", picture(9, 9, 2, PngColour::Grey, 1)},
+                                     Crafted{"GreyFourBits", picture(5, 2, 4, PngColour::Grey)},
+                                     Crafted{"GreyEightBits", picture(5, 2, 8, PngColour::Grey)},
+                                     Crafted{"GreySixteenBits", picture(5, 2, 16, PngColour::Grey)},
+                                     Crafted{"GreyAlpha", picture(5, 2, 8, PngColour::GreyAlpha)},
+                                     Crafted{"GreyAlphaSixteenBits", picture(5, 2, 16, PngColour::GreyAlpha)},
+                                     Crafted{"Rgb", picture(5, 2, 8, PngColour::Rgb)},
+                                     Crafted{"RgbSixteenBitsInterlaced", picture(9, 9, 16, PngColour::Rgb, 1)},
+                                     Crafted{"RgbWithSuggestedPalette", picture(5, 2, 8, PngColour::Rgb),
+                                             [](Chunks& c) {
+                                               insertBefore(c, "IDAT", {"PLTE", plte(16)});
+                                             }},
+                                     Crafted{"Rgba", picture(5, 2, 8, PngColour::Rgba)},
+                                     Crafted{"RgbaSixteenBits", picture(5, 2, 16, PngColour::Rgba)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Malformed {
   const char* name;
@@ -397,7 +423,8 @@ Bytes shortOfRows(std::uint32_t width, std::uint32_t height, int depth, PngColou
   Picture p = picture(5, 3, depth, colour, interlace, colour == PngColour::Palette ? std::min(16, 1 << depth) : 16);
   Chunks c = chunksOf(p);
   find(c, "IHDR").data = ihdr(width, height, depth, colour, interlace);
-  const std::size_t rowBytes = 1 + (std::size_t(width) * std::size_t(samplesPerPixel(colour)) * std::size_t(depth) + 7) / 8;
+  const std::size_t rowBytes =
+      1 + (std::size_t(width) * std::size_t(samplesPerPixel(colour)) * std::size_t(depth) + 7) / 8;
   const std::size_t enough = std::size_t(height) * rowBytes / 1000;
   Bytes data(enough, 0x5A);
   if (!junk) data = zlibStored(Bytes(enough, 0));
@@ -525,21 +552,22 @@ TEST_P(TruncatedFiles, EveryShorterPrefixIsNotValid) {
   EXPECT_EQ(refusedWithinRoom(prefixes), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TruncatedFiles,
-    ::testing::Values(Truncated{"Ours", encodePng8(indexedPicture(7, 3))},
-                      Truncated{"TwoBitsInterlacedWithText",
-                                edited(chunksOf(picture(10, 9, 2, PngColour::Palette, 1, 4)),
-                                       [](Chunks& c) { insertBefore(c, "IEND", kText); })},
-                      Truncated{"RgbSixteenBitsSplit", edited(chunksOf(picture(6, 4, 16, PngColour::Rgb)), idatsOf(9))}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, TruncatedFiles,
+                         ::testing::Values(Truncated{"Ours", encodePng8(indexedPicture(7, 3))},
+                                           Truncated{"TwoBitsInterlacedWithText",
+                                                     edited(chunksOf(picture(10, 9, 2, PngColour::Palette, 1, 4)),
+                                                            [](Chunks& c) { insertBefore(c, "IEND", kText); })},
+                                           Truncated{"RgbSixteenBitsSplit",
+                                                     edited(chunksOf(picture(6, 4, 16, PngColour::Rgb)), idatsOf(9))}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A zlib stream of n zero bytes, at deflate's best.
 Bytes zlibZeros(std::uint64_t n) {
   static const Bytes zeros(std::size_t(1) << 20, 0);
   z_stream stream{};
   // Runs of one byte need only matches at distance 1, which Z_RLE finds fast.
-  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, Z_RLE) != Z_OK) throw std::runtime_error("deflateInit");
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, Z_RLE) != Z_OK)
+    throw std::runtime_error("deflateInit");
   Bytes out;
   std::uint8_t buffer[65536];
   for (bool last = false; !last;) {
@@ -601,16 +629,22 @@ class LooksLikePng : public ::testing::TestWithParam<Prefix> {};
 
 TEST_P(LooksLikePng, TellsBySignature) { EXPECT_EQ(looksLikePng(GetParam().bytes), GetParam().png); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, LooksLikePng,
-    ::testing::Values(Prefix{"Empty", {}, false},
-                      Prefix{"SignatureCut", Bytes(kSignature.begin(), kSignature.end() - 1), false},
-                      Prefix{"SignatureOnly", kSignature, true},
-                      Prefix{"LastByteChanged", [] { Bytes s = kSignature; s[7] = 0; return s; }(), false},
-                      Prefix{"OurFile", encodePng8(indexedPicture(2, 2)), true},
-                      Prefix{"BrokenFileWithSignature", crcBroken(kSmallFile, "IHDR"), true},
-                      Prefix{"Bmp", encodeBmp8(indexedPicture(2, 2)), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, LooksLikePng,
+                         ::testing::Values(Prefix{"Empty", {}, false},
+                                           Prefix{"SignatureCut", Bytes(kSignature.begin(), kSignature.end() - 1),
+                                                  false},
+                                           Prefix{"SignatureOnly", kSignature, true},
+                                           Prefix{"LastByteChanged",
+                                                  [] {
+                                                    Bytes s = kSignature;
+                                                    s[7] = 0;
+                                                    return s;
+                                                  }(),
+                                                  false},
+                                           Prefix{"OurFile", encodePng8(indexedPicture(2, 2)), true},
+                                           Prefix{"BrokenFileWithSignature", crcBroken(kSmallFile, "IHDR"), true},
+                                           Prefix{"Bmp", encodeBmp8(indexedPicture(2, 2)), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lk

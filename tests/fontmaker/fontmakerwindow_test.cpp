@@ -65,9 +65,7 @@ class WindowTest : public QObject {
  private slots:
   void initTestCase() {
     vcl::Application::instance()->setTitle(QStringLiteral("Letterkiln"));
-    vcl::Application::instance()->OnException = [this](QObject*, const QString& message) {
-      reported.append(message);
-    };
+    vcl::Application::instance()->OnException = [this](QObject*, const QString& message) { reported.append(message); };
   }
 
   void init() {
@@ -99,18 +97,30 @@ class WindowTest : public QObject {
       QRect geometry;
     };
     const Place places[] = {
-        {w->Panel1, {0, 0, 555, 25}},          {w->ScrollBox1, {0, 73, 555, 119}},
-        {w->box_font, {3, 2, 145, 21}},        {w->edit_fontsize, {152, 2, 36, 21}},
-        {w->box_bold, {195, 2, 21, 21}},       {w->box_underline, {217, 2, 21, 21}},
-        {w->Label_fontprev, {239, 2, 71, 21}}, {w->btn_create, {321, 2, 83, 21}},
-        {w->btn_save, {406, 2, 83, 21}},       {w->font, {-1, 0, 180, 61}},
-        {w->Panel2, {0, 25, 555, 48}},         {w->box_smooth, {3, 2, 50, 21}},
-        {w->edit_ink, {77, 2, 68, 21}},        {w->edit_paper, {200, 2, 68, 21}},
-        {w->box_gradient, {293, 2, 62, 21}},   {w->edit_gradient, {357, 2, 68, 21}},
-        {w->btn_toconverter, {466, 2, 83, 21}}, {w->box_outline, {3, 25, 50, 21}},
-        {w->edit_outline, {77, 25, 68, 21}},   {w->box_outlinewidth, {166, 25, 50, 21}},
-        {w->box_shadow, {222, 25, 50, 21}},    {w->edit_shadow, {274, 25, 68, 21}},
-        {w->edit_shadowoffset, {379, 25, 40, 21}}, {w->box_codepage, {425, 25, 124, 21}},
+        {w->Panel1, {0, 0, 555, 25}},
+        {w->ScrollBox1, {0, 73, 555, 119}},
+        {w->box_font, {3, 2, 145, 21}},
+        {w->edit_fontsize, {152, 2, 36, 21}},
+        {w->box_bold, {195, 2, 21, 21}},
+        {w->box_underline, {217, 2, 21, 21}},
+        {w->Label_fontprev, {239, 2, 71, 21}},
+        {w->btn_create, {321, 2, 83, 21}},
+        {w->btn_save, {406, 2, 83, 21}},
+        {w->font, {-1, 0, 180, 61}},
+        {w->Panel2, {0, 25, 555, 48}},
+        {w->box_smooth, {3, 2, 50, 21}},
+        {w->edit_ink, {77, 2, 68, 21}},
+        {w->edit_paper, {200, 2, 68, 21}},
+        {w->box_gradient, {293, 2, 62, 21}},
+        {w->edit_gradient, {357, 2, 68, 21}},
+        {w->btn_toconverter, {466, 2, 83, 21}},
+        {w->box_outline, {3, 25, 50, 21}},
+        {w->edit_outline, {77, 25, 68, 21}},
+        {w->box_outlinewidth, {166, 25, 50, 21}},
+        {w->box_shadow, {222, 25, 50, 21}},
+        {w->edit_shadow, {274, 25, 68, 21}},
+        {w->edit_shadowoffset, {379, 25, 40, 21}},
+        {w->box_codepage, {425, 25, 124, 21}},
     };
     for (const Place& p : places) QCOMPARE(p.widget->geometry(), p.geometry);
     // Every control of the second panel lies inside it.
@@ -119,11 +129,11 @@ class WindowTest : public QObject {
 
     // Tab order: the face list, the size, the two buttons, B, U, then the
     // second panel row by row.
-    QWidget* expected[] = {w->box_font,     w->edit_fontsize,  w->btn_create,    w->btn_save,
-                           w->box_bold,     w->box_underline,  w->box_smooth,    w->edit_ink,
-                           w->edit_paper,   w->box_gradient,   w->edit_gradient, w->btn_toconverter,
-                           w->box_outline,  w->edit_outline,   w->box_outlinewidth, w->box_shadow,
-                           w->edit_shadow,  w->edit_shadowoffset, w->box_codepage};
+    QWidget* expected[] = {w->box_font,    w->edit_fontsize,     w->btn_create,       w->btn_save,
+                           w->box_bold,    w->box_underline,     w->box_smooth,       w->edit_ink,
+                           w->edit_paper,  w->box_gradient,      w->edit_gradient,    w->btn_toconverter,
+                           w->box_outline, w->edit_outline,      w->box_outlinewidth, w->box_shadow,
+                           w->edit_shadow, w->edit_shadowoffset, w->box_codepage};
     w->box_font->setFocus();
     for (QWidget* next : expected) {
       QCOMPARE(QApplication::focusWidget(), next);
@@ -203,8 +213,7 @@ class WindowTest : public QObject {
     QCOMPARE(w->font->size(), strip.size());
     QApplication::processEvents();
     QVERIFY(w->ScrollBox1->horizontalScrollBar()->isVisible());
-    QCOMPARE(w->ScrollBox1->horizontalScrollBar()->maximum(),
-             strip.width() - 1 - w->ScrollBox1->viewport()->width());
+    QCOMPARE(w->ScrollBox1->horizontalScrollBar()->maximum(), strip.width() - 1 - w->ScrollBox1->viewport()->width());
     QCOMPARE(w->ScrollBox1->verticalScrollBar()->maximum(), 0);
     // Either wheel direction moves along the strip.
     QScrollBar* across = w->ScrollBox1->horizontalScrollBar();
@@ -212,8 +221,8 @@ class WindowTest : public QObject {
     const QPointF at = viewport->rect().center();
     for (const QPoint delta : {QPoint(0, -120), QPoint(0, 120), QPoint(-120, 0)}) {
       const int before = across->value();
-      QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier,
-                        Qt::NoScrollPhase, false);
+      QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), delta, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                        false);
       QApplication::sendEvent(viewport, &wheel);
       QCOMPARE(across->value() > before, delta.x() + delta.y() < 0);
       QVERIFY(across->value() != before);
@@ -410,8 +419,10 @@ class WindowTest : public QObject {
     QTest::addColumn<bool>("underline");
     QTest::newRow("default") << QStringList{} << QString() << QString() << false << false;
     QTest::newRow("DejaVu Sans 12 bold") << QStringList{"--family", "DejaVu Sans", "--size", "12", "--bold"}
-                                         << "DejaVu Sans" << "12" << true << false;
-    QTest::newRow("Tahoma 9 underline") << QStringList{"--size", "9", "--underline"} << "" << "9" << false << true;
+                                         << "DejaVu Sans"
+                                         << "12" << true << false;
+    QTest::newRow("Tahoma 9 underline") << QStringList{"--size", "9", "--underline"} << ""
+                                        << "9" << false << true;
   }
   void cliMatchesTheWindow() {
     QFETCH(QStringList, args);
@@ -449,8 +460,8 @@ class WindowTest : public QObject {
                                    << QStringList{"edit_ink=200,30,30", "edit_paper=10,10,60"};
     QTest::newRow("crisp, outline 2, shadow up right")
         << QStringList{"--mono", "--outline", "255,255,0:2", "--shadow", "0,0,255:3,-2"}
-        << QStringList{"box_smooth",   "box_outline",      "edit_outline=255,255,0", "box_outlinewidth=2 px",
-                       "box_shadow",   "edit_shadow=0,0,255", "edit_shadowoffset=3,-2"};
+        << QStringList{"box_smooth", "box_outline",         "edit_outline=255,255,0", "box_outlinewidth=2 px",
+                       "box_shadow", "edit_shadow=0,0,255", "edit_shadowoffset=3,-2"};
     QTest::newRow("smooth outline and shadow")
         << QStringList{"--outline", "128,128,128:1", "--shadow", "192,192,192:1,1"}
         << QStringList{"box_outline", "box_shadow"};
@@ -459,8 +470,8 @@ class WindowTest : public QObject {
         << QStringList{"edit_ink=255,255,0", "box_gradient", "edit_gradient=255,0,0"};
     QTest::newRow("a text that does not read keeps the last colour")
         << QStringList{"--outline", "0,128,0", "--shadow", "0,0,0:2,2"}
-        << QStringList{"box_outline", "edit_outline=0,128,0", "edit_outline=0,128,",
-                       "box_shadow", "edit_shadow=0,0,0", "edit_shadowoffset=2,2", "edit_shadowoffset=2,"};
+        << QStringList{"box_outline",       "edit_outline=0,128,0",  "edit_outline=0,128,", "box_shadow",
+                       "edit_shadow=0,0,0", "edit_shadowoffset=2,2", "edit_shadowoffset=2,"};
     QTest::newRow("Cyrillic") << QStringList{"--codepage", "1251"} << QStringList{"box_codepage=1251 (Cyrillic)"};
     QTest::newRow("Baltic, crisp") << QStringList{"--codepage", "1257", "--mono"}
                                    << QStringList{"box_codepage=1257 (Baltic)", "box_smooth"};

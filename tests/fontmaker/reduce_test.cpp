@@ -169,8 +169,9 @@ class ReduceTest : public QObject {
     Style inkOnPaper;
     inkOnPaper.ink = {255, 0, 255};  // the separator's colour as ink
     inkOnPaper.paper = {10, 10, 60};
-    const std::pair<const char*, lk::Palette> palettes[] = {
-        {"start-up", lk::startupPalette()}, {"duplicates", paletteWithDuplicates()}, {"sample", samplePalette()}};
+    const std::pair<const char*, lk::Palette> palettes[] = {{"start-up", lk::startupPalette()},
+                                                            {"duplicates", paletteWithDuplicates()},
+                                                            {"sample", samplePalette()}};
     for (const auto& [name, palette] : palettes) {
       QTest::addRow("DejaVu Sans 16, %s", name) << face("DejaVu Sans", 16) << Style{} << palette;
       QTest::addRow("DejaVu Serif 48 bold, %s", name) << face("DejaVu Serif", 48, true) << Style{} << palette;
@@ -197,12 +198,14 @@ class ReduceTest : public QObject {
         if (isSeparator(layout, x)) continue;
         const std::uint8_t expected = lk::nearestEntry(palette, rgbOf(strip.pixel(x, y)));
         if (reduced.indexRow(y)[x] != expected)
-          QFAIL(qPrintable(QStringLiteral("pixel %1,%2: entry %3, not %4").arg(x).arg(y).arg(reduced.indexRow(y)[x]).arg(expected)));
+          QFAIL(qPrintable(
+              QStringLiteral("pixel %1,%2: entry %3, not %4").arg(x).arg(y).arg(reduced.indexRow(y)[x]).arg(expected)));
         if (y == 0) topRow[expected] = true;
       }
     const lk::SeparatorEntry separator = lk::separatorEntry(palette, topRow);
     for (std::size_t i = 0; i < layout.x.size(); ++i)
-      for (int y = 0; y < strip.height(); ++y) QCOMPARE(reduced.indexRow(y)[layout.x[i] + layout.advance[i]], separator.entry);
+      for (int y = 0; y < strip.height(); ++y)
+        QCOMPARE(reduced.indexRow(y)[layout.x[i] + layout.advance[i]], separator.entry);
 
     // The font: the layout's widths, the reduced cells as its glyphs.
     lk::testing::RecordingUi ui;
@@ -239,12 +242,12 @@ class ReduceTest : public QObject {
     underlined.setUnderline(true);
     QTest::newRow("black on white") << face("DejaVu Sans", 14) << lk::Rgb{0, 0, 0} << lk::Rgb{255, 255, 255}
                                     << lk::startupPalette();
-    QTest::newRow("red on dark blue, underlined bold") << underlined << lk::Rgb{200, 30, 30} << lk::Rgb{10, 10, 60}
-                                                       << lk::startupPalette();
-    QTest::newRow("Tahoma 12, duplicates") << face("Tahoma", 16) << lk::Rgb{250, 250, 250} << lk::Rgb{3, 3, 3}
-                                           << paletteWithDuplicates();
-    QTest::newRow("DejaVu Serif 30, sample") << face("DejaVu Serif", 30) << lk::Rgb{255, 255, 0}
-                                             << lk::Rgb{0, 0, 0} << samplePalette();
+    QTest::newRow("red on dark blue, underlined bold")
+        << underlined << lk::Rgb{200, 30, 30} << lk::Rgb{10, 10, 60} << lk::startupPalette();
+    QTest::newRow("Tahoma 12, duplicates")
+        << face("Tahoma", 16) << lk::Rgb{250, 250, 250} << lk::Rgb{3, 3, 3} << paletteWithDuplicates();
+    QTest::newRow("DejaVu Serif 30, sample")
+        << face("DejaVu Serif", 30) << lk::Rgb{255, 255, 0} << lk::Rgb{0, 0, 0} << samplePalette();
   }
   void crispUsesTwoEntries() {
     QFETCH(QFont, font);
@@ -307,7 +310,8 @@ class ReduceTest : public QObject {
       for (int x = bar.left(); x <= bar.right(); ++x) ink.insert({x + moved.x(), y + moved.y()});
     const QSize cellSize(layout.advance[i], layout.height);
     const QImage cell = drawn.image.copy(layout.x[i], 0, cellSize.width(), cellSize.height());
-    saveArtifact(cell.scaled(cell.size() * 8), QStringLiteral("I-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+    saveArtifact(cell.scaled(cell.size() * 8),
+                 QStringLiteral("I-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
     QCOMPARE(cell, expectedCell(ink, style, cellSize));
   }
 
@@ -333,8 +337,10 @@ class ReduceTest : public QObject {
     const lk::maker::RenderedStrip drawn = lk::maker::drawStrip(font, style);
     const lk::maker::StripLayout& layout = drawn.layout;
     const lk::maker::StripLayout plain = lk::maker::measureStrip(font, Style{});
-    const int reachLeft = (style.outline ? style.outline->width : 0) + (style.shadow ? std::max(0, -style.shadow->dx) : 0);
-    const int reachRight = (style.outline ? style.outline->width : 0) + (style.shadow ? std::max(0, style.shadow->dx) : 0);
+    const int reachLeft =
+        (style.outline ? style.outline->width : 0) + (style.shadow ? std::max(0, -style.shadow->dx) : 0);
+    const int reachRight =
+        (style.outline ? style.outline->width : 0) + (style.shadow ? std::max(0, style.shadow->dx) : 0);
     int overhanging = 0;
     for (int i = 0; i < lk::maker::kCodeCount; ++i) {
       QVERIFY(layout.left[i] >= reachLeft);
@@ -360,9 +366,11 @@ class ReduceTest : public QObject {
       }
       for (auto [x, y] : all)
         if (!QRect(QPoint(0, 0), cellSize).contains(x, y))
-          QFAIL(qPrintable(QStringLiteral("code %1: pixel %2,%3 outside its cell").arg(lk::maker::kFirstCode + i).arg(x).arg(y)));
+          QFAIL(qPrintable(
+              QStringLiteral("code %1: pixel %2,%3 outside its cell").arg(lk::maker::kFirstCode + i).arg(x).arg(y)));
       const QImage cell = drawn.image.copy(layout.x[i], 0, cellSize.width(), cellSize.height());
-      if (cell != expectedCell(ink, style, cellSize)) QFAIL(qPrintable(QStringLiteral("code %1").arg(lk::maker::kFirstCode + i)));
+      if (cell != expectedCell(ink, style, cellSize))
+        QFAIL(qPrintable(QStringLiteral("code %1").arg(lk::maker::kFirstCode + i)));
     }
     if (font.italic()) QVERIFY(overhanging > 0);  // the case this row is for
     saveArtifact(drawn.image.copy(0, 0, std::min(drawn.image.width(), 600), drawn.image.height()),
@@ -400,15 +408,16 @@ class ReduceTest : public QObject {
     QTest::addColumn<QList<int>>("widths");
     QTest::addColumn<QString>("message");
     QTest::newRow("256 rows") << 256 << QList<int>{3, 4} << QString::fromStdString(lk::messages::tooHigh(256));
-    QTest::newRow("a glyph of 256 columns") << 10 << QList<int>{3, 256, 4}
-                                            << QString::fromStdString(lk::messages::glyphTooWide(1, 256));
+    QTest::newRow("a glyph of 256 columns")
+        << 10 << QList<int>{3, 256, 4} << QString::fromStdString(lk::messages::glyphTooWide(1, 256));
     QTest::newRow("255 rows, 255 columns") << 255 << QList<int>{255} << QString();
   }
   void fontsItCannotMake() {
     QFETCH(int, height);
     QFETCH(QList<int>, widths);
     QFETCH(QString, message);
-    const lk::maker::StripLayout layout = lk::maker::layoutStrip(height, 0, std::vector<int>(widths.begin(), widths.end()));
+    const lk::maker::StripLayout layout =
+        lk::maker::layoutStrip(height, 0, std::vector<int>(widths.begin(), widths.end()));
     QImage strip(layout.width, height, QImage::Format_RGB32);
     strip.fill(Qt::white);
     lk::testing::RecordingUi ui;

@@ -211,10 +211,11 @@ class RenderTest : public QObject {
     QStringDecoder decoder(QByteArray("windows-") + QByteArray::number(codePage));
     QVERIFY(decoder.isValid());
     for (int code = 33; code <= 255; ++code) {
-      const QString want = codePage == 1253 && code == 0xAA ? QString(QChar(0xFFFD)) : decoder.decode(QByteArray(1, char(code)));
+      const QString want =
+          codePage == 1253 && code == 0xAA ? QString(QChar(0xFFFD)) : decoder.decode(QByteArray(1, char(code)));
       QCOMPARE(lk::maker::characterOf(code, codePage), want);
     }
-    QCOMPARE(lk::maker::characterOf(0xC0, 1251), QString(QChar(0x410)));  // Cyrillic capital A
+    QCOMPARE(lk::maker::characterOf(0xC0, 1251), QString(QChar(0x410)));   // Cyrillic capital A
     QCOMPARE(lk::maker::characterOf(0xA1, 1257), QString(QChar(0xFFFD)));  // undefined above 0x9F
   }
 
@@ -438,7 +439,8 @@ class RenderTest : public QObject {
     const lk::maker::StripLayout layout = lk::maker::measureStrip(q);
     const QImage strip = lk::maker::renderStrip(q);
     const auto glyph = [](int code) {
-      return *std::find_if(kBitmapGlyphs.begin(), kBitmapGlyphs.end(), [code](const BitmapGlyph& g) { return g.code == code; });
+      return *std::find_if(kBitmapGlyphs.begin(), kBitmapGlyphs.end(),
+                           [code](const BitmapGlyph& g) { return g.code == code; });
     };
     for (auto [code, drawn] : std::initializer_list<std::pair<int, int>>{
              {'A', 'A'}, {'-', '-'}, {0xAD, 0xAD}, {'Z', 0xFFFD}, {0xE9, 0xFFFD}}) {

@@ -65,9 +65,7 @@ class ToConverterTest : public QObject {
 
  private slots:
   void initTestCase() {
-    vcl::Application::instance()->OnException = [this](QObject*, const QString& message) {
-      reported.append(message);
-    };
+    vcl::Application::instance()->OnException = [this](QObject*, const QString& message) { reported.append(message); };
   }
 
   void init() {
@@ -93,11 +91,13 @@ class ToConverterTest : public QObject {
     QTest::addColumn<QString>("face");
     QTest::addColumn<QString>("size");
     QTest::addColumn<QStringList>("toggled");
-    QTest::newRow("crisp with an outline, start-up palette")
-        << false << "DejaVu Sans" << "18" << QStringList{"box_smooth", "box_outline"};
+    QTest::newRow("crisp with an outline, start-up palette") << false << "DejaVu Sans"
+                                                             << "18" << QStringList{"box_smooth", "box_outline"};
     QTest::newRow("smooth with shadow and gradient, sample's palette")
-        << true << "DejaVu Serif" << "24" << QStringList{"box_shadow", "box_gradient"};
-    QTest::newRow("plain Tahoma, sample's palette") << true << "Tahoma" << "12" << QStringList{};
+        << true << "DejaVu Serif"
+        << "24" << QStringList{"box_shadow", "box_gradient"};
+    QTest::newRow("plain Tahoma, sample's palette") << true << "Tahoma"
+                                                    << "12" << QStringList{};
   }
   void handOverAndSave() {
     QFETCH(bool, loadSample);
@@ -127,7 +127,8 @@ class ToConverterTest : public QObject {
       for (int y = 0; y < layout.height; ++y)
         for (int x = layout.x[i]; x < layout.x[i] + layout.advance[i]; ++x)
           QCOMPARE(strip.row(y)[x], reduced.indexRow(y)[x]);
-    saveArtifact(converter.get(), QStringLiteral("to-converter-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
+    saveArtifact(converter.get(),
+                 QStringLiteral("to-converter-%1.png").arg(QString::fromLatin1(QTest::currentDataTag())));
 
     QTemporaryDir dir;
     dialogs.answers = {dir.filePath(QStringLiteral("made.png"))};
@@ -209,7 +210,8 @@ class ToConverterTest : public QObject {
     QCOMPARE(editor->document().undoStack().count(), stays ? 1 : 0);
     if (stays) QCOMPARE(converter->state().widths[1], width + 1);
     // Only the save wrote a file: the sample with glyph 1 a column wider.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), reply == 0 ? QStringList{QStringLiteral("edited.fon")} : QStringList{});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+             reply == 0 ? QStringList{QStringLiteral("edited.fon")} : QStringList{});
     if (reply == 0) {
       const QByteArray bytes = readAll(saved);
       const lk::FonLayout font =

@@ -84,11 +84,8 @@ TEST_P(FailingSave, KeepsTheOldFileAndSaysCannotCreate) {
   writeBytes(target, old);
   std::vector<std::string> names = namesIn(dir.path());
   switch (c.failure) {
-    case Failure::ReadOnlyFolder:
-      ASSERT_TRUE(disk.makeReadOnly()) << std::strerror(errno);
-      break;
-    case Failure::DiskSmallerThanTheFile:
-      break;
+    case Failure::ReadOnlyFolder: ASSERT_TRUE(disk.makeReadOnly()) << std::strerror(errno); break;
+    case Failure::DiskSmallerThanTheFile: break;
     case Failure::DiskAlreadyFull:
       fillUp(dir.path() / "filler");
       names = namesIn(dir.path());
@@ -97,8 +94,10 @@ TEST_P(FailingSave, KeepsTheOldFileAndSaysCannotCreate) {
 
   RecordingUi ui;
   try {
-    if (c.operation == Operation::SaveFont) saveFont(state, target, ui);
-    else exportStrip(state, defaultStripFormat(), target, ui);
+    if (c.operation == Operation::SaveFont)
+      saveFont(state, target, ui);
+    else
+      exportStrip(state, defaultStripFormat(), target, ui);
     ADD_FAILURE() << "the save went through";
   } catch (const Error& e) {
     EXPECT_EQ(std::string(e.what()), "Cannot create file " + target);
@@ -175,10 +174,14 @@ TEST(DurableSave, SyncsTheDataBeforeTheRenameAndTheFolderAfter) {
     for (const std::string& line : *trace) {
       const Call call = parseCall(line);
       const bool synced = (call.name == "fsync" || call.name == "fdatasync") && call.result == "0";
-      if (call.name == "write" && call.result == "4096") dataFd = call.fd;
-      else if (synced && !renamed && !dataFd.empty() && call.fd == dataFd) dataSynced = true;
-      else if (call.name.starts_with("rename") && call.namesTheFont && call.result == "0") renamed = dataSynced;
-      else if (synced && renamed && call.path == folder.string()) folderSynced = true;
+      if (call.name == "write" && call.result == "4096")
+        dataFd = call.fd;
+      else if (synced && !renamed && !dataFd.empty() && call.fd == dataFd)
+        dataSynced = true;
+      else if (call.name.starts_with("rename") && call.namesTheFont && call.result == "0")
+        renamed = dataSynced;
+      else if (synced && renamed && call.path == folder.string())
+        folderSynced = true;
     }
     EXPECT_TRUE(dataSynced && renamed) << "replacing " << replacing << ": no sync of the data before the rename";
     EXPECT_TRUE(folderSynced) << "replacing " << replacing << ": no sync of the folder after the rename";
@@ -270,11 +273,12 @@ TEST(SavedBut, AReloadThatRunsOutOfMemoryIsToldAsSuch) {
                                             saveFont(state, path, ui);
                                             return "saved and loaded again";
                                           } catch (const SavedButError& e) {
-                                            if (std::string(e.what()) != messages::savedBut(path, messages::outOfMemory))
+                                            if (std::string(e.what()) !=
+                                                messages::savedBut(path, messages::outOfMemory))
                                               return e.what();
                                             std::error_code ec;
-                                            const bool whole = std::filesystem::file_size(path, ec) ==
-                                                               2 + 255 * (1 + 255 * 255) + 768;
+                                            const bool whole =
+                                                std::filesystem::file_size(path, ec) == 2 + 255 * (1 + 255 * 255) + 768;
                                             return whole ? "" : "the file is not whole";
                                           }
                                         }),

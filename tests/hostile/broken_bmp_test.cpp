@@ -42,8 +42,10 @@ TEST(LongBitmaps, APaddedBmpIsReadAsFarAsItsLastRow) {
                                         [&] {
                                           ConversionState state;
                                           RecordingUi quiet;
-                                          if (!importStripFile(state, dir.file("padded.bmp"), quiet)) return std::string("refused");
-                                          return testing::sameState(state, expected) ? std::string() : std::string("another state");
+                                          if (!importStripFile(state, dir.file("padded.bmp"), quiet))
+                                            return std::string("refused");
+                                          return testing::sameState(state, expected) ? std::string()
+                                                                                     : std::string("another state");
                                         }),
             "");
 }
@@ -198,8 +200,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"NotABitmap", [](const TempDir&) { return Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0}; }, kNotValid},
         Refusal{"FourBits", [](const TempDir& d) { return magick(d, 7, 3, 16, "-type Palette -compress None"); },
                 kNot8Bit},
-        Refusal{"TrueColour", [](const TempDir& d) { return magick(d, 7, 3, 200, "-type TrueColor"); },
-                kNot8Bit},
+        Refusal{"TrueColour", [](const TempDir& d) { return magick(d, 7, 3, 200, "-type TrueColor"); }, kNot8Bit},
         Refusal{"TallerThan255",
                 [](const TempDir& d) { return magick(d, 2, 256, 256, "-type Palette -compress None"); },
                 messages::tooHigh(256)},
@@ -207,8 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"Rle8TallerThan255",
                 [](const TempDir& d) { return magick(d, 3, 300, 256, "-type Palette -compress RLE"); },
                 messages::tooHigh(300)},
-        Refusal{"Rle8BombOf124Kb", bombOf124Kb, kNotValid},
-        Refusal{"Rle8BombOf1Mb", bombOf1Mb, kNotValid},
+        Refusal{"Rle8BombOf124Kb", bombOf124Kb, kNotValid}, Refusal{"Rle8BombOf1Mb", bombOf1Mb, kNotValid},
         Refusal{"Rle8RunsSetTooFew", runsSetTooFew, kNotValid},
         // Real RLE8 files, cut short.
         Refusal{"Rle8CutInItsStream",

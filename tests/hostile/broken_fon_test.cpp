@@ -57,8 +57,8 @@ TEST_P(BrokenFonts, LoadByTheFormatsRules) {
   loadFontFile(state, dir.file("broken.fon"));
 
   EXPECT_EQ(state.header, c.header);
-  EXPECT_EQ(state.caption, "images : " + std::to_string(c.header.count) + " height : " +
-                               std::to_string(c.header.height) + " pixels");
+  EXPECT_EQ(state.caption,
+            "images : " + std::to_string(c.header.count) + " height : " + std::to_string(c.header.height) + " pixels");
   EXPECT_EQ(state.widths, c.widths);
   EXPECT_EQ(state.strip.width(), c.stripWidth);
   EXPECT_EQ(state.strip.height(), c.stripHeight);
@@ -84,8 +84,7 @@ const Bytes kWellFormed = join({2, 2, 1, 5, 6, 2, 1, 2, 3, 4}, greyPalette());
 INSTANTIATE_TEST_SUITE_P(
     Files, BrokenFonts,
     ::testing::Values(
-        BrokenFont{"Empty", {}, {0, 0}, {}, 0, 0},
-        BrokenFont{"OneByte", {7}, {7, 0}, {}, 0, 0},
+        BrokenFont{"Empty", {}, {0, 0}, {}, 0, 0}, BrokenFont{"OneByte", {7}, {7, 0}, {}, 0, 0},
         BrokenFont{"TwoBytes", {3, 9}, {3, 9}, {}, 0, 9},
         // Two records, then the third width byte would lie at the end of the file.
         BrokenFont{"ShortOfAPalette", {3, 2, 1, 5, 6, 2, 1, 2, 3, 4}, {3, 2}, {1, 2}, 5, 2},
@@ -93,29 +92,45 @@ INSTANTIATE_TEST_SUITE_P(
         // Rows past the end of the file: the record keeps its width, and the
         // pixels that are missing read as entry 0 of the (black) palette.
         BrokenFont{"WidthPastTheEnd", {1, 3, 200, 1, 2}, {1, 3}, {200}, 201, 3, Probe{199, 2, {0, 0, 0}}},
-        BrokenFont{"LargestRecordPastTheEnd", join({1, 255, 255}, greyPalette()), {1, 255}, {255}, 256, 255,
+        BrokenFont{"LargestRecordPastTheEnd",
+                   join({1, 255, 255}, greyPalette()),
+                   {1, 255},
+                   {255},
+                   256,
+                   255,
                    Probe{254, 254, {0, 0, 0}}},
-        BrokenFont{"EverythingAtItsLargest", {255, 255, 255, 8}, {255, 255}, {255}, 256, 255,
-                   Probe{0, 0, {0, 0, 0}}},
+        BrokenFont{"EverythingAtItsLargest", {255, 255, 255, 8}, {255, 255}, {255}, 256, 255, Probe{0, 0, {0, 0, 0}}},
         // Records that run on into the palette read its bytes: width 2 with the
         // pixels 5 and 6, then width 0 twice from the zeros after them.
-        BrokenFont{"RecordsIntoThePalette", join({4, 1, 1, 9}, paletteStarting({2, 5, 6, 0})), {4, 1},
-                   {1, 2, 0, 0}, 7, 1},
+        BrokenFont{"RecordsIntoThePalette",
+                   join({4, 1, 1, 9}, paletteStarting({2, 5, 6, 0})),
+                   {4, 1},
+                   {1, 2, 0, 0},
+                   7,
+                   1},
         // Here the record's pixels 0 and 1 are palette bytes too; entry 1 is 9,9,9.
-        BrokenFont{"RecordsIntoThePaletteShowItsColours", join({2, 1, 1, 9}, paletteStarting({2, 0, 1, 9, 9, 9})),
-                   {2, 1}, {1, 2}, 5, 1, Probe{3, 0, {9, 9, 9}}},
+        BrokenFont{"RecordsIntoThePaletteShowItsColours",
+                   join({2, 1, 1, 9}, paletteStarting({2, 0, 1, 9, 9, 9})),
+                   {2, 1},
+                   {1, 2},
+                   5,
+                   1,
+                   Probe{3, 0, {9, 9, 9}}},
         // The count is honoured as long as width bytes last: the zeros of the
         // palette give records of width 0 up to the 200th.
-        BrokenFont{"CountRunsOnThroughThePalette", join({200, 1, 2, 7, 7, 1, 7}, Bytes(768, 0)), {200, 1},
-                   [] {
-                     std::vector<int> w{2, 1};
-                     w.resize(200, 0);
-                     return w;
-                   }(),
-                   203, 1},
+        BrokenFont{
+            "CountRunsOnThroughThePalette",
+            join({200, 1, 2, 7, 7, 1, 7}, Bytes(768, 0)),
+            {200, 1},
+            [] {
+              std::vector<int> w{2, 1};
+              w.resize(200, 0);
+              return w;
+            }(),
+            203,
+            1},
         // The palette is the last 768 bytes, shifted by the bytes after it.
-        BrokenFont{"AppendedBytes", join(kWellFormed, {100, 100, 100}), {2, 2}, {1, 2}, 5, 2,
-                   Probe{0, 0, {6, 6, 6}}}),
+        BrokenFont{"AppendedBytes", join(kWellFormed, {100, 100, 100}), {2, 2}, {1, 2}, 5, 2, Probe{0, 0, {6, 6, 6}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A maximal font's records (255 of 255 x 255, each glyph its own pattern), cut

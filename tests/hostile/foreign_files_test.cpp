@@ -77,7 +77,8 @@ class OwnDev {
       why_ = disk_->why();
       return;
     }
-    if (mknod("/dev/null", S_IFCHR | 0666, makedev(1, 3)) != 0 || mknod("/dev/zero", S_IFCHR | 0666, makedev(1, 5)) != 0)
+    if (mknod("/dev/null", S_IFCHR | 0666, makedev(1, 3)) != 0 ||
+        mknod("/dev/zero", S_IFCHR | 0666, makedev(1, 5)) != 0)
       why_ = std::string("mknod: ") + std::strerror(errno);
   }
   // Empty when saves onto devices can be tried.
@@ -102,7 +103,11 @@ std::string link(const fs::path& target, const fs::path& at) {
 }
 
 const Foreign kForeign[] = {
-    {"Fifo", [](auto& here, auto&) { makeFifo(here / "fifo.fon"); return (here / "fifo.fon").string(); }},
+    {"Fifo",
+     [](auto& here, auto&) {
+       makeFifo(here / "fifo.fon");
+       return (here / "fifo.fon").string();
+     }},
     {"LinkToAFifoInAnotherFolder",
      [](auto& here, auto& elsewhere) {
        makeFifo(elsewhere / "fifo");
@@ -113,7 +118,11 @@ const Foreign kForeign[] = {
        makeFifo(elsewhere / "fifo");
        return link(link(elsewhere / "fifo", elsewhere / "inner"), here / "link.fon");
      }},
-    {"Socket", [](auto& here, auto&) { makeSocket(here / "sock.bmp"); return (here / "sock.bmp").string(); }},
+    {"Socket",
+     [](auto& here, auto&) {
+       makeSocket(here / "sock.bmp");
+       return (here / "sock.bmp").string();
+     }},
     {"LinkToASocket",
      [](auto& here, auto& elsewhere) {
        makeSocket(elsewhere / "sock");

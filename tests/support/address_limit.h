@@ -81,7 +81,8 @@ inline std::string withinAddressSpace(std::size_t extra, const std::function<std
   while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFSIGNALED(status)) return result + "child killed by signal " + std::to_string(WTERMSIG(status));
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return result + "child exited with " + std::to_string(WEXITSTATUS(status));
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return result + "child exited with " + std::to_string(WEXITSTATUS(status));
   return result;
 }
 

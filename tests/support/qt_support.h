@@ -59,12 +59,12 @@ inline QStringList numbers(const std::vector<int>& values) {
 // Answers every window's file dialogs and message boxes while it lives.
 class ScriptedDialogs : public Dialogs {
  public:
-  QStringList answers;      // one per file dialog, in order; an empty one cancels
+  QStringList answers;       // one per file dialog, in order; an empty one cancels
   QList<int> chosenEntries;  // the filter entry of each save dialog, 0 when none is left
   QStringList asked;         // "open *.fon|*.fon", "save *.bmp|*.bmp", ...
   QStringList startNames;    // the name each save dialog started at
   QStringList messages;
-  QList<int> replies;        // one per question: the button pressed, -1 for closing the box
+  QList<int> replies;  // one per question: the button pressed, -1 for closing the box
   QStringList questions;
   bool unexpected = false;  // a file dialog came with no answer left
   // Runs inside every message box, as a person acting while it is up.

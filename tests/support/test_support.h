@@ -144,7 +144,8 @@ inline Bytes paletteBytes(const Palette& p, int entries = 256) {
 
 // Little-endian fields of a file made or read by hand.
 inline std::uint32_t get32(const Bytes& f, std::size_t at) {
-  return std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 | std::uint32_t(f[at + 2]) << 16 | std::uint32_t(f[at + 3]) << 24;
+  return std::uint32_t(f[at]) | std::uint32_t(f[at + 1]) << 8 | std::uint32_t(f[at + 2]) << 16 |
+         std::uint32_t(f[at + 3]) << 24;
 }
 inline std::uint16_t get16(const Bytes& f, std::size_t at) { return std::uint16_t(f[at] | f[at + 1] << 8); }
 inline void put32(Bytes& f, std::size_t at, std::uint32_t v) {
