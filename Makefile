@@ -1,8 +1,9 @@
 # Quick start: `make run` builds and starts Letterkiln, `make test` builds and runs
 # every test. Both first install any missing Debian package (scripts/bootstrap.sh).
-# `make test` also runs the whole suite built with AddressSanitizer and
-# UndefinedBehaviorSanitizer, then each fuzz target briefly; `make fuzz` runs each
-# fuzz target for FUZZ_SECONDS with FUZZ_WORKERS processes; the fuzz targets are
+# `make test` first checks that the C++ sources are laid out as .clang-format
+# says (`make format` lays them out), and after the suite runs it again built
+# with AddressSanitizer and UndefinedBehaviorSanitizer, then each
+# fuzz target briefly; `make fuzz` runs each fuzz target for FUZZ_SECONDS with FUZZ_WORKERS processes; the fuzz targets are
 # this project built in $(FUZZ_BUILD) with clang and the core alone
 # (LETTERKILN_FUZZ, LETTERKILN_CORE_ONLY: see fuzz/run.sh). `make deb` builds
 # the Debian package, $(BUILD)/letterkiln_<version>_amd64.deb.
@@ -19,7 +20,7 @@ SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all bootstrap build run test deb fuzz bench clean
+.PHONY: all bootstrap build run test format check-format deb fuzz bench clean
 
 all: build
 
@@ -33,7 +34,16 @@ build: bootstrap
 run: build
 	$(BUILD)/bin/letterkiln $(SAMPLE)
 
-test: build
+# The C++ sources as .clang-format lays them out (generated tables excepted).
+SOURCES = $(shell find core controls app fontmaker cli tests bench fuzz \( -name '*.h' -o -name '*.cpp' \) -print)
+
+check-format: bootstrap
+	@clang-format --dry-run --Werror $(SOURCES)
+
+format: bootstrap
+	clang-format -i $(SOURCES)
+
+test: check-format build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DLETTERKILN_SANITIZE=ON >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
