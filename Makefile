@@ -1,12 +1,13 @@
 # Quick start: `make run` builds and starts Letterkiln, `make test` builds and runs
 # every test. Both first install any missing Debian package (scripts/bootstrap.sh).
 # `make test` first checks that the C++ sources are laid out as .clang-format
-# says (`make format` lays them out), and after the suite runs it again built
-# with AddressSanitizer and UndefinedBehaviorSanitizer, then each
-# fuzz target briefly; `make fuzz` runs each fuzz target for FUZZ_SECONDS with FUZZ_WORKERS processes; the fuzz targets are
-# this project built in $(FUZZ_BUILD) with clang and the core alone
-# (LETTERKILN_FUZZ, LETTERKILN_CORE_ONLY: see fuzz/run.sh). `make deb` builds
-# the Debian package, $(BUILD)/letterkiln_<version>_amd64.deb.
+# says (`make format` lays them out); after the suite it runs it again built
+# with AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target
+# briefly. `make fuzz` runs each fuzz target for FUZZ_SECONDS with FUZZ_WORKERS
+# processes; the fuzz targets are this project built in $(FUZZ_BUILD) with
+# clang and the core alone (LETTERKILN_FUZZ, LETTERKILN_CORE_ONLY: see
+# fuzz/run.sh). `make deb` builds the Debian package,
+# $(BUILD)/letterkiln_<version>_amd64.deb.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
