@@ -340,7 +340,7 @@ void ConverterWindow::buildStripArea() {
   // Any button takes the colour.
   stripView->OnMouseDown = [this](QObject*, Qt::MouseButton, vcl::TShiftState, int x, int y) { stripPressed(x, y); };
   stripView->OnMouseMove = [this](QObject*, vcl::TShiftState, int x, int y) { stripHovered(x, y); };
-  stripView->OnDoubleClick = [this](int x, int) { openEditor(state().layout().glyphAt(x)); };
+  stripView->OnDoubleClick = [this](int x, int) { stripDoubleClicked(x); };
   stripView->OnHint = [this](int x, int y) { return stripHint(x, y); };
   stripView->OnContextMenu = [this](QPoint at, QPoint global) {
     QMenu menu(this);
@@ -419,8 +419,8 @@ void ConverterWindow::followWidths() {
 bool ConverterWindow::editsSettled() {
   if (!document_.hasUnsavedEdits()) return true;
   namespace editor = texts::editor;
-  switch (
-      dialogs().question(this, editor::kUnsaved, {editor::kSaveAnswer, editor::kDiscardAnswer, editor::kStayAnswer})) {
+  switch (dialogs().question(this, editor::kUnsaved, {editor::kSaveAnswer, editor::kDiscardAnswer, editor::kStayAnswer},
+                             0)) {
     case 0: return saveCommand();
     case 1: return true;
     default: return false;
@@ -480,7 +480,9 @@ bool ConverterWindow::saveCommand() {
   if (!lk::saveAllowed(state(), *this)) return false;
   const QString name = execute(saveFontDialog);
   if (name.isEmpty()) return false;
-  saveFile(QFile::decodeName(QByteArray::fromStdString(lk::forceExtension(toPath(name), ".fon"))));
+  const QString file = QFile::decodeName(QByteArray::fromStdString(lk::forceExtension(toPath(name), ".fon")));
+  if (!replaceAllowed(this, file)) return false;
+  saveFile(file);
   return true;
 }
 
@@ -512,7 +514,9 @@ void ConverterWindow::exportClicked() {
   if (name.isEmpty()) return;
   // The filter's types are the strip formats in order; the first is the default.
   const lk::StripFormat& format = lk::stripFormatOfFilterEntry(entry);
-  lk::exportStrip(state(), format, lk::forceExtension(toPath(name), std::string(format.extension)), *this);
+  const std::string path = lk::forceExtension(toPath(name), std::string(format.extension));
+  if (!replaceAllowed(this, QFile::decodeName(QByteArray::fromStdString(path)))) return;
+  lk::exportStrip(state(), format, path, *this);
 }
 
 void ConverterWindow::savePaletteClicked() {
@@ -525,6 +529,7 @@ void ConverterWindow::savePaletteClicked() {
   static const char* const extensions[] = {".gpl", ".pal", ".act"};
   std::string path = toPath(name);
   if (!lk::paletteFormatFor(path)) path = lk::forceExtension(path, extensions[std::clamp(entry, 0, 2)]);
+  if (!replaceAllowed(this, QFile::decodeName(QByteArray::fromStdString(path)))) return;
   lk::savePalette(state().paletteStrip, *lk::paletteFormatFor(path), path);
 }
 
@@ -542,9 +547,25 @@ void ConverterWindow::scan() {
 void ConverterWindow::stripPressed(int x, int y) {
   const Operation operation(document_);
   const std::optional<lk::Rgb> c = state().strip.colourAt(x, y);
+  beforePick_.reset();
   if (!operation || !c) return;  // no pixel there: nothing to pick
+  beforePick_ = Pick{state().separator, scanColourText->Caption()};
   document_.setSeparator(*c);
   scanColourText->setCaption(QString::fromStdString(lk::rgbText(*c)));
+}
+
+// The first press of a double-click is no pick: a glyph's pixel taken as the
+// separator would make the next scan find other widths.
+void ConverterWindow::stripDoubleClicked(int x) {
+  if (beforePick_) {
+    const Operation operation(document_);
+    if (operation) {
+      document_.setSeparator(beforePick_->separator);
+      scanColourText->setCaption(beforePick_->caption);
+    }
+    beforePick_.reset();
+  }
+  openEditor(state().layout().glyphAt(x));
 }
 
 void ConverterWindow::stripHovered(int x, int y) {

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "app/fontdocument.h"
@@ -114,6 +115,8 @@ class ConverterWindow : public QWidget, private lk::Ui {
   void scanClicked();
   // A press on the strip takes the colour there as the separator's.
   void stripPressed(int x, int y);
+  // A double-click opens the editor there; the colour its first press took is given back.
+  void stripDoubleClicked(int x);
   void stripHovered(int x, int y);
   void filesDropped(const QStringList& files);
   void fontMakerClicked();
@@ -189,4 +192,11 @@ class ConverterWindow : public QWidget, private lk::Ui {
   QPointer<QDialog> about_;
   QPointer<QWidget> fontMaker_;
   QPointer<GlyphEditor> editor_;
+  // The separator and its numbers before the last press on the strip took a
+  // colour, for a double-click to put back.
+  struct Pick {
+    lk::Rgb separator;
+    QString caption;
+  };
+  std::optional<Pick> beforePick_;
 };

@@ -457,8 +457,10 @@ void GlyphEditor::openAt(std::size_t glyph) {
 void GlyphEditor::followReplaced() {
   drag_.reset();
   canvas_->setPreview(std::nullopt);
-  // A state the editor cannot edit (a scan that split the strip elsewhere) closes it.
-  if (lk::editRefusal(state_)) hide();
+  // A state the editor cannot edit (a scan that split the strip elsewhere)
+  // closes it, and the user is told why once the views follow the new state.
+  const std::optional<std::string> refusal = isVisible() ? lk::editRefusal(state_) : std::nullopt;
+  if (refusal) hide();
   // Entries picked in another palette mean nothing in this one.
   if (state_.strip.palette() != shownPalette_) entriesChosen_ = false;
   refreshAll();
@@ -468,6 +470,7 @@ void GlyphEditor::followReplaced() {
   pointLabel_->clear();
   if (isVisible() && state_.strip.height() != shownHeight_) fitZoom();
   shownHeight_ = state_.strip.height();
+  if (refusal) dialogs().message(parentWidget() ? parentWidget() : this, editor::closedText(QString::fromStdString(*refusal)));
 }
 
 // The editor's own views; those in the docks follow the document themselves.

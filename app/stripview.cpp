@@ -86,12 +86,13 @@ void StripView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void StripView::mouseDoubleClickEvent(QMouseEvent* event) {
-  // The second press picks as the first did, as Qt's own handling would.
-  mousePressEvent(event);
   if (OnDoubleClick && event->button() == Qt::LeftButton) {
     const QPoint p = event->position().toPoint();
     OnDoubleClick(p.x(), p.y());
+    return;
   }
+  // Another button's second press picks as the first did, as Qt's own handling would.
+  mousePressEvent(event);
 }
 
 bool StripView::event(QEvent* event) {

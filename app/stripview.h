@@ -47,7 +47,8 @@ class StripView : public QWidget {
 
   TMouseEvent OnMouseDown;
   TMouseMoveEvent OnMouseMove;
-  // A double-click of the left button, after the presses that OnMouseDown had.
+  // A double-click of the left button, after its first press (OnMouseDown had
+  // that one, not the second).
   std::function<void(int x, int y)> OnDoubleClick;
   std::function<void(QPoint at, QPoint global)> OnContextMenu;
   // The tool tip at a point of the strip, asked for when Qt shows tips (the

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -32,12 +33,20 @@ QStringList nameFilters(const QString& filter) {
 
 namespace {
 
+// As Qt's own save dialog asks.
+QString replaceQuestion(const QString& name) {
+  return QStringLiteral("%1 already exists.\rDo you want to replace it?").arg(name);
+}
+const QString kReplaceAnswer = QStringLiteral("Yes");
+const QString kKeepAnswer = QStringLiteral("No");
+
 QString run(QWidget* parent, const QString& filter, QFileDialog::AcceptMode mode, const QString& startName,
             int* chosenEntry) {
   QFileDialog dialog(parent);
   dialog.setAcceptMode(mode);
   // An open dialog does not insist that the typed name exists, and a save
-  // dialog does not ask before replacing a file.
+  // dialog does not ask before replacing a file: the name written may get
+  // another extension, so the caller asks about that one.
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   const QStringList filters = nameFilters(filter);
@@ -61,11 +70,12 @@ class QtDialogs : public Dialogs {
     QMessageBox box(QMessageBox::NoIcon, applicationTitle(), withLineBreaks(text), QMessageBox::Ok, parent);
     box.exec();
   }
-  int question(QWidget* parent, const QString& text, const QStringList& buttons) override {
+  int question(QWidget* parent, const QString& text, const QStringList& buttons, int defaultButton) override {
     QMessageBox box(QMessageBox::NoIcon, applicationTitle(), withLineBreaks(text), QMessageBox::NoButton, parent);
     QList<QAbstractButton*> added;
     for (const QString& caption : buttons) added.append(box.addButton(caption, QMessageBox::AcceptRole));
-    if (!added.isEmpty()) box.setDefaultButton(static_cast<QPushButton*>(added.first()));
+    if (defaultButton >= 0 && defaultButton < added.size())
+      box.setDefaultButton(static_cast<QPushButton*>(added[defaultButton]));
     box.exec();
     return int(added.indexOf(box.clickedButton()));
   }
@@ -77,5 +87,11 @@ Dialogs* current = &qtDialogs;
 }  // namespace
 
 Dialogs& dialogs() { return *current; }
+
+bool replaceAllowed(QWidget* parent, const QString& fileName) {
+  const QFileInfo file(fileName);
+  if (!file.exists() && !file.isSymLink()) return true;
+  return dialogs().question(parent, replaceQuestion(file.fileName()), {kReplaceAnswer, kKeepAnswer}, 1) == 0;
+}
 
 void setDialogs(Dialogs* dialogs) { current = dialogs ? dialogs : &qtDialogs; }

@@ -14,17 +14,22 @@ class Dialogs {
   // filter is written as "description|pattern", entries joined by "|", as in
   // "*.bmp|*.bmp". An open dialog does not insist that the name exists.
   virtual QString openFileName(QWidget* parent, const QString& filter) = 0;
-  // Never asks before an existing file is replaced. It starts at `startName`
+  // Does not ask before an existing file is replaced: the caller asks
+  // (replaceAllowed) about the name it writes. It starts at `startName`
   // unless that is empty. When `chosenEntry` is given it receives the filter
   // entry (0 for the first) the user had picked.
   virtual QString saveFileName(QWidget* parent, const QString& filter, const QString& startName, int* chosenEntry) = 0;
   // A modal message box with an OK button and the application title as
   // caption; a carriage return in the text starts a new line.
   virtual void message(QWidget* parent, const QString& text) = 0;
-  // A modal question with these buttons, the first the default: the number of
-  // the button pressed, or -1 when the box was closed without one.
-  virtual int question(QWidget* parent, const QString& text, const QStringList& buttons) = 0;
+  // A modal question with these buttons, `defaultButton` the default: the
+  // number of the button pressed, or -1 when the box was closed without one.
+  virtual int question(QWidget* parent, const QString& text, const QStringList& buttons, int defaultButton) = 0;
 };
+
+// True when nothing is at `fileName`, or when the user, asked, agreed to
+// replace the file there; the answer that keeps the file is the default.
+bool replaceAllowed(QWidget* parent, const QString& fileName);
 
 // The dialogs every window uses: Qt's own unless a test has set others.
 Dialogs& dialogs();

@@ -19,6 +19,7 @@
 #include "controls/vcl.h"
 #include "core/codepage.h"
 #include "core/conversion.h"
+#include "core/files.h"
 #include "core/numbertext.h"
 #include "core/ui.h"
 #include "fontmaker/fontmakerwindowtexts.h"
@@ -389,7 +390,10 @@ void FontMakerWindow::btn_saveClick(QObject*) {
     return;
   }
   if (!SaveDialog1.Execute(this)) return;
-  lk::maker::saveStrip(strip_, QFile::encodeName(SaveDialog1.FileName).toStdString());
+  // Asked about the name written, a .bmp whatever was typed.
+  const std::string target = lk::forceExtension(QFile::encodeName(SaveDialog1.FileName).toStdString(), ".bmp");
+  if (!replaceAllowed(this, QFile::decodeName(QByteArray::fromStdString(target)))) return;
+  lk::maker::saveStrip(strip_, target);
 }
 
 void FontMakerWindow::applyPreview() { Label_fontprev->setFont(lk::maker::toQFont(preview_)); }

@@ -710,6 +710,56 @@ p.save(sys.argv[2])
     QVERIFY(d.messages.isEmpty());
   }
 
+  // Every save dialog asks before it replaces a file, about the name written
+  // (the type's extension added); a file not there yet is written unasked.
+  void savesAskBeforeReplacing_data() {
+    QTest::addColumn<QString>("road");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<int>("reply");  // -1: the box closed, -2: no file there, no question
+    const struct {
+      const char* road;
+      int entry;
+      const char* written;
+    } roads[] = {{"save", 0, "kept.fon"}, {"export", 0, "kept.bmp"}, {"export", 1, "kept.png"},
+                 {"palette", 0, "kept.gpl"}, {"palette", 2, "kept.act"}};
+    for (const auto& r : roads)
+      for (const auto& [reply, answer] : {std::pair{0, "replace"}, {1, "keep"}, {-1, "close"}, {-2, "new"}})
+        QTest::addRow("%s %s %s", r.road, r.written, answer) << r.road << r.entry << r.written << reply;
+  }
+  void savesAskBeforeReplacing() {
+    QFETCH(QString, road);
+    QFETCH(int, entry);
+    QFETCH(QString, written);
+    QFETCH(int, reply);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(written);
+    const QByteArray original("an original game font");
+    if (reply != -2) {
+      QFile f(target);
+      QVERIFY(f.open(QIODevice::WriteOnly));
+      f.write(original);
+    }
+    ScriptedDialogs d;
+    auto w = loaded(d);
+    d.answers = {dir.filePath(QStringLiteral("kept"))};
+    d.chosenEntries = {entry};
+    if (reply >= -1) d.replies = {reply};
+    if (road == QLatin1String("save"))
+      click(w->saveButton);
+    else if (road == QLatin1String("export"))
+      click(w->exportButton);
+    else
+      w->savePaletteClicked();
+    QVERIFY(d.answers.isEmpty());
+    QVERIFY(!d.unexpected);
+    QCOMPARE(d.questions, reply == -2 ? QStringList() : QStringList{written + QStringLiteral(" already exists.\rDo you want to replace it?")});
+    QCOMPARE(readAll(target) == original, reply == 1 || reply == -1);
+    QVERIFY(QFileInfo(target).size() > 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+    QVERIFY(d.messages.isEmpty());
+  }
+
   void saveWithoutWidthData() {
     ScriptedDialogs d;
     auto w = window(d);

@@ -27,6 +27,7 @@
 
 #include "app/converterwindow.h"
 #include "app/glypheditor.h"
+#include "app/glypheditortexts.h"
 #include "app/stripview.h"
 #include "controls/alignedtoolbutton.h"
 #include "controls/bevelbutton.h"
@@ -180,14 +181,21 @@ class TestGlyphEditor : public QObject {
   void initTestCase() { QVERIFY(tmp_.isValid()); }
 
   // A double-click on a glyph, the strip's context menu and Ctrl+E open the
-  // editor; the presses of the double-click pick the separator colour as before.
+  // editor; the double-click leaves the separator colour as it was, so a scan
+  // after it finds the same widths.
   void opensFromTheConverter() {
     ScriptedDialogs d;
     auto w = small(d);
+    const lk::Rgb separator = w->state().separator;
+    const QString caption = w->scanColourText->Caption();
     GlyphEditor* e = open(*w, 5);
     QVERIFY(e && e->isVisible());
     QCOMPARE(e->currentGlyph(), std::optional<std::size_t>(1));
-    QCOMPARE(w->scanColourText->Caption(), QStringLiteral("33,33,33"));  // pixel (5, 1): glyph 1, entry 30 + 2 + 1
+    QVERIFY(w->state().separator == separator);
+    QCOMPARE(w->scanColourText->Caption(), caption);
+    click(w->scanButton);
+    QCOMPARE(w->state().widths, kWidths);
+    QVERIFY(e->isVisible());
     // The font's height fills the view.
     const int room = e->canvasArea()->viewport()->height() - GlyphCanvas::kBand;
     QVERIFY2(e->zoom() * kHeight <= room && (e->zoom() == 32 || (e->zoom() + 1) * kHeight > room - 20),
@@ -713,7 +721,8 @@ class TestGlyphEditor : public QObject {
     QVERIFY(point->text().isEmpty());
   }
 
-  // A scan that splits the strip elsewhere leaves nothing the editor can edit: it closes.
+  // A scan that splits the strip elsewhere leaves nothing the editor can edit:
+  // it closes and says why; a hidden editor says nothing.
   void closesWhenTheStripCannotBeEdited() {
     ScriptedDialogs d;
     auto w = small(d);
@@ -721,8 +730,12 @@ class TestGlyphEditor : public QObject {
     w->stripPressed(0, 0);  // a glyph's colour as the separator
     click(w->scanButton);
     QVERIFY(!e->isVisible());
+    const QString why = QString::fromUtf8(lk::messages::widthsDoNotMatch);
+    QCOMPARE(d.messages, QStringList{texts::editor::closedText(why)});
+    click(w->scanButton);
+    QCOMPARE(d.messages.size(), 1);
     w->openEditor();
-    QCOMPARE(d.messages, QStringList{QString::fromUtf8(lk::messages::widthsDoNotMatch)});
+    QCOMPARE(d.messages, (QStringList{texts::editor::closedText(why), why}));
   }
 
  private:

@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -109,8 +110,32 @@ class TestDialogs : public QObject {
         if (b->text() == QStringLiteral("stay")) b->click();
     });
     const int pressed = dialogs().question(nullptr, QStringLiteral("save first?"),
-                                           {QStringLiteral("save"), QStringLiteral("discard"), QStringLiteral("stay")});
+                                           {QStringLiteral("save"), QStringLiteral("discard"), QStringLiteral("stay")}, 0);
     QCOMPARE(pressed, 2);
+  }
+
+  // The real box asks about an existing file with keeping it the default;
+  // a name with nothing there is allowed unasked.
+  void replaceAllowedAsksWithKeepingTheDefault() {
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("original.fon"));
+    QVERIFY(replaceAllowed(nullptr, name));
+    QFile f(name);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    for (const bool replace : {false, true}) {
+      QString text;
+      onNextModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        QVERIFY(box);
+        text = box->text();
+        QCOMPARE(box->defaultButton()->text(), QStringLiteral("No"));
+        for (QAbstractButton* b : box->buttons())
+          if (b->text() == QLatin1String(replace ? "Yes" : "No")) b->click();
+      });
+      QCOMPARE(replaceAllowed(nullptr, name), replace);
+      QCOMPARE(text, QStringLiteral("original.fon already exists.\nDo you want to replace it?"));
+    }
   }
 
   void scriptedDialogsAnswerWhileTheyLive() {

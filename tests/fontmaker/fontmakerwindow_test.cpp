@@ -26,6 +26,7 @@ namespace {
 
 using lk::testing::saveArtifact;
 using lk::testing::ScriptedDialogs;
+using lk::testing::readAll;
 
 const QRgb kFuchsia = qRgb(255, 0, 255);
 
@@ -339,17 +340,24 @@ class WindowTest : public QObject {
     old.write("an older file");
     old.close();
     ScriptedDialogs dialogs;
-    dialogs.answers = QStringList{png};
     w->show();
     pickFace(*w, QStringLiteral("DejaVu Sans"));
     w->box_bold->setChecked(true);
     w->btn_create->Click();
+    // The name written is asked about, not the name typed: kept first, then replaced.
+    dialogs.answers = QStringList{png, png};
+    dialogs.replies = {1, 0};
+    w->btn_save->Click();
+    QCOMPARE(readAll(bmp), QByteArray("an older file"));
     w->btn_save->setFocus();
     QTest::keyClick(w->btn_save, Qt::Key_Return);
-    QCOMPARE(dialogs.asked, QStringList{QStringLiteral("save *.bmp|*.bmp")});
+    QCOMPARE(dialogs.asked, (QStringList{QStringLiteral("save *.bmp|*.bmp"), QStringLiteral("save *.bmp|*.bmp")}));
+    QCOMPARE(dialogs.questions, QStringList(2, QStringLiteral("out.bmp already exists.\rDo you want to replace it?")));
+    QVERIFY(!dialogs.unexpected);
     QVERIFY(reported.isEmpty());
     QVERIFY(!QFile::exists(png));
     QVERIFY(QFile::exists(bmp));
+    QVERIFY(readAll(bmp) != QByteArray("an older file"));
     // The next save starts at the name chosen, as typed.
     dialogs.answers = QStringList{QString()};
     w->btn_save->Click();

@@ -85,7 +85,7 @@ class ScriptedDialogs : public Dialogs {
     messages.append(text);
     if (whileMessageShows) whileMessageShows(text);
   }
-  int question(QWidget*, const QString& text, const QStringList&) override {
+  int question(QWidget*, const QString& text, const QStringList&, int) override {
     questions.append(text);
     if (replies.isEmpty()) {
       unexpected = true;
