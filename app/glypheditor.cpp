@@ -245,18 +245,23 @@ void GlyphEditor::buildActions() {
 // The composer opens under the preview.
 void GlyphEditor::openComposer() {
   if (!composer_->isVisible()) {
-    // The window grows by the composer, as far as the screen has room, so
-    // that the canvas and the preview keep their size.
+    // The window grows by the composer as far as the screen has room below
+    // the converter (or below where the window stands, when that is higher):
+    // it never climbs over the converter's tool bar.
     const int previewHeight = previewDock_->height();
     const int composerHeight = composer_->sizeHint().height();
     const QRect screen = this->screen()->availableGeometry();
-    const int frame = frameGeometry().height() - height();
-    const int grown = std::min(height() + composerHeight, screen.height() - frame);
+    const QRect outer = frameGeometry();
+    const int frame = outer.height() - height();
+    int highest = parentWidget() ? std::min(outer.top(), parentWidget()->frameGeometry().bottom() + 8) : screen.top();
+    highest = std::max(screen.top(), std::min(highest, screen.bottom() + 1 - outer.height()));
+    const int grown = std::min(height() + composerHeight, screen.bottom() + 1 - highest - frame);
     resize(width(), std::max(height(), grown));
-    const int top = std::min(frameGeometry().top(), screen.bottom() - frame - height());
-    move(frameGeometry().left(), std::max(screen.top(), top));
+    const int top = std::clamp(outer.top(), highest, std::max(highest, screen.bottom() + 1 - frame - height()));
+    move(outer.left(), top);
     composer_->show();
     resizeDocks({previewDock_, composer_}, {previewHeight, composerHeight}, Qt::Vertical);
+    keepCanvasRows();
   }
   composer_->show();
   composer_->raise();
@@ -607,6 +612,24 @@ void GlyphEditor::fitZoom() {
   resizeDocks({previewDock_}, {previewDock_->height() + lineHeight - line->height()}, Qt::Vertical);
   QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
   setZoom(std::max(1, std::min(canvasRoom(), lineRoom()) / rows));
+}
+
+// The canvas keeps the font's height at the zoom in use: the preview gives up
+// its extra height first, and the zoom is fitted again when that is not enough.
+void GlyphEditor::keepCanvasRows() {
+  QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+  const int bar = canvasArea_->horizontalScrollBar()->sizeHint().height();
+  const auto canvasRoom = [&] { return canvasArea_->viewport()->height() - GlyphCanvas::kBand - bar; };
+  const int needed = std::max(1, state_.strip.height()) * zoom();
+  if (canvasRoom() >= needed) return;
+  // The preview, then the composer, give up their height down to what they need.
+  for (QDockWidget* dock : {static_cast<QDockWidget*>(previewDock_), static_cast<QDockWidget*>(composer_)}) {
+    const int spare = dock->height() - dock->minimumSizeHint().height();
+    if (canvasRoom() >= needed || spare <= 0) continue;
+    resizeDocks({dock}, {dock->height() - std::min(spare, needed - canvasRoom())}, Qt::Vertical);
+    QCoreApplication::sendPostedEvents(this, QEvent::LayoutRequest);
+  }
+  if (canvasRoom() < needed) fitZoom();
 }
 
 // ---------------------------------------------------------------------------

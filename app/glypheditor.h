@@ -105,6 +105,7 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   void showEntries();
   void chooseEntries();
   void fitZoom();
+  void keepCanvasRows();
   void findTyped(const QString& text);
 
   // The operations of the menus.

@@ -27,6 +27,7 @@
 
 #include "app/converterwindow.h"
 #include "app/glypheditor.h"
+#include "app/composer.h"
 #include "app/glypheditortexts.h"
 #include "app/stripview.h"
 #include "controls/alignedtoolbutton.h"
@@ -719,6 +720,47 @@ class TestGlyphEditor : public QObject {
     const int room = e->canvasArea()->viewport()->height() - GlyphCanvas::kBand;
     QVERIFY(e->zoom() * kHeight * 4 <= room);
     QVERIFY(point->text().isEmpty());
+  }
+
+  // The composer opens without taking the canvas's rows or the converter's
+  // tool bar: the window stays on the screen and climbs no higher than the
+  // converter's bottom (or where it stood), and the canvas shows every row of
+  // the font at the zoom in use, the zoom fitted again where it must be.
+  void composerLeavesRoomToEdit_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("converterTop");
+    QTest::newRow("4 rows, converter at the top") << 4 << 0;
+    QTest::newRow("16 rows, converter at the top") << 16 << 0;
+    QTest::newRow("16 rows, converter lower") << 16 << 150;
+    QTest::newRow("60 rows") << 60 << 0;
+  }
+  void composerLeavesRoomToEdit() {
+    QFETCH(int, height);
+    QFETCH(int, converterTop);
+    ScriptedDialogs d;
+    auto w = window(d, writeFile(QStringLiteral("rows.fon"), smallFont(kWidths, height)));
+    const QRect screen = w->screen()->availableGeometry();
+    w->move(screen.left() + 40, screen.top() + converterTop);
+    GlyphEditor* e = open(*w, 5);
+    QVERIFY(e);
+    const QRect before = e->frameGeometry();
+    const int fitted = e->zoom();
+    e->actions().compose->trigger();
+    QVERIFY(e->composer()->isVisible());
+    QCoreApplication::processEvents();
+    const QRect after = e->frameGeometry();
+    // On a screen smaller than the editor can be, it goes no further off it than it stood.
+    QVERIFY(after.top() >= screen.top());
+    QVERIFY(after.bottom() <= std::max(screen.bottom(), before.bottom()));
+    // It climbs no higher than the converter's bottom or where it stood, unless it must to be on the screen.
+    QVERIFY(after.top() >= std::min({before.top(), w->frameGeometry().bottom() + 8, screen.bottom() + 1 - after.height()}));
+    QVERIFY(after.height() >= before.height());
+    const int bar = e->canvasArea()->horizontalScrollBar()->sizeHint().height();
+    const int room = e->canvasArea()->viewport()->height() - GlyphCanvas::kBand - bar;
+    QVERIFY2(e->zoom() * height <= room, qPrintable(QStringLiteral("zoom %1, room %2").arg(e->zoom()).arg(room)));
+    QVERIFY(e->zoom() <= fitted);
+    QVERIFY(e->zoom() >= 1);
+    saveArtifact(e, QStringLiteral("composer-%1-rows-%2.png").arg(height).arg(converterTop));
   }
 
   // A scan that splits the strip elsewhere leaves nothing the editor can edit:
