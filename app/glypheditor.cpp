@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -393,11 +395,16 @@ void GlyphEditor::buildDocks() {
       setEntries(primary_, entry);
   });
   layout->addWidget(palette_);
-  for (auto [label, name] :
-       {std::pair{&primaryLabel_, "primaryLabel"}, std::pair{&secondaryLabel_, "secondaryLabel"}}) {
+  for (auto [label, swatch, name] : {std::tuple{&primaryLabel_, &primarySwatch_, "primary"},
+                                     std::tuple{&secondaryLabel_, &secondarySwatch_, "secondary"}}) {
+    auto* row = new QHBoxLayout;
+    *swatch = new QLabel;
+    (*swatch)->setObjectName(QLatin1String(name) + QStringLiteral("Swatch"));
     *label = new QLabel;
-    (*label)->setObjectName(QLatin1String(name));
-    layout->addWidget(*label);
+    (*label)->setObjectName(QLatin1String(name) + QStringLiteral("Label"));
+    row->addWidget(*swatch);
+    row->addWidget(*label, 1);
+    layout->addLayout(row);
   }
   layout->addStretch(1);
   auto* paletteDock = new QDockWidget(editor::kPaletteDock, this);
@@ -475,7 +482,8 @@ void GlyphEditor::followReplaced() {
   pointLabel_->clear();
   if (isVisible() && state_.strip.height() != shownHeight_) fitZoom();
   shownHeight_ = state_.strip.height();
-  if (refusal) dialogs().message(parentWidget() ? parentWidget() : this, editor::closedText(QString::fromStdString(*refusal)));
+  if (refusal)
+    dialogs().message(parentWidget() ? parentWidget() : this, editor::closedText(QString::fromStdString(*refusal)));
 }
 
 // The editor's own views; those in the docks follow the document themselves.
@@ -554,11 +562,20 @@ void GlyphEditor::setEntries(std::uint8_t primary, std::uint8_t secondary) {
 void GlyphEditor::showEntries() {
   palette_->setEntries(primary_, secondary_);
   const lk::Palette& palette = state_.strip.palette();
-  for (auto [label, caption, entry] : {std::tuple{primaryLabel_, &editor::kPrimary, primary_},
-                                       std::tuple{secondaryLabel_, &editor::kSecondary, secondary_}}) {
-    const QColor c(palette[entry].r, palette[entry].g, palette[entry].b);
-    label->setText(QStringLiteral("<span style='background:%1'>&nbsp;&nbsp;&nbsp;&nbsp;</span> %2%3")
-                       .arg(c.name(), *caption, editor::entryText(entry, rgbOf(palette, entry))));
+  for (auto [label, swatch, caption, entry] :
+       {std::tuple{primaryLabel_, primarySwatch_, &editor::kPrimary, primary_},
+        std::tuple{secondaryLabel_, secondarySwatch_, &editor::kSecondary, secondary_}}) {
+    // Framed in the text's colour, so that a colour of the window's own grey
+    // still shows as a swatch.
+    const int side = label->fontMetrics().height();
+    QPixmap picture(side * 3 / 2, side);
+    picture.fill(QColor(palette[entry].r, palette[entry].g, palette[entry].b));
+    QPainter painter(&picture);
+    painter.setPen(swatch->palette().color(QPalette::WindowText));
+    painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+    painter.end();
+    swatch->setPixmap(picture);
+    label->setText(*caption + editor::entryText(entry, rgbOf(palette, entry)));
   }
 }
 

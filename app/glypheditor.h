@@ -75,6 +75,8 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   QTableView* glyphList() const { return list_; }
   QLabel* primaryLabel() const { return primaryLabel_; }
   QLabel* secondaryLabel() const { return secondaryLabel_; }
+  QLabel* primarySwatch() const { return primarySwatch_; }
+  QLabel* secondarySwatch() const { return secondarySwatch_; }
   QComboBox* codePageBox() const { return codePageBox_; }
   QLineEdit* findBox() const { return findBox_; }
   TextPreview* textPreview() const { return preview_; }
@@ -165,6 +167,8 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   PaletteGrid* palette_ = nullptr;
   QLabel* primaryLabel_ = nullptr;
   QLabel* secondaryLabel_ = nullptr;
+  QLabel* primarySwatch_ = nullptr;
+  QLabel* secondarySwatch_ = nullptr;
   QLabel* pointLabel_ = nullptr;
   int shownHeight_ = -1;  // the strip height the editor showed last
   QLabel* zoomLabel_ = nullptr;

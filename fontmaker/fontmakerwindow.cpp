@@ -396,7 +396,14 @@ void FontMakerWindow::btn_saveClick(QObject*) {
   lk::maker::saveStrip(strip_, target);
 }
 
-void FontMakerWindow::applyPreview() { Label_fontprev->setFont(lk::maker::toQFont(preview_)); }
+// A sample wider than its label starts at the label's left, beside the U
+// button, rather than being cut at both sides; the whole name is in the tip.
+void FontMakerWindow::applyPreview() {
+  Label_fontprev->setFont(lk::maker::toQFont(preview_));
+  const bool fits = Label_fontprev->fontMetrics().horizontalAdvance(Label_fontprev->text()) <= Label_fontprev->width();
+  Label_fontprev->setAlignment(fits ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+  Label_fontprev->setToolTip(fits ? QString() : Label_fontprev->text());
+}
 
 void FontMakerWindow::showStrip() {
   if (strip_.isNull()) {

@@ -297,6 +297,19 @@ class TestGlyphEditor : public QObject {
     QVERIFY2(e->primaryLabel()->text().endsWith(QStringLiteral("primary : 37 (37,37,37)")),
              qPrintable(e->primaryLabel()->text()));
     QVERIFY(e->secondaryLabel()->text().endsWith(QStringLiteral("secondary : 250 (250,250,250)")));
+    // A swatch of the window's own grey keeps a frame that stands out from the window.
+    const QColor window = e->palette().color(QPalette::Window);
+    QCOMPARE(window.red(), window.blue());
+    QTest::mouseClick(grid, Qt::RightButton, Qt::NoModifier, grid->cellRect(window.red()).center());
+    for (QLabel* swatch : {e->primarySwatch(), e->secondarySwatch()}) {
+      const QImage shown = swatch->pixmap().toImage();
+      QVERIFY(!shown.isNull());
+      QCOMPARE(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)),
+               swatch == e->primarySwatch() ? QColor(37, 37, 37) : window);
+      for (const QPoint edge : {QPoint(0, 0), QPoint(shown.width() - 1, shown.height() / 2), QPoint(shown.width() / 2, shown.height() - 1)})
+        QVERIFY(std::abs(qGray(shown.pixel(edge)) - qGray(window.rgb())) > 64);
+    }
+    QTest::mouseClick(grid, Qt::RightButton, Qt::NoModifier, grid->cellRect(250).center());
     // Alt+click picks with any tool; the eyedropper's right button the secondary.
     press(e, 2, 3, Qt::LeftButton, Qt::AltModifier);
     release(e, 2, 3);

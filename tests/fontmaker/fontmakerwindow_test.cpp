@@ -276,6 +276,22 @@ class WindowTest : public QObject {
     QCOMPARE(w->Label_fontprev->font(), lk::maker::toQFont(w->previewFont()));
   }
 
+  // A sample wider than its label is not cut under the U button: it starts at
+  // the label's left, its whole name in the tip; one that fits stays centred.
+  void wideSampleStartsBesideTheStyleButtons() {
+    w->show();
+    pickFace(*w, QStringLiteral("DejaVu Sans"));
+    for (const int size : {4, 40}) {
+      w->edit_fontsize->setText(QString::number(size));
+      QLabel* sample = w->Label_fontprev;
+      const bool fits = sample->fontMetrics().horizontalAdvance(sample->text()) <= sample->width();
+      QCOMPARE(fits, size == 4);
+      QCOMPARE(sample->alignment(), fits ? Qt::Alignment(Qt::AlignCenter) : Qt::AlignLeft | Qt::AlignVCenter);
+      QCOMPARE(sample->toolTip(), fits ? QString() : QStringLiteral("DejaVu Sans"));
+      QVERIFY(sample->x() >= w->box_underline->x() + w->box_underline->width());
+    }
+  }
+
   void emptiedSizeBoxBecomesZero() {
     w->show();
     w->edit_fontsize->setFocus();
