@@ -32,6 +32,7 @@
 #include "app/characters.h"
 #include "app/coverageview.h"
 #include "app/glypheditortexts.h"
+#include "app/settings.h"
 #include "app/textpreview.h"
 #include "controls/dialogs.h"
 #include "core/coverage.h"
@@ -336,7 +337,11 @@ void GlyphEditor::buildToolbars() {
     codePageBox_->addItem(QString::fromStdString(lk::codePageLabel(c.number)), c.number);
   codePageBox_->setCurrentIndex(codePageBox_->findData(document_.codePage()));
   connect(codePageBox_, &QComboBox::activated, this,
-          [this](int index) { document_.setCodePage(codePageBox_->itemData(index).toInt()); });
+          [this](int index) {
+            const int codePage = codePageBox_->itemData(index).toInt();
+            document_.setCodePage(codePage);
+            settings::rememberCodePage(codePage);
+          });
   bar->addWidget(codePageBox_);
 }
 

@@ -6,6 +6,7 @@
 #include "app/converterwindow.h"
 #include "app/aboutbox.h"
 #include "app/pictures.h"
+#include "app/settings.h"
 #include "controls/texts.h"
 #include "controls/vcl.h"
 #include "fontmaker/fontmakerwindow.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
   // Its exception reporter takes over while it is built, so it covers all
   // that follows.
   auto converter = std::make_unique<ConverterWindow>();
+  settings::restoreCodePage(converter->document());
   QObject::connect(converter.get(), &ConverterWindow::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
 
   auto about = std::make_unique<AboutBox>();

@@ -6,6 +6,7 @@ and closes the program as a window manager would.
 Usage: real_window.py LETTERKILN FONT ARTIFACTS_DIR
 """
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -107,8 +108,10 @@ def main():
     strip = expected_strip(font)
     xvfb, disp = start_xvfb()
     app = None
+    # The program's settings go to a folder of the test's own, never the user's.
+    config = tempfile.mkdtemp(prefix="letterkiln-config-")
     try:
-        env = dict(os.environ, DISPLAY=disp, QT_QPA_PLATFORM="xcb")
+        env = dict(os.environ, DISPLAY=disp, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=config)
         env.pop("WAYLAND_DISPLAY", None)
         app = subprocess.Popen([program, font], env=env)
         wid = find_window(env)
@@ -159,6 +162,7 @@ def main():
             app.wait()
         xvfb.terminate()
         xvfb.wait()
+        shutil.rmtree(config, ignore_errors=True)
 
 
 if __name__ == "__main__":

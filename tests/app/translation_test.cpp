@@ -27,6 +27,7 @@
 
 #include "app/converterwindow.h"
 #include "app/coverageview.h"
+#include "app/settings.h"
 #include "app/glypheditor.h"
 #include "app/stripview.h"
 #include "app/textpreview.h"
@@ -181,7 +182,43 @@ class TestTranslation : public QObject {
   }
 
  private slots:
-  void initTestCase() { QVERIFY(tmp_.isValid()); }
+  // The settings the editor keeps go to a folder of the test's own, never the user's.
+  void initTestCase() {
+    QVERIFY(tmp_.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(tmp_.filePath(QStringLiteral("config"))));
+    QCOMPARE(settings::file(), tmp_.filePath(QStringLiteral("config/letterkiln/letterkiln.conf")));
+  }
+
+  // The code page chosen in the editor is the next run's: kept when chosen,
+  // given back at start-up. Without settings, or with a number that is no
+  // code page, a run starts at 1250; a page set by other means is not kept.
+  void codePageIsRememberedFromRunToRun() {
+    QFile::remove(settings::file());
+    const auto run = [this] {
+      auto w = window(fontFile(manyWidths(), 2));
+      settings::restoreCodePage(w->document());
+      return w;
+    };
+    {
+      auto w = run();
+      QCOMPARE(w->codePage(), 1250);
+      GlyphEditor* e = open(*w);
+      choose(e, 1251);
+      e->document().setCodePage(1253);
+    }
+    {
+      auto w = run();
+      QCOMPARE(w->codePage(), 1251);
+      QCOMPARE(open(*w)->codePageBox()->currentText(), QStringLiteral("1251 (Cyrillic)"));
+    }
+    for (const char* stored : {"1", "x", ""}) {
+      QFile file(settings::file());
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(QByteArray("[editor]\ncodePage=") + stored + "\n");
+      file.close();
+      QCOMPARE(run()->codePage(), 1250);
+    }
+  }
 
   // Each glyph's number, code, character (none for an undefined byte or past
   // byte 255; the code point for one that would show nothing) and width, in
