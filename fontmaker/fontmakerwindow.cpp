@@ -402,6 +402,7 @@ void FontMakerWindow::applyPreview() {
   Label_fontprev->setFont(lk::maker::toQFont(preview_));
   const bool fits = Label_fontprev->fontMetrics().horizontalAdvance(Label_fontprev->text()) <= Label_fontprev->width();
   Label_fontprev->setAlignment(fits ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+  Label_fontprev->setIndent(fits ? -1 : 2);
   Label_fontprev->setToolTip(fits ? QString() : Label_fontprev->text());
 }
 
