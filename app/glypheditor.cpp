@@ -336,12 +336,11 @@ void GlyphEditor::buildToolbars() {
   for (const lk::CodePageName& c : lk::codePages())
     codePageBox_->addItem(QString::fromStdString(lk::codePageLabel(c.number)), c.number);
   codePageBox_->setCurrentIndex(codePageBox_->findData(document_.codePage()));
-  connect(codePageBox_, &QComboBox::activated, this,
-          [this](int index) {
-            const int codePage = codePageBox_->itemData(index).toInt();
-            document_.setCodePage(codePage);
-            settings::rememberCodePage(codePage);
-          });
+  connect(codePageBox_, &QComboBox::activated, this, [this](int index) {
+    const int codePage = codePageBox_->itemData(index).toInt();
+    document_.setCodePage(codePage);
+    settings::rememberCodePage(codePage);
+  });
   bar->addWidget(codePageBox_);
 }
 

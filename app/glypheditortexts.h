@@ -70,7 +70,9 @@ inline const QString kPrimary = QStringLiteral("primary : ");
 inline const QString kSecondary = QStringLiteral("secondary : ");
 inline QString entryText(int entry, const QString& rgb) { return QStringLiteral("%1 (%2)").arg(entry).arg(rgb); }
 // The editor closed by itself: the font it showed went away, for this reason.
-inline QString closedText(const QString& reason) { return QStringLiteral("the glyph editor was closed : %1").arg(reason); }
+inline QString closedText(const QString& reason) {
+  return QStringLiteral("the glyph editor was closed : %1").arg(reason);
+}
 inline QString zoomText(int zoom) { return QStringLiteral("zoom %1x").arg(zoom); }
 inline QString pointText(int glyph, int code, int x, int y, int entry, const QString& rgb) {
   return QStringLiteral("image %1 (code %2)   x %3 y %4   color %5 (%6)")

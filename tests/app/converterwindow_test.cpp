@@ -721,8 +721,11 @@ p.save(sys.argv[2])
       const char* road;
       int entry;
       const char* written;
-    } roads[] = {{"save", 0, "kept.fon"}, {"export", 0, "kept.bmp"}, {"export", 1, "kept.png"},
-                 {"palette", 0, "kept.gpl"}, {"palette", 2, "kept.act"}};
+    } roads[] = {{"save", 0, "kept.fon"},
+                 {"export", 0, "kept.bmp"},
+                 {"export", 1, "kept.png"},
+                 {"palette", 0, "kept.gpl"},
+                 {"palette", 2, "kept.act"}};
     for (const auto& r : roads)
       for (const auto& [reply, answer] : {std::pair{0, "replace"}, {1, "keep"}, {-1, "close"}, {-2, "new"}})
         QTest::addRow("%s %s %s", r.road, r.written, answer) << r.road << r.entry << r.written << reply;
@@ -753,7 +756,9 @@ p.save(sys.argv[2])
       w->savePaletteClicked();
     QVERIFY(d.answers.isEmpty());
     QVERIFY(!d.unexpected);
-    QCOMPARE(d.questions, reply == -2 ? QStringList() : QStringList{written + QStringLiteral(" already exists.\rDo you want to replace it?")});
+    QCOMPARE(d.questions, reply == -2
+                              ? QStringList()
+                              : QStringList{written + QStringLiteral(" already exists.\rDo you want to replace it?")});
     QCOMPARE(readAll(target) == original, reply == 1 || reply == -1);
     QVERIFY(QFileInfo(target).size() > 0);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});

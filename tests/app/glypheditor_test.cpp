@@ -306,7 +306,8 @@ class TestGlyphEditor : public QObject {
       QVERIFY(!shown.isNull());
       QCOMPARE(QColor(shown.pixel(shown.width() / 2, shown.height() / 2)),
                swatch == e->primarySwatch() ? QColor(37, 37, 37) : window);
-      for (const QPoint edge : {QPoint(0, 0), QPoint(shown.width() - 1, shown.height() / 2), QPoint(shown.width() / 2, shown.height() - 1)})
+      for (const QPoint edge :
+           {QPoint(0, 0), QPoint(shown.width() - 1, shown.height() / 2), QPoint(shown.width() / 2, shown.height() - 1)})
         QVERIFY(std::abs(qGray(shown.pixel(edge)) - qGray(window.rgb())) > 64);
     }
     QTest::mouseClick(grid, Qt::RightButton, Qt::NoModifier, grid->cellRect(250).center());
@@ -766,7 +767,8 @@ class TestGlyphEditor : public QObject {
     QVERIFY(after.top() >= screen.top());
     QVERIFY(after.bottom() <= std::max(screen.bottom(), before.bottom()));
     // It climbs no higher than the converter's bottom or where it stood, unless it must to be on the screen.
-    QVERIFY(after.top() >= std::min({before.top(), w->frameGeometry().bottom() + 8, screen.bottom() + 1 - after.height()}));
+    QVERIFY(after.top() >=
+            std::min({before.top(), w->frameGeometry().bottom() + 8, screen.bottom() + 1 - after.height()}));
     QVERIFY(after.height() >= before.height());
     const int bar = e->canvasArea()->horizontalScrollBar()->sizeHint().height();
     const int room = e->canvasArea()->viewport()->height() - GlyphCanvas::kBand - bar;

@@ -109,8 +109,9 @@ class TestDialogs : public QObject {
       for (QAbstractButton* b : box->buttons())
         if (b->text() == QStringLiteral("stay")) b->click();
     });
-    const int pressed = dialogs().question(nullptr, QStringLiteral("save first?"),
-                                           {QStringLiteral("save"), QStringLiteral("discard"), QStringLiteral("stay")}, 0);
+    const int pressed =
+        dialogs().question(nullptr, QStringLiteral("save first?"),
+                           {QStringLiteral("save"), QStringLiteral("discard"), QStringLiteral("stay")}, 0);
     QCOMPARE(pressed, 2);
   }
 
