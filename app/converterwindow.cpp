@@ -35,6 +35,7 @@
 #include "core/palettefile.h"
 #include "core/scan.h"
 #include "core/stripfile.h"
+#include "core/stripformat.h"
 #include "fontmaker/fonts.h"
 
 namespace {
@@ -85,8 +86,8 @@ ConverterWindow::ConverterWindow(QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       openFontDialog{FileDialog::Open, texts::kFonFilter},
       saveFontDialog{FileDialog::Save, texts::kFonFilter},
-      importDialog{FileDialog::Open, texts::kStripFilter},
-      exportDialog{FileDialog::Save, texts::kStripFilter} {
+      importDialog{FileDialog::Open, QString::fromStdString(lk::stripFilter())},
+      exportDialog{FileDialog::Save, QString::fromStdString(lk::stripFilter())} {
   // First, so that every error from here on reaches the reporter.
   exceptionReporter = new ExceptionReporter(this);
   exceptionReporter->setIgnoreExceptions(false);
@@ -503,7 +504,7 @@ void ConverterWindow::importIntoPaletteClicked() {
 
 // An imported strip is scanned at once, inside the import's operation.
 void ConverterWindow::importFile(const QString& filename) {
-  if (document_.importBitmap(toPath(filename), *this)) scan();
+  if (document_.importStripFile(toPath(filename), *this)) scan();
 }
 
 void ConverterWindow::exportClicked() {

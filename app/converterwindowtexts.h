@@ -8,8 +8,6 @@ namespace texts {
 
 // File dialogs: one filter entry, described and matched by the same mask.
 inline const QString kFonFilter = QStringLiteral("*.fon|*.fon");
-// The strip's pictures: the BMP first and the default, then the palette PNG.
-inline const QString kStripFilter = QStringLiteral("*.bmp|*.bmp|*.png|*.png");
 inline const QString kPaletteFilter = QStringLiteral("*.gpl|*.gpl|*.pal|*.pal|*.act|*.act");
 
 // The converter window.

@@ -102,7 +102,7 @@ bool FontDocument::save(const std::string& path, lk::Ui& ui) {
   return true;
 }
 
-bool FontDocument::importBitmap(const std::string& path, lk::Ui& ui) {
+bool FontDocument::importStripFile(const std::string& path, lk::Ui& ui) {
   if (!lk::importStripFile(state_, path, ui)) return false;
   replace(Replaced::ByImport);
   return true;

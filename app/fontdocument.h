@@ -86,7 +86,7 @@ class FontDocument : public QObject {
   void load(std::span<const std::uint8_t> file);
   // False when the font was not saved; the state is then as it was.
   bool save(const std::string& path, lk::Ui& ui);
-  bool importBitmap(const std::string& path, lk::Ui& ui);
+  bool importStripFile(const std::string& path, lk::Ui& ui);
   bool importIntoPalette(const std::string& path, lk::Ui& ui);
   void scan(lk::Ui& ui);
   void setSeparator(lk::Rgb colour);
