@@ -286,7 +286,7 @@ void Composer::showProposal() {
   source_->clear();
   if (p) {
     for (char32_t c : p->sources) source_->addItem(letter(c), uint(c));
-    if (session_.ownMark()) source_->addItem(text::kMyMark, 0u);
+    if (session_.ownMark(p->kind)) source_->addItem(text::kMyMark, 0u);
     source_->setCurrentIndex(source_->findData(p->from ? uint(*p->from) : 0u));
   }
   source_->setEnabled(p != nullptr);
@@ -343,6 +343,17 @@ void Composer::nudge(lk::Direction direction) {
 }
 
 void Composer::useMyMark() {
+  // The mark is kept for the kind of the letter at hand: without one it would
+  // stand in for every kind of mark.
+  const std::optional<char32_t> current = session_.current();
+  if (!current) {
+    dialogs().message(this, text::kNothingProposed);
+    return;
+  }
+  if (!session_.currentKind()) {
+    dialogs().message(this, text::noKindOfMark(letter(*current)));
+    return;
+  }
   const auto glyph = document_.currentGlyph();
   auto mark = glyph ? lk::markOfGlyph(state_, *glyph) : std::nullopt;
   if (!mark) {

@@ -162,8 +162,9 @@ inline const QString kSkip = QStringLiteral("skip");
 inline const QString kMarkFrom = QStringLiteral("mark from : ");
 inline const QString kMyMark = QStringLiteral("my mark");
 inline const QString kUseMyMark = QStringLiteral("use my mark");
-inline const QString kUseMyMarkHint =
-    QStringLiteral("keep the ink of the current image as your mark for this run, and compose with it");
+inline const QString kUseMyMarkHint = QStringLiteral(
+    "keep the ink of the current image as your mark of this letter's kind (a caron for Š, Č and Ž) for this "
+    "run, and compose with it");
 inline const QString kAddRowsTop = QStringLiteral("add rows at the top");
 inline const QString kAddRowsBottom = QStringLiteral("add rows at the bottom");
 inline const QStringList kNudges = {QStringLiteral("←"), QStringLiteral("→"), QStringLiteral("↑"), QStringLiteral("↓")};
@@ -175,6 +176,15 @@ inline const QString kNotComposed = QStringLiteral("not composed :");
 inline const QString kReplaces = QStringLiteral("take replaces the pixels this image has");
 inline const QString kNoInk =
     QStringLiteral("the current image has no ink to take as your mark ! draw the mark in an image first, then use it.");
+inline const QString kNothingProposed = QStringLiteral(
+    "nothing is proposed, so your mark has no letter to be kept for ! pick the image of a letter with a mark, or "
+    "compose all missing from a text, then use your mark.");
+inline QString noKindOfMark(const QString& character) {
+  return QStringLiteral(
+             "%1 is not a letter with a mark, so your mark has no kind of mark to be kept for ! pick the "
+             "image of a letter with a mark, then use your mark.")
+      .arg(character);
+}
 inline QString characterText(const QString& character, const QString& code, int glyph, int byte) {
   return QStringLiteral("%1   %2   image %3 (code %4)").arg(character, code).arg(glyph).arg(byte);
 }

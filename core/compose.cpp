@@ -457,10 +457,11 @@ void ComposeSession::start(const ConversionState& state, const CodePage& codePag
   choice_ = {};
   choice_.replace = rules_.overInk;
   propose(state, codePage);
-  if (!proposal_ && ownMark_) {
-    choice_.mark = ownMark_;
-    propose(state, codePage);
-  }
+  if (const auto kind = currentKind(); !proposal_ && kind)
+    if (const Mark* own = ownMark(*kind)) {
+      choice_.mark = *own;
+      propose(state, codePage);
+    }
 }
 
 void ComposeSession::next(const ConversionState& state, const CodePage& codePage) {
@@ -513,16 +514,41 @@ void ComposeSession::nudge(const ConversionState& state, const CodePage& codePag
 
 void ComposeSession::chooseSource(const ConversionState& state, const CodePage& codePage,
                                   std::optional<char32_t> from) {
-  choice_.mark = from ? std::nullopt : ownMark_;
+  const auto kind = currentKind();
+  const Mark* own = kind ? ownMark(*kind) : nullptr;
+  choice_.mark = from || !own ? std::nullopt : std::optional<Mark>(*own);
   choice_.from = from;
   propose(state, codePage);
 }
 
-void ComposeSession::useMark(const ConversionState& state, const CodePage& codePage, Mark mark) {
-  ownMark_ = std::move(mark);
-  choice_.mark = ownMark_;
+bool ComposeSession::useMark(const ConversionState& state, const CodePage& codePage, Mark mark) {
+  const auto kind = currentKind();
+  if (!kind) return false;
+  choice_.mark = mark;
   choice_.from.reset();
+  keepMark(*kind, std::move(mark));
   propose(state, codePage);
+  return true;
+}
+
+void ComposeSession::keepMark(MarkKind kind, Mark mark) {
+  for (auto& [k, m] : ownMarks_)
+    if (k == kind) {
+      m = std::move(mark);
+      return;
+    }
+  ownMarks_.emplace_back(kind, std::move(mark));
+}
+
+std::optional<MarkKind> ComposeSession::currentKind() const {
+  const auto parts = current_ ? decompose(*current_) : std::nullopt;
+  if (!parts) return std::nullopt;
+  return markKind(*parts);
+}
+
+const Mark* ComposeSession::ownMark(MarkKind kind) const {
+  const auto at = std::find_if(ownMarks_.begin(), ownMarks_.end(), [&](const auto& m) { return m.first == kind; });
+  return at != ownMarks_.end() ? &at->second : nullptr;
 }
 
 }  // namespace lk

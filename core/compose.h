@@ -37,6 +37,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -70,6 +71,7 @@ struct MarkKind {
 };
 MarkKind markKind(const Decomposition& d);
 
+
 // A mark's pixels: a box of entries, with the ones that are ink marked.
 struct Mark {
   int width = 0;
@@ -84,6 +86,7 @@ struct Mark {
 // The ink of a glyph, in the box around it, as a mark of the user's; none for
 // a glyph without ink.
 std::optional<Mark> markOfGlyph(const ConversionState& state, std::size_t glyph);
+
 
 // What the user chose for a proposal.
 struct ComposeChoice {
@@ -185,16 +188,23 @@ class ComposeSession {
   void nudge(const ConversionState& state, const CodePage& codePage, Direction direction);
   // The mark from this glyph's character; none: the user's own mark.
   void chooseSource(const ConversionState& state, const CodePage& codePage, std::optional<char32_t> from);
-  // The user's own mark, kept for the session; a character whose mark the
-  // font cannot give falls back on it.
-  void useMark(const ConversionState& state, const CodePage& codePage, Mark mark);
+  // The user's own mark, kept for the session as a mark of the kind the
+  // character at hand has, and proposed with it; a character of that kind
+  // whose mark the font cannot give falls back on it. False, and nothing
+  // kept, without a character at hand or when it is not a letter with a mark.
+  bool useMark(const ConversionState& state, const CodePage& codePage, Mark mark);
+  // The user's own mark for characters of this kind, kept for the session.
+  void keepMark(MarkKind kind, Mark mark);
   void explain(std::string why) { why_ = std::move(why); }
 
   std::optional<char32_t> current() const { return current_; }
   const std::optional<Proposal>& proposal() const { return proposal_; }
   const std::string& why() const { return why_; }
   const ComposeChoice& choice() const { return choice_; }
-  const std::optional<Mark>& ownMark() const { return ownMark_; }
+  // The kind of mark of the character at hand; none without one.
+  std::optional<MarkKind> currentKind() const;
+  // The user's mark for a kind; none when the user gave none.
+  const Mark* ownMark(MarkKind kind) const;
   const std::deque<char32_t>& queue() const { return queue_; }
   const std::vector<NotComposed>& notComposed() const { return notComposed_; }
 
@@ -205,7 +215,7 @@ class ComposeSession {
   std::deque<char32_t> queue_;
   std::optional<char32_t> current_;
   ComposeChoice choice_;
-  std::optional<Mark> ownMark_;
+  std::vector<std::pair<MarkKind, Mark>> ownMarks_;  // one a kind
   std::optional<Proposal> proposal_;
   std::string why_;
   std::vector<NotComposed> notComposed_;

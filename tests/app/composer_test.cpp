@@ -246,9 +246,42 @@ class TestComposer : public QObject {
     click(c, "take");
     QCOMPARE(pictureOf(state(), glyphOf(U'Ô')),
              (Picture{"...", ".44", "...", "111", "1.1", "1.1", "1.1", "111", "..."}));
-    // The mark stays for the next character that has none in the font.
-    c->proposeGlyph(glyphOf(U'Ö'));
-    QCOMPARE(c->status(), QStringLiteral("your mark as the diaeresis"));
+    // The mark is a circumflex: a letter of another mark that the font
+    // cannot give is not composed, rather than given the circumflex.
+    part<QLineEdit>(c, "composeText")->setText(QStringLiteral("ÖÓŐ"));
+    click(c, "composeAll");
+    QCOMPARE(c->character(), std::nullopt);
+    const QStringList listed = c->notComposed();
+    QCOMPARE(listed.size(), 3);
+    const std::pair<const char*, const char*> marks[] = {{"Ö", "diaeresis"}, {"Ó", "acute"}, {"Ő", "double acute"}};
+    for (int i = 0; i < 3; ++i)
+      QVERIFY2(listed[i].startsWith(QStringLiteral("%1   no glyph of the font carries its %2 to take")
+                                        .arg(QString::fromUtf8(marks[i].first), QLatin1String(marks[i].second))),
+               qPrintable(listed[i]));
+    for (char32_t other : {U'Ö', U'Ó', U'Ő'}) QCOMPARE(state().widths[glyphOf(other)], 0);
+    // Its own kind keeps it, for the run.
+    c->proposeGlyph(glyphOf(U'Ô'));
+    QCOMPARE(c->status(), QStringLiteral("your mark as the circumflex\n") + texts::composer::kReplaces);
+    QCOMPARE(part<QComboBox>(c, "markSource")->currentText(), texts::composer::kMyMark);
+  }
+
+  // "use my mark" keeps a mark for the kind of the letter at hand only: with
+  // no letter, or one without a mark, it says why and keeps nothing.
+  void usersMarkNeedsALetterWithAMark() {
+    ScriptedDialogs d;
+    Composer* c = open(d, letterFont(), U'a');
+    editor()->setCurrentGlyph(glyphOf(U'~'));
+    click(c, "useMyMark");
+    part<QLineEdit>(c, "composeText")->setText(QString());
+    click(c, "composeAll");
+    QCOMPARE(c->character(), std::nullopt);
+    click(c, "useMyMark");
+    QCOMPARE(d.messages,
+             (QStringList{texts::composer::noKindOfMark(QStringLiteral("a")), texts::composer::kNothingProposed}));
+    QCOMPARE(c->status(), texts::composer::kDone);
+    c->proposeGlyph(glyphOf(U'Ô'));
+    QVERIFY(c->status().startsWith(QStringLiteral("no glyph of the font carries its circumflex to take")));
+    QCOMPARE(part<QComboBox>(c, "markSource")->count(), 0);
   }
 
   // The composer reads glyphs in the editor's code page, and starts from the

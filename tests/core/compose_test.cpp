@@ -339,6 +339,49 @@ TEST_P(Compose, ASessionFallsBackOnTheUsersMark) {
   EXPECT_EQ(session.notComposed()[0].why, "skipped");
 }
 
+// The user's mark is kept for the kind of mark of the letter it was taken
+// at: without a caron, acute or stroke of the font's own, a caron of the
+// user's serves Š and ž, not í (an acute) nor ť (a stroke beside).
+TEST_P(Compose, TheUsersMarkServesTheLettersOfItsKindOnly) {
+  std::map<char32_t, Picture> letters = kLetters;
+  for (char32_t own : {U'š', U'é', U'ľ'}) letters.erase(own);
+  const ConversionState state = fixture(GetParam(), 0, 223, letters);
+  const Mark mark = *markOfGlyph(state, glyphOf(U'~'));
+  ComposeSession session({});
+  // Nothing at hand, or no letter with a mark: nothing is kept.
+  EXPECT_FALSE(session.useMark(state, cp1250(), mark));
+  session.startOnly(state, cp1250(), U'a');
+  EXPECT_FALSE(session.useMark(state, cp1250(), mark));
+  EXPECT_FALSE(session.currentKind());
+  session.startOnly(state, cp1250(), U'Š');
+  EXPECT_FALSE(session.proposal());
+  EXPECT_TRUE(session.useMark(state, cp1250(), mark));
+  ASSERT_TRUE(session.proposal());
+  EXPECT_EQ(session.proposal()->from, std::nullopt);
+  const struct {
+    char32_t code;
+    const char* why;  // empty: composed with the user's mark
+  } roads[] = {
+      {U'ž', ""},
+      {U'í', "no glyph of the font carries its acute to take: "},
+      {U'ť', "no glyph of the font carries its caron to take: "},
+      {U'Ô', "no glyph of the font carries its circumflex to take: "},
+  };
+  for (const auto& road : roads) {
+    session.startOnly(state, cp1250(), road.code);
+    EXPECT_EQ(session.proposal().has_value(), *road.why == '\0') << utf8(road.code);
+    EXPECT_EQ(session.why().substr(0, std::string_view(road.why).size()), road.why) << utf8(road.code);
+    if (session.proposal()) EXPECT_EQ(session.proposal()->mark.pixels, mark.pixels);
+  }
+  // A mark kept for a kind without a letter at hand, as the command line does.
+  session.keepMark(markKind(*decompose(U'í')), mark);
+  session.startOnly(state, cp1250(), U'í');
+  ASSERT_TRUE(session.proposal());
+  EXPECT_EQ(session.proposal()->kind, (MarkKind{0x0301, MarkPlace::Above}));
+  EXPECT_TRUE(session.ownMark(MarkKind{0x030C, MarkPlace::Above}));
+  EXPECT_FALSE(session.ownMark(MarkKind{0x030C, MarkPlace::Right}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, Compose, ::testing::Values(Form::Colour, Form::Indexed),
                          [](const auto& info) { return info.param == Form::Colour ? "Colour" : "Indexed"; });
 
