@@ -21,6 +21,7 @@
 #include "core/palettefile.h"
 #include "core/preview.h"
 #include "core/scan.h"
+#include "core/stripformat.h"
 #include "core/stripfile.h"
 
 namespace cli {
@@ -156,7 +157,8 @@ class KeptUi : public lk::Ui {
 
 }  // namespace
 
-int compose(const std::string& font, const std::string& out, const std::string& chars, int codePage) {
+int compose(const std::string& font, const std::string& out, const std::string& chars, int codePage,
+            const ComposeOptions& options) {
   lk::ConversionState state;
   lk::loadFontFile(state, font);
   const std::string target = lk::forceExtension(out, ".fon");
@@ -165,6 +167,15 @@ int compose(const std::string& font, const std::string& out, const std::string& 
   // Every character but spaces is asked for, each once: one that has a glyph
   // is named as such, and an error stops the command.
   lk::ComposeSession session({.overInk = false, .errorsAsReasons = false});
+  // The user's marks, each read in the font's palette; the parse has checked
+  // their kinds.
+  for (const std::string& given : options.marks) {
+    const std::size_t is = given.find('=');
+    const std::string path = given.substr(is + 1);
+    auto mark = lk::markOfPicture(state, lk::readStripFile(path, lk::PixelsOf::EightBit));
+    if (const auto* why = std::get_if<std::string>(&mark)) return refuse(lk::messages::markInFile(path, *why));
+    session.keepMark(*lk::markKindNamed(given.substr(0, is)), std::move(std::get<lk::Mark>(mark)));
+  }
   try {
     session.queueText(page, chars);
   } catch (const lk::InvalidUtf8& e) {
@@ -184,7 +195,15 @@ int compose(const std::string& font, const std::string& out, const std::string& 
     for (session.next(state, page); session.current(); name()) {
       const lk::Proposal& p = *session.proposal();
       KeptUi kept;
-      if (p.rowsMissing > 0) {
+      if (p.rowsMissing > 0 && options.addRows) {
+        // The rows as the window's button adds them, then the proposal again.
+        if (!lk::addRows(state, p.missingAt, p.rowsMissing, p.background, kept)) {
+          session.passOver(state, page, kept.last);
+          continue;
+        }
+        session.propose(state, page);
+        if (!session.proposal()) session.passOver(state, page, session.why());
+      } else if (p.rowsMissing > 0) {
         session.passOver(state, page, lk::doesNotFitMessage(p));
       } else if (lk::compose(state, p, kept)) {
         ++composed;

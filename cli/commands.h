@@ -33,7 +33,15 @@ int preview(const std::string& font, const std::string& text, const std::string&
 // from the font's own letter and mark glyphs, and saves OUT as a .fon; each
 // character not composed is named on standard error with why. 0 when one or
 // more were composed (the font is written), 1 when none was (nothing written).
-int compose(const std::string& font, const std::string& out, const std::string& chars, int codePage);
+// With addRows, the rows a mark needs are added to the font rather than its
+// character left out; marks are "KIND=FILE", each a picture whose ink becomes
+// the user's mark of that kind (see ComposeSession::keepMark).
+struct ComposeOptions {
+  bool addRows = false;
+  std::vector<std::string> marks;
+};
+int compose(const std::string& font, const std::string& out, const std::string& chars, int codePage,
+            const ComposeOptions& options = {});
 
 // Both hand over to letterkiln-render beside this program; they return only
 // on failure.

@@ -166,6 +166,11 @@ int main(int argc, char** argv) {
   composeCmd->add_option("OUT", out, "The .fon file to write (its extension becomes .fon)")->required();
   composeCmd->add_option("--chars", composeChars, "The characters to compose, UTF-8, e.g. \"ŠŽČ\"")->required();
   cli::addCodePageOption(*composeCmd, composeCodePage);
+  bool composeAddRows = false;
+  std::vector<std::string> composeMarks;
+  composeCmd->add_flag("--add-rows", composeAddRows,
+                       "Add the rows at the top or bottom that a mark needs, rather than leave its letter out");
+  cli::addMarkOption(*composeCmd, composeMarks);
 
   // Every command answers --version as the program does.
   const std::string version = "letterkiln-cli " LETTERKILN_VERSION;
@@ -199,7 +204,8 @@ int main(int argc, char** argv) {
       if (!background.empty()) previewOptions.background = cli::parseColour("--background", background);
       return cli::preview(font, previewText, out, previewCodePage, previewOptions);
     }
-    if (*composeCmd) return cli::compose(font, out, composeChars, composeCodePage);
+    if (*composeCmd)
+      return cli::compose(font, out, composeChars, composeCodePage, {.addRows = composeAddRows, .marks = composeMarks});
     return kUsage;
   });
   return cli::afterOutput(status);

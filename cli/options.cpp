@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/codepage.h"
+#include "core/compose.h"
+#include "core/messages.h"
 
 namespace cli {
 
@@ -19,6 +21,26 @@ CLI::Option* addCodePageOption(CLI::App& command, int& codePage) {
   return command
       .add_option("--codepage", codePage, "The code page of the text: " + lk::codePageList() + " (default: 1250)")
       ->check(known);
+}
+
+CLI::Option* addMarkOption(CLI::App& command, std::vector<std::string>& marks) {
+  std::string names;
+  for (const lk::MarkKind kind : lk::markKinds()) names += (names.empty() ? "" : ", ") + lk::markKindName(kind);
+  const CLI::Validator known(
+      [names](std::string& text) -> std::string {
+        const std::size_t is = text.find('=');
+        if (is == std::string::npos || is + 1 == text.size()) return lk::messages::markArgument(text);
+        if (!lk::markKindNamed(text.substr(0, is))) return lk::messages::unknownMarkKind(text.substr(0, is), names);
+        return {};
+      },
+      "KIND");
+  return command
+      .add_option("--mark", marks,
+                  "A mark drawn once, KIND=FILE: an 8-bit BMP or PNG in the font's palette whose ink (all but the "
+                  "font's paper) is the mark of the letters of that kind the font has no mark for; KIND is one of " +
+                      names)
+      ->check(known)
+      ->take_all();
 }
 
 }  // namespace cli

@@ -3,10 +3,17 @@
 
 #include <CLI/CLI.hpp>
 
+#include <string>
+#include <vector>
+
 namespace cli {
 
 // --codepage N: one of the supported code pages (1250 unless given). Another
 // number is wrong usage, its message naming the supported ones.
 CLI::Option* addCodePageOption(CLI::App& command, int& codePage);
+
+// --mark KIND=FILE, as often as wanted: KIND one of the composer's kinds of
+// mark; another name is wrong usage, its message naming the known ones.
+CLI::Option* addMarkOption(CLI::App& command, std::vector<std::string>& marks);
 
 }  // namespace cli

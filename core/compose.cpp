@@ -6,6 +6,7 @@
 
 #include "core/coverage.h"
 #include "core/messages.h"
+#include "core/numbertext.h"
 
 namespace lk {
 
@@ -289,6 +290,32 @@ MarkKind markKind(const Decomposition& d) {
   return {d.mark, below ? MarkPlace::Below : MarkPlace::Above};
 }
 
+std::vector<MarkKind> markKinds() {
+  std::vector<MarkKind> kinds;
+  for (const Decomposition& d : kDecompositions)
+    if (std::find(kinds.begin(), kinds.end(), markKind(d)) == kinds.end()) kinds.push_back(markKind(d));
+  std::sort(kinds.begin(), kinds.end(),
+            [](MarkKind a, MarkKind b) { return std::pair(a.mark, a.place) < std::pair(b.mark, b.place); });
+  return kinds;
+}
+
+std::string markKindName(MarkKind kind) {
+  std::string name = messages::markName(kind.mark);
+  // The default places: a mark below is below by its own name.
+  if (kind.place == MarkPlace::Right) name += " beside";
+  if (kind.place == MarkPlace::Left) name += " before";
+  std::replace(name.begin(), name.end(), ' ', '-');
+  return name;
+}
+
+std::optional<MarkKind> markKindNamed(std::string_view name) {
+  std::string wanted(name);
+  std::replace(wanted.begin(), wanted.end(), ' ', '-');
+  for (const MarkKind kind : markKinds())
+    if (markKindName(kind) == wanted) return kind;
+  return std::nullopt;
+}
+
 std::optional<Mark> markOfGlyph(const ConversionState& state, std::size_t glyph) {
   if (glyph >= state.widths.size()) return std::nullopt;
   const std::uint8_t background = paperEntry(state);
@@ -300,6 +327,38 @@ std::optional<Mark> markOfGlyph(const ConversionState& state, std::size_t glyph)
     for (int x = box.left; x <= box.right; ++x) {
       mark.pixels.push_back(image.at(x, y));
       mark.ink.push_back(image.at(x, y) != background ? 1 : 0);
+    }
+  return mark;
+}
+
+std::variant<Mark, std::string> markOfPicture(const ConversionState& state, const DecodedImage& picture) {
+  const Bitmap& image = picture.image;
+  if (picture.bitsPerPixel != 8 || !image.isIndexed()) return std::string(messages::markNot8Bit);
+  const Palette& font = *state.fontPalette;
+  const std::uint8_t background = paperEntry(state);
+  // An entry the picture uses shows the colour it has in the font, or the
+  // mark would change colour on the way in.
+  std::array<bool, 256> used{};
+  Box box;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const std::uint8_t e = image.indexRow(y)[x];
+      used[e] = true;
+      if (e != background) box.add(x, y);
+    }
+  for (int e = 0; e < 256; ++e)
+    if (used[std::size_t(e)] && !(image.palette()[std::size_t(e)] == font[std::size_t(e)]))
+      return messages::markNotInPalette(e, rgbText(image.palette()[std::size_t(e)]), rgbText(font[std::size_t(e)]));
+  if (box.empty()) return messages::markWithoutInk(background, rgbText(font[background]));
+  Mark mark{box.right - box.left + 1, box.bottom - box.top + 1, {}, {}, std::nullopt};
+  // Under the letter's row at least, a glyph holds a mark of 254 rows.
+  if (mark.width > kMaxGlyphWidth || mark.height > kMaxFontHeight - 1)
+    return messages::markTooLarge(mark.width, mark.height, kMaxGlyphWidth, kMaxFontHeight - 1);
+  for (int y = box.top; y <= box.bottom; ++y)
+    for (int x = box.left; x <= box.right; ++x) {
+      const std::uint8_t e = image.indexRow(y)[x];
+      mark.pixels.push_back(e);
+      mark.ink.push_back(e != background ? 1 : 0);
     }
   return mark;
 }

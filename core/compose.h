@@ -44,6 +44,7 @@
 #include "core/codepage.h"
 #include "core/conversion.h"
 #include "core/edit.h"
+#include "core/image.h"
 #include "core/ui.h"
 
 namespace lk {
@@ -71,6 +72,13 @@ struct MarkKind {
 };
 MarkKind markKind(const Decomposition& d);
 
+// Every kind of mark a character of the supported code pages has, and the
+// name the command line gives it: the mark's name ("caron", "dot-above"),
+// "-beside" added for the caron of ď and "-before" for the tonos of a Greek
+// capital. markKindNamed takes the name with spaces for hyphens too.
+std::vector<MarkKind> markKinds();
+std::string markKindName(MarkKind kind);
+std::optional<MarkKind> markKindNamed(std::string_view name);
 
 // A mark's pixels: a box of entries, with the ones that are ink marked.
 struct Mark {
@@ -87,6 +95,12 @@ struct Mark {
 // a glyph without ink.
 std::optional<Mark> markOfGlyph(const ConversionState& state, std::size_t glyph);
 
+// The ink of a picture drawn in the font's palette, in the box around it, as
+// a mark of the user's: every pixel but the font's paper entry. Refused, with
+// why: a picture that is not 8-bit indexed, one whose pixels' colours differ
+// from the font palette's at their entries, one without ink, and ink larger
+// than a glyph can hold.
+std::variant<Mark, std::string> markOfPicture(const ConversionState& state, const DecodedImage& picture);
 
 // What the user chose for a proposal.
 struct ComposeChoice {

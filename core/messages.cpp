@@ -189,4 +189,27 @@ std::string markDoesNotFit(const std::string& mark, const std::string& character
          (rows == 1 ? " row is" : " rows are") + " missing at the " + (atTop ? "top" : "bottom");
 }
 
+const char* const markNot8Bit =
+    "it is not an 8-bit picture: draw the mark in the font's palette, as an 8-bit BMP or PNG";
+std::string markNotInPalette(int entry, const std::string& colour, const std::string& fontColour) {
+  return "its entry " + std::to_string(entry) + " is " + colour + ", in the font's palette it is " + fontColour +
+         ": draw the mark in the font's palette";
+}
+std::string markWithoutInk(int paper, const std::string& colour) {
+  return "it has no ink: every pixel is the font's paper, entry " + std::to_string(paper) + " (" + colour + ")";
+}
+std::string markTooLarge(int width, int height, int maxWidth, int maxHeight) {
+  return "its ink is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, a glyph takes a mark of " +
+         std::to_string(maxWidth) + " x " + std::to_string(maxHeight) + " at most";
+}
+std::string unknownMarkKind(const std::string& name, const std::string& known) {
+  return "there is no mark named \"" + name + "\": the marks are " + known;
+}
+std::string markArgument(const std::string& argument) {
+  return "--mark takes KIND=FILE, such as caron=caron.png, not \"" + argument + "\"";
+}
+std::string markInFile(const std::string& path, const std::string& why) {
+  return "the mark in " + path + " cannot be used: " + why;
+}
+
 }  // namespace lk::messages

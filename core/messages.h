@@ -97,6 +97,14 @@ std::string noMarkSource(const std::string& mark, const std::string& letters);
 std::string noMarkIn(const std::string& letter, const std::string& mark);
 extern const char* const nothingComposed;
 std::string markDoesNotFit(const std::string& mark, const std::string& character, int rows, bool atTop);
+// A mark of the user's from a picture file (compose --mark KIND=FILE).
+extern const char* const markNot8Bit;
+std::string markNotInPalette(int entry, const std::string& colour, const std::string& fontColour);
+std::string markWithoutInk(int paper, const std::string& colour);
+std::string markTooLarge(int width, int height, int maxWidth, int maxHeight);
+std::string unknownMarkKind(const std::string& name, const std::string& known);
+std::string markArgument(const std::string& argument);
+std::string markInFile(const std::string& path, const std::string& why);
 // A refusal of an edit: "... ! nothing was changed."
 std::string nothingChanged(const std::string& why);
 

@@ -12,6 +12,8 @@
 #include "core/conversion.h"
 #include "core/edit.h"
 #include "core/fontfile.h"
+#include "core/messages.h"
+#include "core/numbertext.h"
 #include "tests/core/testing.h"
 
 namespace lk {
@@ -410,6 +412,69 @@ TEST(Decomposition, TheTableAnswersByCharacterWithTheMarksPlace) {
   // Latvian ģ wears its cedilla above, as a comma of its own kind.
   EXPECT_EQ(markKind(*decompose(U'ģ')), (MarkKind{0x0312, MarkPlace::Above}));
   for (char32_t none : {U'Ł', U'S', U'đ', U'€'}) EXPECT_FALSE(decompose(none)) << utf8(none);
+}
+
+TEST(MarkKinds, AreNamedAsTheMessagesNameTheMarks) {
+  const struct {
+    const char* name;
+    MarkKind kind;
+  } cases[] = {
+      {"caron", {0x030C, MarkPlace::Above}},       {"caron-beside", {0x030C, MarkPlace::Right}},
+      {"acute-before", {0x0301, MarkPlace::Left}}, {"dot-above", {0x0307, MarkPlace::Above}},
+      {"ogonek", {0x0328, MarkPlace::Below}},      {"comma-above", {0x0312, MarkPlace::Above}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(markKindName(c.kind), c.name);
+    EXPECT_EQ(markKindNamed(c.name), c.kind) << c.name;
+  }
+  EXPECT_EQ(markKindNamed("dot above"), (MarkKind{0x0307, MarkPlace::Above}));
+  for (const char* none : {"hacek", "", "caron-below", "Caron"}) EXPECT_FALSE(markKindNamed(none)) << none;
+  // Every kind a character has is among them, once.
+  const std::vector<MarkKind> kinds = markKinds();
+  for (const Decomposition& d : decompositions())
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), markKind(d)), 1) << utf8(d.code);
+}
+
+// A picture in the font's palette becomes a mark of the user's: its ink in
+// the box around it; the others are refused with why.
+TEST(MarkOfPicture, TakesTheInkOfAPictureInTheFontsPalette) {
+  const ConversionState state = fixture(Form::Colour);
+  const Palette palette = fixturePalette();
+  auto picture = [&](int width, int height, std::vector<std::uint8_t> pixels, Palette p, int bits = 8) {
+    DecodedImage d{bits, Bitmap::indexed(width, height, p, 0)};
+    for (int y = 0; y < height; ++y) std::copy_n(pixels.begin() + y * width, width, d.image.indexRow(y));
+    return d;
+  };
+  const auto mark = markOfPicture(state, picture(4, 3, {0, 0, 0, 0, 0, 7, 0, 7, 0, 0, 7, 0}, palette));
+  ASSERT_TRUE(std::holds_alternative<Mark>(mark)) << std::get<std::string>(mark);
+  EXPECT_EQ(std::get<Mark>(mark).width, 3);
+  EXPECT_EQ(std::get<Mark>(mark).height, 2);
+  EXPECT_EQ(std::get<Mark>(mark).pixels, (std::vector<std::uint8_t>{7, 0, 7, 0, 7, 0}));
+  EXPECT_EQ(std::get<Mark>(mark).ink, (std::vector<std::uint8_t>{1, 0, 1, 0, 1, 0}));
+  // An entry it does not use may differ from the font's.
+  Palette unused = palette;
+  unused[9] = {1, 2, 3};
+  EXPECT_TRUE(std::holds_alternative<Mark>(markOfPicture(state, picture(1, 1, {7}, unused))));
+
+  Palette other = palette;
+  other[7] = {1, 2, 3};
+  const struct {
+    const char* name;
+    DecodedImage picture;
+    std::string why;
+  } refused[] = {
+      {"4-bit", picture(1, 1, {7}, palette, 4), messages::markNot8Bit},
+      {"true colour", {24, Bitmap::rgb(1, 1, {1, 2, 3})}, messages::markNot8Bit},
+      {"another colour", picture(1, 1, {7}, other), messages::markNotInPalette(7, "1,2,3", rgbText(palette[7]))},
+      {"no ink", picture(2, 1, {0, 0}, palette), messages::markWithoutInk(0, rgbText(palette[0]))},
+      {"255 rows", picture(1, 255, std::vector<std::uint8_t>(255, 7), palette),
+       messages::markTooLarge(1, 255, 255, 254)},
+  };
+  for (const auto& r : refused) {
+    const auto got = markOfPicture(state, r.picture);
+    ASSERT_TRUE(std::holds_alternative<std::string>(got)) << r.name;
+    EXPECT_EQ(std::get<std::string>(got), r.why) << r.name;
+  }
 }
 
 TEST(AppendGlyphs, StaysWithin255Glyphs) {

@@ -80,6 +80,11 @@ class Completion(unittest.TestCase):
             # The value of an option is no file.
             (("import", "--separator", ""), set()),
             (("render", "--size", ""), set()),
+            # compose's --mark: a kind of mark, then a picture after its "=".
+            (("compose", "--mark", "car"), {"caron=", "caron-beside="}),
+            (("compose", "--mark", "caron="), {"caron=strip.bmp", "caron=picture.png", "caron=folder"}),
+            (("compose", "--mark", "caron=strip.bmp", ""), {"font.fon", "OLD.FON", "folder"}),
+            (("compose", "--add-rows", "font.fon", "n"), {"notes.txt"}),
             # An unknown command has nothing to offer.
             (("frob", ""), set()),
         ]
