@@ -121,6 +121,10 @@ inline const QString kPreviewText = QStringLiteral("text : ");
 inline const QString kPreviewPlaceholder = QStringLiteral("type or paste a text to see it in the font");
 inline const QString kSpace = QStringLiteral("space : ");
 inline const QString kSpaceHint = QStringLiteral("columns of a space (the width of the font's i unless chosen)");
+inline const QString kGround = QStringLiteral("ground : ");
+inline const QString kGroundPaper = QStringLiteral("paper");
+inline const QString kGroundHint =
+    QStringLiteral("the palette entry of spaces (the font's paper, its commonest entry, unless chosen)");
 inline const QString kNotShown = QStringLiteral("not shown : ");
 inline const QString kAllShown = QStringLiteral("every character is shown");
 inline QString missingItem(const QString& name, const QString& why) { return QStringLiteral("%1 : %2").arg(name, why); }
@@ -133,8 +137,9 @@ inline const QStringList kCoverageColumns = {QStringLiteral("character"), QStrin
                                              QStringLiteral("count"), QStringLiteral("why")};
 inline const QString kNoTextChecked = QStringLiteral("no text checked yet");
 inline QString coverageSummary(const QString& file, std::size_t missing) {
-  return missing == 0 ? QStringLiteral("%1 : the font shows every character").arg(file)
-                      : QStringLiteral("%1 : %2 characters the font cannot show").arg(file).arg(missing);
+  return missing == 0   ? QStringLiteral("%1 : the font shows every character").arg(file)
+         : missing == 1 ? QStringLiteral("%1 : 1 character the font cannot show").arg(file)
+                        : QStringLiteral("%1 : %2 characters the font cannot show").arg(file).arg(missing);
 }
 // The width of a new image.
 inline const QString kNewWidthCaption = QStringLiteral("new image");

@@ -122,6 +122,12 @@ TextPreview::TextPreview(const FontDocument& document, QWidget* parent)
   space_->setObjectName(QStringLiteral("spaceBox"));
   space_->setRange(0, lk::kMaxGlyphWidth);
   space_->setToolTip(editor::kSpaceHint);
+  ground_ = new QSpinBox;
+  ground_->setObjectName(QStringLiteral("groundBox"));
+  ground_->setRange(-1, 255);
+  ground_->setSpecialValueText(editor::kGroundPaper);
+  ground_->setValue(-1);
+  ground_->setToolTip(editor::kGroundHint);
   line_ = new PreviewLine;
   line_->setObjectName(QStringLiteral("previewLine"));
   area_ = new QScrollArea;
@@ -142,6 +148,8 @@ TextPreview::TextPreview(const FontDocument& document, QWidget* parent)
   top->addWidget(text_, 1);
   top->addWidget(new QLabel(editor::kSpace));
   top->addWidget(space_);
+  top->addWidget(new QLabel(editor::kGround));
+  top->addWidget(ground_);
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(notShown_);
   bottom->addWidget(missing_, 1);
@@ -156,6 +164,7 @@ TextPreview::TextPreview(const FontDocument& document, QWidget* parent)
     chosenSpace_ = columns;
     refresh();
   });
+  connect(ground_, &QSpinBox::valueChanged, this, [this] { refresh(); });
   connect(missing_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
     const int row = missing_->row(item);
     if (row >= 0 && std::size_t(row) < listed_.size()) emit characterActivated(listed_[std::size_t(row)]);
@@ -182,6 +191,13 @@ int TextPreview::spaceWidth() const {
   return chosenSpace_.value_or(lk::defaultSpaceWidth(state_, lk::CodePage::get(codePage_)));
 }
 
+lk::PreviewOptions TextPreview::options() const {
+  lk::PreviewOptions options;
+  options.space = spaceWidth();
+  if (ground_->value() >= 0) options.background = state_.paletteStrip[ground_->value()];
+  return options;
+}
+
 void TextPreview::refresh() {
   const int space = spaceWidth();
   {
@@ -191,9 +207,7 @@ void TextPreview::refresh() {
   missing_->clear();
   listed_.clear();
   try {
-    lk::PreviewOptions options;
-    options.space = space;
-    preview_ = lk::drawPreview(state_, lk::CodePage::get(codePage_), text_->text().toStdString(), options);
+    preview_ = lk::drawPreview(state_, lk::CodePage::get(codePage_), text_->text().toStdString(), options());
   } catch (const lk::Error& e) {
     preview_.reset();
     line_->setPreview(lk::Preview{}, 0);
@@ -219,8 +233,7 @@ void TextPreview::pixelsEdited(const lk::EditArea& area) {
         return c.showing == lk::Showing::Glyph && std::size_t(c.glyph) >= *first && std::size_t(c.glyph) <= *last;
       });
   if (!shown) return;
-  lk::PreviewOptions options;
-  options.space = spaceWidth();
-  preview_ = lk::drawPreview(state_, lk::CodePage::get(codePage_), text_->text().toStdString(), options);
-  line_->setPreview(*preview_, std::max(1, *options.space));
+  const lk::PreviewOptions chosen = options();
+  preview_ = lk::drawPreview(state_, lk::CodePage::get(codePage_), text_->text().toStdString(), chosen);
+  line_->setPreview(*preview_, std::max(1, *chosen.space));
 }

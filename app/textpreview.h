@@ -73,6 +73,8 @@ class TextPreview : public QWidget {
 
   QLineEdit* textBox() const { return text_; }
   QSpinBox* spaceBox() const { return space_; }
+  // The entry of spaces: -1 for the font's paper.
+  QSpinBox* groundBox() const { return ground_; }
   PreviewLine* line() const { return line_; }
   QScrollArea* lineArea() const { return area_; }
   QListWidget* missingList() const { return missing_; }
@@ -86,6 +88,8 @@ class TextPreview : public QWidget {
   void characterActivated(char32_t character);
 
  private:
+  lk::PreviewOptions options() const;
+
   const lk::ConversionState& state_;
   int codePage_;
   std::optional<int> chosenSpace_;  // for the run, once the user set one
@@ -93,6 +97,7 @@ class TextPreview : public QWidget {
   std::vector<char32_t> listed_;  // the characters of the missing list, in its order
   QLineEdit* text_;
   QSpinBox* space_;
+  QSpinBox* ground_;
   QScrollArea* area_;
   PreviewLine* line_;
   QLabel* notShown_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/coverage.h"
 #include "core/messages.h"
 
 namespace lk {
@@ -237,7 +238,9 @@ std::array<int, 256> entryCounts(const ConversionState& state, std::size_t first
 }
 
 std::uint8_t paperEntry(const ConversionState& state) {
-  const std::array<int, 256> count = entryCounts(state, 0, state.widths.size());
+  // Only the glyphs the strip holds: after an import, before its scan, the
+  // width list may reach past the strip.
+  const std::array<int, 256> count = entryCounts(state, 0, glyphWidths(state).size());
   return std::uint8_t(std::max_element(count.begin(), count.end()) - count.begin());
 }
 

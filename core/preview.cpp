@@ -6,6 +6,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "core/edit.h"
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/messages.h"
@@ -54,7 +55,9 @@ Preview drawPreview(const ConversionState& state, const CodePage& codePage, std:
   columns *= scale;
   if (columns > 0 && rows > kMaxPreviewPixels / columns) throw Error(messages::previewTooLarge);
 
-  const std::uint8_t background = options.background ? nearestEntry(state.paletteStrip, *options.background) : 0;
+  const std::uint8_t background = options.background
+                                      ? nearestEntry(state.paletteStrip, *options.background)
+                                      : remapTable(state.strip.palette(), state.paletteStrip)[paperEntry(state)];
   preview.image = Bitmap::indexed(int(columns), int(rows), state.paletteStrip, background);
 
   // The shown glyphs are the first of the layout.

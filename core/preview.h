@@ -18,7 +18,7 @@ namespace lk {
 struct PreviewOptions {
   std::optional<int> space;       // columns of a space; none: defaultSpaceWidth
   int scale = 1;                  // every pixel scale x scale
-  std::optional<Rgb> background;  // the colour of the space columns; none: index 0
+  std::optional<Rgb> background;  // the colour of the space columns (its nearest entry); none: the paper
 };
 
 // One character of the text and where the preview has it.
@@ -43,7 +43,9 @@ struct Preview {
 int defaultSpaceWidth(const ConversionState& state, const CodePage& codePage);
 
 // The text in one line: byte b of the code page is glyph b - 33, glyphs side by
-// side with no gap, a space as options.space columns of the background. Nothing
+// side with no gap, a space as options.space columns of the background, by
+// default the font's paper (paperEntry, core/edit.h) so that a space reads as
+// the ground the glyphs are drawn on. Nothing
 // is drawn for a control character (the preview is one line: a line break does
 // not start another) or a character the font cannot show. Throws InvalidUtf8,
 // Error(messages::previewTooLarge) for an image over 2^28 pixels, and

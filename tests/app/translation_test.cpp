@@ -30,6 +30,7 @@
 #include "app/settings.h"
 #include "app/glypheditor.h"
 #include "app/stripview.h"
+#include "app/glypheditortexts.h"
 #include "app/textpreview.h"
 #include "controls/texts.h"
 #include "controls/vcl.h"
@@ -173,7 +174,8 @@ class TestTranslation : public QObject {
             const int entry = state.strip.row(y)[starts[std::size_t(piece)] + c];
             QCOMPARE(at, qRgb(entry, entry, entry));
           } else if (piece == -1) {
-            QCOMPARE(at, qRgb(0, 0, 0));  // entry 0
+            const lk::Rgb paper = state.paletteStrip[lk::paperEntry(state)];
+            QCOMPARE(at, qRgb(paper.r, paper.g, paper.b));
           }
         }
       if (piece == -2) QCOMPARE(shown.pixel(r.topLeft()), PreviewLine::kMissing.rgb());
@@ -469,6 +471,18 @@ class TestTranslation : public QObject {
     verifyLine(e, *w, {32, -1, 72, -2}, 3);
     QCOMPARE(centreOfA(), before);
 
+    // The ground: the paper until an entry is chosen, then that entry's colour.
+    const auto centreOfSpace = [&] {
+      return preview->line()->grab().toImage().pixel(preview->line()->characterRect(1).center());
+    };
+    const lk::Rgb paper = w->state().paletteStrip[lk::paperEntry(w->state())];
+    QCOMPARE(preview->groundBox()->text(), QStringLiteral("paper"));
+    QCOMPARE(centreOfSpace(), qRgb(paper.r, paper.g, paper.b));
+    preview->groundBox()->setValue(123);
+    QCOMPARE(centreOfSpace(), qRgb(123, 123, 123));
+    preview->groundBox()->setValue(-1);
+    QCOMPARE(centreOfSpace(), qRgb(paper.r, paper.g, paper.b));
+
     // In 1251 the Š is not in the code page; the list says so.
     QCOMPARE(items(preview->missingList()), QStringList{"Š (U+0160) : past the font's last glyph"});
     choose(e, 1251);
@@ -536,6 +550,8 @@ class TestTranslation : public QObject {
     QTest::mouseClick(coverage->openButton(), Qt::LeftButton);
     QCOMPARE(d.asked, QStringList{QStringLiteral("open *.txt|*.txt")});
     QCOMPARE(coverage->summary()->text(), QStringLiteral("strings.txt : 3 characters the font cannot show"));
+    QCOMPARE(texts::editor::coverageSummary(QStringLiteral("one.txt"), 1),
+             QStringLiteral("one.txt : 1 character the font cannot show"));
     QCOMPARE(rows(coverage->list()), (QStringList{"ř|U+0159|3|past the font's last glyph", "#|U+0023|2|empty glyph",
                                                   "ж|U+0436|1|not in the code page"}));
     QCOMPARE(coverage->list()->headerItem()->text(3), QStringLiteral("why"));

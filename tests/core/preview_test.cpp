@@ -57,14 +57,15 @@ TEST(DrawPreview, GlyphsSideBySideSpacesAndScale) {
   const Rgb entry200 = distinctPalette()[200];
   const PreviewCase cases[] = {
       {"glyphs with no gap", "!#$", {}, {{1, 2, 5, 7, 8, 9}, {3, 4, 6, 10, 11, 12}}},
-      {"a space of two columns of index 0", "! #", {2, 1, {}}, {{1, 2, 0, 0, 5}, {3, 4, 0, 0, 6}}},
+      // Every entry of kGlyphs stands once: the paper is the lowest, 1.
+      {"a space of two columns of the paper", "! #", {2, 1, {}}, {{1, 2, 1, 1, 5}, {3, 4, 1, 1, 6}}},
       {"a space of none", "! #", {0, 1, {}}, {{1, 2, 5}, {3, 4, 6}}},
       {"spaces in the background's entry", " # ", {1, 1, entry200}, {{200, 5, 200}, {200, 6, 200}}},
       {"the background's nearest entry", " #", {1, 1, Rgb{201, 53, 99}}, {{201, 5}, {201, 6}}},
       {"every pixel scale x scale",
        "#! ",
        {1, 2, {}},
-       {{5, 5, 1, 1, 2, 2, 0, 0}, {5, 5, 1, 1, 2, 2, 0, 0}, {6, 6, 3, 3, 4, 4, 0, 0}, {6, 6, 3, 3, 4, 4, 0, 0}}},
+       {{5, 5, 1, 1, 2, 2, 1, 1}, {5, 5, 1, 1, 2, 2, 1, 1}, {6, 6, 3, 3, 4, 4, 1, 1}, {6, 6, 3, 3, 4, 4, 1, 1}}},
       {"the same glyph twice", "##", {}, {{5, 5}, {6, 6}}},
       {"nothing drawn for what the font cannot show", "!\"%\tř#", {}, {{1, 2, 5}, {3, 4, 6}}},
       {"no text", "", {}, {{}, {}}},
@@ -77,6 +78,23 @@ TEST(DrawPreview, GlyphsSideBySideSpacesAndScale) {
     EXPECT_EQ(p.image.height(), int(c.rows.size()));
     EXPECT_EQ(rowsOf(p.image), c.rows);
   }
+}
+
+TEST(DrawPreview, SpacesAreTheFontsPaper) {
+  // Black ink (entry 0) on white paper (entry 15), as the font maker draws:
+  // a space is white, not a black bar.
+  const std::vector<Glyph> inkOnPaper = {{2, {15, 0, 15, 15}}, {1, {0, 15}}};
+  const Preview p = drawPreview(loaded(inkOnPaper), CodePage::get(1250), "! \"", {1, 1, {}});
+  EXPECT_EQ(rowsOf(p.image), (Rows{{15, 0, 15, 0}, {15, 15, 15, 15}}));
+  // In a palette shown other than the strip's (reversed): the paper's colour.
+  ConversionState reversed = loaded(inkOnPaper);
+  for (int i = 0; i < 256; ++i) reversed.paletteStrip[i] = distinctPalette()[255 - i];
+  EXPECT_EQ(rowsOf(drawPreview(reversed, CodePage::get(1250), " ", {1, 1, {}}).image), (Rows{{240}, {240}}));
+  // Widths that reach past the strip, as after an import before its scan:
+  // the paper of the glyphs the strip holds.
+  ConversionState past = loaded(inkOnPaper);
+  past.widths.push_back(200);
+  EXPECT_EQ(rowsOf(drawPreview(past, CodePage::get(1250), " ", {1, 1, {}}).image), (Rows{{15}, {15}}));
 }
 
 TEST(DrawPreview, TellsWhereEachCharacterIsAndWhyTheMissingAreNot) {
