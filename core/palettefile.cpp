@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/codepage.h"
 #include "core/files.h"
 
 namespace lk {
@@ -22,9 +23,19 @@ std::vector<std::uint8_t> paletteFile(const Palette& palette, PaletteFormat form
   char line[64];
   switch (format) {
     case PaletteFormat::Gimp: {
-      std::string oneLine = name;
-      for (char& c : oneLine)
-        if (c == '\n' || c == '\r') c = ' ';
+      // GIMP wants the name in UTF-8; a file name need not be: each byte that
+      // begins no whole character becomes U+FFFD.
+      std::string oneLine;
+      for (std::size_t i = 0; i < name.size();) {
+        const std::size_t from = i;
+        try {
+          const char32_t code = nextCharacter(name, i).code;
+          oneLine += code == U'\n' || code == U'\r' ? std::string(" ") : name.substr(from, i - from);
+        } catch (const InvalidUtf8&) {
+          oneLine += utf8(0xFFFD);
+          i = from + 1;
+        }
+      }
       text = "GIMP Palette\nName: " + oneLine + "\nColumns: 16\n#\n";
       // The layout GIMP itself writes: each value right-aligned in 3 columns.
       for (std::size_t i = 0; i < palette.size(); ++i) {

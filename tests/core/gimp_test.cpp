@@ -34,6 +34,8 @@ TEST(Gimp, OpensEditsAndSavesOurPngAndLoadsOurPalette) {
   for (const char* data : {"palettes", "brushes", "gradients", "patterns", "fonts"})
     std::filesystem::create_directories(profile / data);
   writeBytes(profile / "palettes" / "ours.gpl", paletteFile(palette, PaletteFormat::Gimp, "Letterkiln test"));
+  // Saved under a file name that is not UTF-8 (Latin-1 "café").
+  writeBytes(profile / "palettes" / "caf\xE9.gpl", paletteFile(palette, PaletteFormat::Gimp, "caf\xE9"));
 
   const int x = 3, y = 2;
   const int newIndex = (image.indexRow(y)[x] + 100) % 256;
@@ -56,6 +58,7 @@ TEST(Gimp, OpensEditsAndSavesOurPngAndLoadsOurPalette) {
                           " TMPDIR=" + dir.file("tmp");  // GIMP's own folder there, not in /tmp
   const std::string output = testing::commandOutput(env + " gimp -i -f -b '" + script + "' -b '(gimp-quit 0)' 2>&1");
   SCOPED_TRACE(output);
+  EXPECT_EQ(output.find("Invalid UTF-8"), std::string::npos);
 
   // The file GIMP wrote: our palette and indices, and the one pixel it set.
   const DecodedPng edited = decodePng(readBytes(dir.file("edited.png")));

@@ -88,6 +88,9 @@ TEST(ExactBytes, GimpNameStaysOnItsLine) {
   const std::string file = text(paletteFile(ramp(), PaletteFormat::Gimp, "two\nlines\r\n"));
   EXPECT_EQ(split(file, "\n")[1], "Name: two lines  ");
   EXPECT_EQ(split(file, "\n").size(), 4u + 256);
+  // A file name that is not UTF-8 (Latin-1 "café", a cut "š"): the line is.
+  EXPECT_EQ(split(text(paletteFile(ramp(), PaletteFormat::Gimp, "caf\xE9 \xC5\xA1 \xC5")), "\n")[1],
+            "Name: caf\uFFFD \u0161 \uFFFD");
 }
 
 TEST(ExactBytes, JascWithCrlf) {
