@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/console_ui.h"
+#include "cli/standard_output.h"
 #include "core/codepage.h"
 #include "core/compose.h"
 #include "core/conversion.h"
@@ -77,7 +78,7 @@ int exportStrip(const std::string& font, const std::string& out) {
       named && named != &lk::defaultStripFormat() ? out : lk::forceExtension(out, std::string(format.extension));
   if (lk::sameFile(font, target)) return refuse(lk::messages::outputIsInput(target));
   lk::exportStrip(state, format, target, ui);
-  std::cout << target << '\n';
+  printWritten(target);
   return 0;
 }
 
@@ -88,13 +89,26 @@ int palette(const std::string& font, const std::string& out) {
   lk::loadFontFile(state, font);
   if (lk::sameFile(font, out)) return refuse(lk::messages::outputIsInput(out));
   lk::savePalette(*state.fontPalette, *format, out);
-  std::cout << out << '\n';
+  printWritten(out);
   return 0;
 }
 
+namespace {
+
+// The import's messages, with the way to take an image that is no 8-bit one.
+class ImportUi : public ConsoleUi {
+ public:
+  void message(const std::string& text) override {
+    ConsoleUi::message(text);
+    if (text == lk::messages::not8Bit) ConsoleUi::message(lk::messages::intoPaletteHint);
+  }
+};
+
+}  // namespace
+
 int importStrip(const std::string& bitmap, const std::string& out, std::optional<lk::Rgb> separator,
                 const std::optional<std::string>& intoPaletteOf) {
-  ConsoleUi ui;
+  ImportUi ui;
   lk::ConversionState state;
   if (intoPaletteOf) {
     lk::loadFontFile(state, *intoPaletteOf);
@@ -108,7 +122,7 @@ int importStrip(const std::string& bitmap, const std::string& out, std::optional
   const std::string target = lk::forceExtension(out, ".fon");
   if (lk::sameFile(bitmap, target)) return refuse(lk::messages::outputIsInput(target));
   lk::saveFont(state, target, ui, lk::AfterSave::Check);
-  std::cout << target << '\n';
+  printWritten(target);
   return 0;
 }
 
@@ -142,7 +156,7 @@ int preview(const std::string& font, const std::string& text, const std::string&
   for (const std::string& line : lk::missingLines(drawn)) std::cerr << line << '\n';
   if (drawn.image.width() == 0 || drawn.image.height() == 0) return refuse(lk::messages::previewEmpty);
   lk::savePreviewPng(drawn, target);
-  std::cout << target << '\n';
+  printWritten(target);
   return 0;
 }
 
@@ -220,7 +234,7 @@ int compose(const std::string& font, const std::string& out, const std::string& 
   if (composed == 0) return refuse(lk::messages::nothingComposed);
   ConsoleUi ui;
   lk::saveFont(state, target, ui, lk::AfterSave::Check);
-  std::cout << target << '\n';
+  printWritten(target);
   return 0;
 }
 

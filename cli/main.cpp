@@ -39,7 +39,7 @@ int run(Command command) {
     std::cerr << lk::messages::outOfMemory << '\n';
     return kStopped;
   } catch (const std::exception& e) {
-    std::cerr << e.what() << '\n';
+    std::cerr << cli::errorText(e) << '\n';
     return kStopped;
   }
 }
@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
 
   bool json = false;
-  std::string font, out, bitmap, separator;
+  std::string font, out, bitmap;
+  std::optional<std::string> separator;
 
   CLI::App* info = app.add_subcommand("info", "Print a font's status line and widths, as the open button loads it");
   info->add_flag("--json", json, "One JSON object: count, height, widths and the 256 palette colours");
@@ -139,23 +140,27 @@ int main(int argc, char** argv) {
   cli::addCodePageOption(*coverageCmd, coverageCodePage);
 
   // preview: a text drawn with the font's glyphs.
-  std::string previewText, background;
+  std::string previewText;
+  std::optional<std::string> background;
   int previewCodePage = lk::kDefaultCodePage;
   lk::PreviewOptions previewOptions;
   CLI::App* previewCmd =
       app.add_subcommand("preview",
                          "Draw a UTF-8 text with the font's glyphs, as the game shows it, into an 8-bit palette PNG");
   previewCmd->add_option("FONT", font, "The .fon file")->required();
-  previewCmd->add_option("TEXT", previewText, "The text, UTF-8")->required();
+  previewCmd
+      ->add_option("TEXT", previewText, "The text, UTF-8 (one that begins with - goes after --: FONT -- TEXT OUT)")
+      ->required();
   previewCmd->add_option("OUT", out, "The PNG to write (its extension becomes .png)")->required();
   cli::addCodePageOption(*previewCmd, previewCodePage);
   previewCmd->add_option("--space", previewOptions.space, "Columns of a space (default: the width of the font's i)")
-      ->check(CLI::NonNegativeNumber);
+      ->check(cli::wholeNumber("a number of columns", 0, lk::kMaxGlyphWidth))
+      ->type_name("COLUMNS");
   previewCmd->add_option("--scale", previewOptions.scale, "Every pixel as N x N (default: 1)")
       ->check(CLI::Range(1, 64));
   previewCmd->add_option("--background", background,
-                         "The colour of the space and of what is no glyph, as R,G,B (its nearest entry; default: "
-                         "entry 0)");
+                         "The colour of the spaces, as R,G,B (its nearest entry; default: the font's paper, the "
+                         "entry its glyphs hold most)");
 
   // compose: accented letters built from the font's own letters and marks.
   std::string composeChars;
@@ -182,9 +187,13 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
-    return app.exit(e);
+    return cli::afterOutput(app.exit(e));
   } catch (const CLI::ParseError& e) {
     if (!app.get_subcommands().empty() || !tellCommandMissing(app, argc, argv)) app.exit(e);
+    // A preview text that begins with "-" is read as options.
+    if (*previewCmd && (dynamic_cast<const CLI::RequiredError*>(&e) || dynamic_cast<const CLI::ExtrasError*>(&e)) &&
+        std::any_of(argv + 1, argv + argc, [](const char* a) { return a[0] == '-' && a[1] != '-'; }))
+      std::cerr << lk::messages::dashedTextHint << '\n';
     return kUsage;
   }
 
@@ -194,14 +203,14 @@ int main(int argc, char** argv) {
     if (*paletteCmd) return cli::palette(font, out);
     if (*importCmd) {
       std::optional<lk::Rgb> chosen;
-      if (!separator.empty()) chosen = cli::parseColour("--separator", separator);
+      if (separator) chosen = cli::parseColour("--separator", *separator);
       return cli::importStrip(bitmap, out, chosen, intoPalette);
     }
     if (*renderCmd) return cli::render(render, out);
     if (*makeCmd) return cli::make(render, paletteFrom, out);
     if (*coverageCmd) return cli::coverage(font, coverageText, coverageCodePage);
     if (*previewCmd) {
-      if (!background.empty()) previewOptions.background = cli::parseColour("--background", background);
+      if (background) previewOptions.background = cli::parseColour("--background", *background);
       return cli::preview(font, previewText, out, previewCodePage, previewOptions);
     }
     if (*composeCmd)

@@ -1,6 +1,7 @@
 #include "cli/options.h"
 
 #include <charconv>
+#include <optional>
 #include <string>
 
 #include "core/codepage.h"
@@ -8,6 +9,27 @@
 #include "core/messages.h"
 
 namespace cli {
+
+namespace {
+
+CLI::Validator wholeNumberFrom(const std::string& what, int min, std::optional<int> max) {
+  const std::string range =
+      max ? " from " + std::to_string(min) + " to " + std::to_string(*max) : " of " + std::to_string(min) + " or more";
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        int number = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+        if (error == std::errc() && end == text.data() + text.size() && number >= min && (!max || number <= *max))
+          return {};
+        return "expects " + what + range + ", not " + text;
+      },
+      "");
+}
+
+}  // namespace
+
+CLI::Validator wholeNumber(const std::string& what, int min, int max) { return wholeNumberFrom(what, min, max); }
+CLI::Validator wholeNumber(const std::string& what, int min) { return wholeNumberFrom(what, min, std::nullopt); }
 
 CLI::Option* addCodePageOption(CLI::App& command, int& codePage) {
   const CLI::Validator known(

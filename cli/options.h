@@ -16,4 +16,10 @@ CLI::Option* addCodePageOption(CLI::App& command, int& codePage);
 // mark; another name is wrong usage, its message naming the known ones.
 CLI::Option* addMarkOption(CLI::App& command, std::vector<std::string>& marks);
 
+// A whole number from min to max; anything else is wrong usage, told as
+// "--space: expects a number of columns from 0 to 255, not x".
+CLI::Validator wholeNumber(const std::string& what, int min, int max);
+// The same with no upper bound: "a size in points of 1 or more".
+CLI::Validator wholeNumber(const std::string& what, int min);
+
 }  // namespace cli

@@ -85,22 +85,32 @@ int run(const cli::RenderOptions& options, bool make, const std::optional<std::s
     if (!QFontDatabase::families().contains(drawn.family(), Qt::CaseInsensitive))
       std::cerr << lk::messages::familyMissing(font.face.toStdString(), QFontInfo(drawn).family().toStdString())
                 << '\n';
-    const lk::maker::RenderedStrip strip = lk::maker::drawStrip(drawn, options.style, options.codePage);
+    std::optional<lk::maker::RenderedStrip> drawnStrip;
+    try {
+      drawnStrip = lk::maker::drawStrip(drawn, options.style, options.codePage);
+    } catch (const lk::Error&) {
+      // The window says only that the picture cannot be made; here the limit is named.
+      const lk::maker::StripLayout layout = lk::maker::measureStrip(drawn, options.style, options.codePage);
+      if (std::int64_t(layout.width) * layout.height <= lk::maker::kMaxStripPixels) throw;
+      std::cerr << lk::messages::stripTooLarge(layout.width, layout.height, lk::maker::kMaxStripPixels) << '\n';
+      return 1;
+    }
+    const lk::maker::RenderedStrip& strip = *drawnStrip;
     if (!make) {
-      std::cout << lk::maker::saveStrip(strip.image, out) << '\n';
+      cli::printWritten(lk::maker::saveStrip(strip.image, out));
       return 0;
     }
     cli::ConsoleUi ui;
     const auto file = lk::maker::makeFont(strip.image, strip.layout, palette, ui);
     if (!file) return 1;
     lk::writeWholeFile(target, *file);
-    std::cout << target << '\n';
+    cli::printWritten(target);
     return 0;
   } catch (const std::bad_alloc&) {
     std::cerr << lk::messages::outOfMemory << '\n';
     return 1;
   } catch (const std::exception& e) {
-    std::cerr << e.what() << '\n';
+    std::cerr << cli::errorText(e) << '\n';
     return 1;
   }
 }
@@ -121,7 +131,7 @@ int main(int argc, char** argv) {
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {
-    return app.exit(e);
+    return cli::afterOutput(app.exit(e));
   } catch (const CLI::ParseError& e) {
     app.exit(e);
     return 2;

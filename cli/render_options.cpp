@@ -58,7 +58,9 @@ lk::Rgb parseColour(const std::string& option, const std::string& text) {
 void addRenderOptions(CLI::App& command, RenderOptions& options) {
   Style& style = options.style;
   command.add_option("--family", options.family, "The font family (default: Tahoma)");
-  command.add_option("--size", options.points, "The size in points at 96 dpi (default: 11-pixel characters)");
+  command.add_option("--size", options.points, "The size in points at 96 dpi (default: 11-pixel characters)")
+      ->check(wholeNumber("a size in points", 1))
+      ->type_name("POINTS");
   command.add_flag("--bold", options.bold, "Bold");
   command.add_flag("--underline", options.underline, "Underlined");
   command.add_flag_callback(

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "core/messages.h"
 
@@ -20,8 +21,23 @@ class SavedButError : public Error {
   using Error::Error;
 };
 
+// "Cannot create file X", and where the system said why (a full disk, an I/O
+// error, a rename across file systems) its reason apart: the command line
+// adds it, the window shows the message alone.
+class CannotCreateError : public Error {
+ public:
+  CannotCreateError(const std::string& path, std::string reason)
+      : Error(messages::cannotCreate(path)), reason_(std::move(reason)) {}
+  const std::string& reason() const { return reason_; }
+
+ private:
+  std::string reason_;
+};
+
 inline Error cannotOpen(const std::string& path) { return Error(messages::cannotOpen(path)); }
-inline Error cannotCreate(const std::string& path) { return Error(messages::cannotCreate(path)); }
+inline CannotCreateError cannotCreate(const std::string& path, std::string reason = {}) {
+  return CannotCreateError(path, std::move(reason));
+}
 inline Error bitmapNotValid() { return Error(messages::bitmapNotValid); }
 
 }  // namespace lk

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <stdexcept>
 #include <utility>
@@ -38,10 +39,14 @@ class Fd {
   int fd_;
 };
 
+// The system's words for the last failure of a write, a sync or a rename.
+std::string reason(int error) { return error != 0 ? std::strerror(error) : std::string(); }
+
 bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;  // a regular file takes no bytes only when full
     if (n <= 0) return false;
     bytes = bytes.subspan(std::size_t(n));
   }
@@ -230,9 +235,9 @@ void writeInPlace(int folder, const std::string& name, const struct stat& old, s
     throw cannotCreate(path);
   if (size > 0 && ::fallocate(out.get(), FALLOC_FL_KEEP_SIZE, 0, off_t(size)) != 0 &&
       (errno == ENOSPC || errno == EDQUOT))
-    throw cannotCreate(path);
+    throw cannotCreate(path, reason(errno));
   if (!writeContents(out.get(), size, contents) || ::ftruncate(out.get(), off_t(size)) != 0 || ::fsync(out.get()) != 0)
-    throw cannotCreate(path);
+    throw cannotCreate(path, reason(errno));
 }
 
 }  // namespace
@@ -267,7 +272,7 @@ void writeWholeFile(const std::string& path, std::uint64_t size, const Contents&
   // it; it is named only once it is whole and synced.
   bool written = false;
   if (Fd unnamed(::openat(folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode)); unnamed) {
-    if (!fill(unnamed.get(), size, contents, keep)) throw cannotCreate(path);
+    if (!fill(unnamed.get(), size, contents, keep)) throw cannotCreate(path, reason(errno));
     written = linkUnnamed(unnamed.get(), folder.get(), temporary);
   }
   // The file system has no unnamed files (or they cannot be linked): a named one.
@@ -286,14 +291,16 @@ void writeWholeFile(const std::string& path, std::uint64_t size, const Contents&
       throw;
     }
     if (!filled) {
+      const int error = errno;
       ::unlinkat(folder.get(), temporary.c_str(), 0);
-      throw cannotCreate(path);
+      throw cannotCreate(path, reason(error));
     }
   }
 
   if (::renameat(folder.get(), temporary.c_str(), folder.get(), name.c_str()) != 0) {
+    const int error = errno;
     ::unlinkat(folder.get(), temporary.c_str(), 0);
-    throw cannotCreate(path);
+    throw cannotCreate(path, reason(error));
   }
   // The rename is durable once the folder is. It cannot be undone if this fails,
   // and the new file is in place, so the save stands.

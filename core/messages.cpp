@@ -35,6 +35,19 @@ std::string commandList(const std::vector<std::string>& names) {
   for (std::size_t i = 0; i < names.size(); ++i) text += (i ? ", " : " ") + names[i];
   return text + "\nRun with --help for more information.";
 }
+std::string withReason(const std::string& message, const std::string& reason) {
+  return reason.empty() ? message : message + ": " + reason;
+}
+std::string writtenButNoOutput(const std::string& path) {
+  return "the file was written as " + path + ", but standard output cannot be written";
+}
+const char* const intoPaletteHint =
+    "to take an image of any depth into a font's palette by its exact colours, add --into-palette FONT";
+const char* const dashedTextHint = "a TEXT that begins with - goes after --: preview FONT -- TEXT OUT";
+std::string stripTooLarge(int width, int height, std::int64_t limit) {
+  return "the strip would be " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
+         std::to_string(limit) + " a strip may have; choose a smaller size";
+}
 std::string cannotStart(const std::string& program, const std::string& reason) {
   return "Cannot start " + program + ": " + reason;
 }

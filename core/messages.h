@@ -34,6 +34,15 @@ std::string unknownCommand(const std::string& word);
 std::string commandList(const std::vector<std::string>& names);
 std::string cannotStart(const std::string& program, const std::string& reason);
 std::string familyMissing(const std::string& asked, const std::string& drawnIn);
+// "Cannot create file X" with the system's reason, where it gave one.
+std::string withReason(const std::string& message, const std::string& reason);
+// The file was written, then printing its name failed.
+std::string writtenButNoOutput(const std::string& path);
+// After not8Bit: the import that takes an image of any depth.
+extern const char* const intoPaletteHint;
+// After a preview whose text was taken for options.
+extern const char* const dashedTextHint;
+std::string stripTooLarge(int width, int height, std::int64_t limit);
 
 // An import into a font's palette that found colours the palette lacks.
 struct Pixel {

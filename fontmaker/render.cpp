@@ -30,9 +30,6 @@ int mulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
   return int(std::clamp<std::int64_t>(q, INT_MIN, INT_MAX));
 }
 
-// A strip beyond this many pixels (1 GiB at 4 bytes each) is refused as the
-// image facility refuses one it cannot allocate, before memory runs out.
-constexpr std::int64_t kMaxStripPixels = std::int64_t(1) << 28;
 
 Error outOfResources() { return Error(messages::outOfResources); }
 

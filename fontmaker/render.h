@@ -83,6 +83,10 @@ StripLayout layoutStrip(int height, int ascent, std::vector<int> advances, std::
 // nothing of it is cut off; the baseline moves down by the rows added above.
 StripLayout measureStrip(const QFont& font, const Style& style = {}, int codePage = lk::kDefaultCodePage);
 
+// A strip beyond this many pixels (1 GiB at 4 bytes each) is refused as the
+// image facility refuses one it cannot allocate, before memory runs out.
+inline constexpr std::int64_t kMaxStripPixels = std::int64_t(1) << 28;
+
 struct RenderedStrip {
   QImage image;
   StripLayout layout;

@@ -217,7 +217,9 @@ class Cli(unittest.TestCase):
         with open(self.path("junk.bmp"), "wb") as f:
             f.write(b"not a bitmap")
         cases = [
-            (["import", self.path("true.bmp"), self.path("o.fon")], "what kind of joker are you ?"),
+            (["import", self.path("true.bmp"), self.path("o.fon")],
+             "this is not 8-bit bitmap ?\nto take an image of any depth into a font's palette by its exact colours, "
+             "add --into-palette FONT\n"),
             (["import", self.path("tall.bmp"), self.path("o.fon")], "and your image is 256 pixels height."),
             (["import", self.path("tall.png"), self.path("o.fon")], "and your image is 256 pixels height."),
             (["import", self.path("junk.bmp"), self.path("o.fon")], "Bitmap image is not valid"),
@@ -254,12 +256,43 @@ class Cli(unittest.TestCase):
                 self.assertIn(target + " is the file that is read", result.stderr)
                 self.assertEqual(open(target, "rb").read(), before)
 
-    def test_output_that_cannot_be_written_is_exit_1(self):
-        for args in (["info", "--json", SAMPLE], ["export", SAMPLE, self.path("strip.bmp")]):
+    def test_output_that_cannot_be_written_tells_whether_a_file_was(self):
+        # Nothing written, or only what goes to standard output: exit 1.
+        for args in (["info", "--json", SAMPLE], ["--help"], ["--version"], ["export", "--help"],
+                     ["preview", "--version"]):
             with self.subTest(args=args), open("/dev/full", "w") as full:
                 result = subprocess.run([CLI, *args], stdout=full, stderr=subprocess.PIPE, text=True)
                 self.assertEqual(result.returncode, 1)
                 self.assertIn("Cannot write to standard output", result.stderr)
+        # The file written, its name lost: "saved, but" (3), and the file is there.
+        self.assert_ok(run("export", SAMPLE, self.path("strip.bmp")))
+        for args, written in ((["export", SAMPLE, self.path("out.bmp")], "out.bmp"),
+                              (["palette", SAMPLE, self.path("out.gpl")], "out.gpl"),
+                              (["import", self.path("strip.bmp"), self.path("out.fon")], "out.fon"),
+                              (["preview", SAMPLE, "Ab", self.path("out.png")], "out.png")):
+            with self.subTest(args=args), open("/dev/full", "w") as full:
+                result = subprocess.run([CLI, *args], stdout=full, stderr=subprocess.PIPE, text=True)
+                self.assertEqual(result.returncode, 3)
+                self.assertEqual(result.stderr, f"the file was written as {self.path(written)}, "
+                                                "but standard output cannot be written\n")
+                self.assertTrue(os.path.isfile(self.path(written)))
+
+    def test_a_file_that_cannot_be_created_is_told_with_the_systems_reason(self):
+        # A file-size limit stops the write part way, as a full disk does.
+        import resource
+        import signal
+
+        def small_files():
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (1000, 1000))
+        result = subprocess.run([CLI, "export", SAMPLE, self.path("big.bmp")], capture_output=True, text=True,
+                                preexec_fn=small_files)
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr, f"Cannot create file {self.path('big.bmp')}: {os.strerror(27)}\n")
+        self.assertEqual(os.listdir(self.dir.name), [])
+        # A folder that is not there is no failure of the system's: the message alone.
+        result = run("export", SAMPLE, self.path("no/x.bmp"))
+        self.assertEqual(result.stderr, f"Cannot create file {self.path('no/x.bmp')}\n")
 
     def test_import_into_the_fonts_palette_survives_a_paint_program(self):
         self.assert_ok(run("export", SAMPLE, self.path("strip.bmp")))
@@ -318,12 +351,59 @@ p.convert("RGB").save(sys.argv[5])
                         self.assertEqual(line.getpixel((2 * (x + dx) + 1, 2 * y + 1)), want)
                 x += width
 
+    def test_preview_spaces_are_the_fonts_paper(self):
+        # The entry the glyphs hold most, unless --background names another: a
+        # font of the sample's whose paper is entry 5 rather than 0.
+        self.assert_ok(run("export", SAMPLE, self.path("sample.bmp")))
+        with Image.open(self.path("sample.bmp")) as sample:
+            sample.point(lambda v: {0: 5, 5: 0}.get(v, v)).save(self.path("strip.bmp"))
+        self.assert_ok(run("import", self.path("strip.bmp"), self.path("paper5.fon")))
+        font = self.path("paper5.fon")
+        widths = json.loads(run("info", "--json", font).stdout)["widths"]
+        with Image.open(self.path("strip.bmp")) as strip:
+            counts = [0] * 256
+            x = 0
+            for w in widths:
+                for dx in range(w):
+                    for y in range(strip.height):
+                        counts[strip.getpixel((x + dx, y))] += 1
+                x += w + 1
+        paper = counts.index(max(counts))
+        self.assertEqual(paper, 5)
+        for extra, want in (([], paper), (["--background", "0,0,0"], 0)):
+            with self.subTest(extra=extra):
+                self.assert_ok(run("preview", font, "A A", self.path("line.png"), *extra))
+                with Image.open(self.path("line.png")) as line:
+                    self.assertEqual(line.getpixel((widths[ord("A") - 33] + 1, 0)), want)
+
     def test_wrong_usage_exits_2_and_help_exits_0(self):
         for args in ([], ["frobnicate"], ["info"], ["export", SAMPLE],
                      ["import", "a.bmp", "b.fon", "--separator", "1,2"],
                      ["import", "a.bmp", "b.fon", "--separator", "1,2,300"]):
             with self.subTest(args=args):
                 self.assertEqual(run(*args).returncode, 2)
+        # Given but empty is wrong too, not "not given"; numbers name their range.
+        cases = [
+            (["import", "a.bmp", "b.fon", "--separator", ""], "--separator: expects R,G,B"),
+            (["preview", SAMPLE, "A", self.path("o.png"), "--background", ""], "--background: expects R,G,B"),
+            (["preview", SAMPLE, "A", self.path("o.png"), "--space", "x"],
+             "--space: expects a number of columns from 0 to 255, not x"),
+            (["preview", SAMPLE, "A", self.path("o.png"), "--space", "256"],
+             "--space: expects a number of columns from 0 to 255, not 256"),
+            (["make", self.path("o.fon"), "--size", "0"], "--size: expects a size in points of 1 or more, not 0"),
+            (["make", self.path("o.fon"), "--size", "-5"], "--size: expects a size in points of 1 or more, not -5"),
+            (["preview", SAMPLE, "-ab", self.path("o.png")],
+             "a TEXT that begins with - goes after --: preview FONT -- TEXT OUT"),
+        ]
+        for args, message in cases:
+            with self.subTest(args=args):
+                result = run(*args)
+                self.assertEqual(result.returncode, 2)
+                self.assertIn(message, result.stderr)
+                self.assertLess(len(result.stderr), 300)
+        self.assertEqual(os.listdir(self.dir.name), [])
+        # After --, a text that begins with "-" is the text.
+        self.assert_ok(run("preview", SAMPLE, "--", "-ab", self.path("dash.png")))
         for args in (["--help"], ["info", "--help"], ["import", "--help"]):
             with self.subTest(args=args):
                 result = run(*args)

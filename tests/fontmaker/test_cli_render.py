@@ -142,6 +142,8 @@ class RenderTest(InTempDir):
             (["render", "--italic", self.path("a")], 2),
             (["render", self.path("no/such/folder/a.bmp")], 1),
             (["render", "--size", "2000", self.path("huge")], 1),
+            (["render", "--size", "0", self.path("a")], 2),
+            (["make", "--size", "-5", self.path("a")], 2),
             (["render", "--codepage", "1255", self.path("a")], 2),
             (["render", "--codepage", "cp1251", self.path("a")], 2),
         ]
@@ -150,6 +152,9 @@ class RenderTest(InTempDir):
                 r = cli(*args)
                 self.assertEqual(r.returncode, code, r.stderr)
         self.assertEqual(os.listdir(self.dir), [])
+        # A size whose strip passes the limit names the limit.
+        self.assertIn("more than the 268435456 a strip may have", cli("render", "--size", "2000", self.path("huge")).stderr)
+        self.assertIn("--size: expects a size in points of 1 or more, not 0", cli("make", "--size", "0", self.path("a")).stderr)
 
     def test_quiet_without_a_runtime_folder_and_leaves_none(self):
         # As under cron or ssh: no XDG_RUNTIME_DIR, about which Qt would warn.
@@ -165,14 +170,14 @@ class RenderTest(InTempDir):
                 self.assertTrue(os.path.isfile(self.path(out)))
                 self.assertEqual(os.listdir(temp), [])
 
-    def test_output_that_cannot_be_written_is_exit_1(self):
+    def test_output_that_cannot_be_written_is_saved_but(self):
         # As letterkiln-cli's own commands: the file is written, the name printed
-        # after it is lost, and that is told.
+        # after it is lost, and that is told apart from nothing written (exit 3).
         for args in (["render", self.path("a.bmp")], ["make", self.path("a.fon")]):
             with self.subTest(args=args), open("/dev/full", "w") as full:
                 r = subprocess.run([CLI, *args], stdout=full, stderr=subprocess.PIPE, text=True, timeout=120)
-                self.assertEqual(r.returncode, 1)
-                self.assertIn("Cannot write to standard output", r.stderr)
+                self.assertEqual(r.returncode, 3)
+                self.assertEqual(r.stderr, f"the file was written as {args[1]}, but standard output cannot be written\n")
                 self.assertTrue(os.path.isfile(args[1]))
 
     def test_the_helper_tells_the_version_as_letterkiln_cli_does(self):
