@@ -11,6 +11,7 @@ for b in "$build"/bin/*_bench; do
 done
 
 cli=$(realpath "$build/bin/letterkiln-cli")
+sample=$(realpath "$(dirname "$0")/../examples/sample.fon")
 pillow=/usr/bin/python3
 folders=()
 # Each folder holds files only, which go one by one.
@@ -89,3 +90,34 @@ for folder in "${folders[@]}"; do
   road "PNG export" export max.fon out.png max.bmp pillow.png
   road "PNG import" import max.png out.fon max.png pillow.bmp
 done
+
+# coverage streams its text: a 100 MB UTF-8 text of Czech words, against iconv
+# turning the same file into 1250, in time and in peak memory.
+makeText() {
+  "$pillow" - "$1" <<'PYEND'
+import random, sys
+random.seed(2)
+words = "Příliš žluťoučký kůň úpěl ďábelské ódy. The quick brown fox, řeka Šumava čeština!".split()
+with open(sys.argv[1], "w", encoding="utf-8") as f:
+    size = 0
+    while size < 100 << 20:
+        line = " ".join(random.choice(words) for _ in range(12)) + "\n"
+        f.write(line)
+        size += len(line.encode())
+PYEND
+}
+peakKb() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | tail -1; }
+cd "${folders[0]}"
+makeText text.txt
+coverage() { "$cli" coverage max.fon text.txt || true; }
+lk=$(best coverage)
+ic=$(best iconv -f utf-8 -t cp1250 text.txt)
+echo
+echo "coverage of a $(stat -c %s text.txt)-byte UTF-8 text with max.fon, best of $runs runs, ms; peak memory, MB"
+echo "(with max.fon, and with the sample font, whose 23 KB leave the text's share alone):"
+mb() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+printf '  %-11s %8s %10s %7s %9s %13s %13s\n' road iconv letterkiln "x iconv" "iconv MB" "letterkiln MB" "sample font MB"
+printf '  %-11s %8s %10s %7s %9s %13s %13s\n' coverage "$(ms "$ic")" "$(ms "$lk")" "$(ratio "$lk" "$ic")" \
+  "$(mb "$(peakKb iconv -f utf-8 -t cp1250 text.txt)")" "$(mb "$(peakKb "$cli" coverage max.fon text.txt)")" \
+  "$(mb "$(peakKb "$cli" coverage "$sample" text.txt)")"
+rm -f text.txt

@@ -129,11 +129,14 @@ int importStrip(const std::string& bitmap, const std::string& out, std::optional
 int coverage(const std::string& font, const std::string& textFile, int codePage) {
   lk::ConversionState state;
   lk::loadFontFile(state, font);
-  const std::vector<std::uint8_t> bytes = lk::readWholeFile(textFile);
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  // The text in pieces: memory stays the same whatever its size.
+  lk::CoverageCheck check(lk::CodePage::get(codePage), lk::glyphWidths(state));
   std::vector<lk::MissingCharacter> missing;
   try {
-    missing = lk::checkCoverage(text, lk::CodePage::get(codePage), lk::glyphWidths(state));
+    lk::readFileInPieces(textFile, [&](std::span<const std::uint8_t> piece) {
+      check.add(std::string_view(reinterpret_cast<const char*>(piece.data()), piece.size()));
+    });
+    missing = check.finish();
   } catch (const lk::InvalidUtf8& e) {
     return refuse(textFile + ": " + e.what());
   }

@@ -153,7 +153,9 @@ int main(int argc, char** argv) {
       ->required();
   previewCmd->add_option("OUT", out, "The PNG to write (its extension becomes .png)")->required();
   cli::addCodePageOption(*previewCmd, previewCodePage);
-  previewCmd->add_option("--space", previewOptions.space, "Columns of a space (default: the width of the font's i)")
+  previewCmd->footer(lk::messages::dashedTextHint);
+  previewCmd
+      ->add_option("--space", previewOptions.space, "Columns of a space, 0 to 255 (default: the width of the font's i)")
       ->check(cli::wholeNumber("a number of columns", 0, lk::kMaxGlyphWidth))
       ->type_name("COLUMNS");
   previewCmd->add_option("--scale", previewOptions.scale, "Every pixel as N x N (default: 1)")

@@ -1,5 +1,6 @@
 #include "core/coverage.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "core/messages.h"
@@ -40,20 +41,103 @@ GlyphOf glyphOf(std::optional<std::uint8_t> byte, std::span<const int> widths) {
 
 std::vector<MissingCharacter> checkCoverage(std::string_view text, const CodePage& codePage,
                                             std::span<const int> widths) {
-  std::vector<MissingCharacter> missing;
-  std::unordered_map<char32_t, std::size_t> seen;  // where in `missing`
-  for (std::size_t i = 0; i < text.size();) {
-    const TextCharacter c = nextCharacter(text, i);
-    if (isByteOrderMark(c)) continue;
-    const Showing showing = glyphOf(codePage.byte(c.code), widths).showing;
-    if (!isMissing(showing)) continue;
-    const auto [at, isNew] = seen.try_emplace(c.code, missing.size());
-    if (isNew)
-      missing.push_back({c.code, 1, showing});
-    else
-      ++missing[at->second].count;
+  CoverageCheck check(codePage, widths);
+  check.add(text);
+  return check.finish();
+}
+
+namespace {
+
+// The bytes of the UTF-8 sequence a lead byte begins (1 for one that begins none).
+std::size_t sequenceLength(std::uint8_t lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 1;
+}
+
+}  // namespace
+
+CoverageCheck::CoverageCheck(const CodePage& codePage, std::span<const int> widths)
+    : codePage_(codePage), widths_(widths.begin(), widths.end()), reason_(kTable), where_(kTable) {
+  const auto reasonOf = [&](char32_t code) {
+    const Showing s = glyphOf(codePage.byte(code), widths).showing;
+    return std::uint8_t(isMissing(s) ? 1 + int(s) : 0);
+  };
+  std::fill(reason_.begin(), reason_.end(), std::uint8_t(1 + int(Showing::NotInCodePage)));
+  for (int b = 0; b < 256; ++b)
+    if (const auto code = codePage.character(std::uint8_t(b)); code && *code < kTable) reason_[*code] = reasonOf(*code);
+}
+
+void CoverageCheck::count(char32_t code) {
+  if (code >= kTable) {
+    // Past the table: no code page holds such a character.
+    const Showing s = glyphOf(codePage_.byte(code), widths_).showing;
+    if (!isMissing(s)) return;
+    const auto [at, isNew] = beyondTable_.try_emplace(code, missing_.size());
+    if (isNew) missing_.push_back({code, 0, s});
+    ++missing_[at->second].count;
+    return;
   }
-  return missing;
+  std::uint32_t& at = where_[code];
+  if (at == 0) {
+    missing_.push_back({code, 0, Showing(reason_[code] - 1)});
+    at = std::uint32_t(missing_.size());
+  }
+  ++missing_[at - 1].count;
+}
+
+std::size_t CoverageCheck::walk(std::string_view piece, std::size_t i) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(piece.data());
+  const std::uint8_t* reason = reason_.data();
+  const std::size_t n = piece.size();
+  while (i < n) {
+    const std::uint8_t lead = bytes[i];
+    if (lead < 0x80) {
+      if (reason[lead]) count(lead);
+      ++i;
+      continue;
+    }
+    if (n - i < sequenceLength(lead)) return i;  // the rest comes with the next piece
+    const std::size_t at = i;
+    char32_t code;
+    try {
+      code = nextCharacter(piece, i).code;
+    } catch (const InvalidUtf8&) {
+      throw InvalidUtf8(base_ + at, lead);
+    }
+    if (base_ + at == 0 && code == 0xFEFF) continue;  // a byte-order mark
+    if (code >= kTable || reason[code]) count(code);
+  }
+  return i;
+}
+
+void CoverageCheck::add(std::string_view piece) {
+  std::size_t i = 0;
+  if (!carry_.empty()) {
+    // The character cut off at the end of the last piece, completed from this one.
+    const std::size_t wanted = sequenceLength(std::uint8_t(carry_[0]));
+    const std::size_t taken = std::min(wanted - carry_.size(), piece.size());
+    carry_.append(piece.substr(0, taken));
+    if (carry_.size() < wanted) {
+      added_ += piece.size();
+      return;
+    }
+    base_ = added_ + taken - carry_.size();
+    const std::string whole = std::move(carry_);
+    carry_.clear();
+    walk(whole, 0);  // a whole sequence: taken, or thrown
+    i = taken;
+  }
+  base_ = added_;
+  carry_.assign(piece.substr(walk(piece, i)));
+  added_ += piece.size();
+}
+
+std::vector<MissingCharacter> CoverageCheck::finish() {
+  // A character the end of the text cuts off is not a whole one.
+  if (!carry_.empty()) throw InvalidUtf8(added_ - carry_.size(), std::uint8_t(carry_[0]));
+  return std::move(missing_);
 }
 
 std::string coverageLine(const MissingCharacter& missing) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "core/codepage.h"
@@ -57,6 +58,35 @@ struct MissingCharacter {
 // text. Throws InvalidUtf8.
 std::vector<MissingCharacter> checkCoverage(std::string_view text, const CodePage& codePage,
                                             std::span<const int> widths);
+
+// The same check of a text that comes in pieces, in order, cut anywhere (a
+// character may span two pieces): what it holds does not grow with the text.
+// Each character is looked up in a table of what the font does with every
+// character below U+10000 (the code pages hold no other), built once.
+class CoverageCheck {
+ public:
+  CoverageCheck(const CodePage& codePage, std::span<const int> widths);
+  // Throws InvalidUtf8, its offset in the whole text.
+  void add(std::string_view piece);
+  // The characters found; throws InvalidUtf8 for a character the end cuts off.
+  std::vector<MissingCharacter> finish();
+
+ private:
+  static constexpr char32_t kTable = 0x10000;
+  void count(char32_t code);
+  // Decodes the piece from i, up to a character cut off at its end.
+  std::size_t walk(std::string_view piece, std::size_t i);
+
+  const CodePage& codePage_;
+  std::vector<int> widths_;
+  std::vector<std::uint8_t> reason_;  // by code point: 0 shown, else 1 + the Showing of one missing
+  std::vector<std::uint32_t> where_;  // by code point: 1 + its place in missing_, 0 not yet seen
+  std::unordered_map<char32_t, std::size_t> beyondTable_;  // place in missing_
+  std::vector<MissingCharacter> missing_;
+  std::size_t added_ = 0;  // bytes of the pieces before
+  std::size_t base_ = 0;   // where the bytes walked begin in the whole text
+  std::string carry_;      // the start of a character cut off at the end of the last piece
+};
 
 // "ř<TAB>U+0159<TAB>3<TAB>past the font's last glyph"
 std::string coverageLine(const MissingCharacter& missing);

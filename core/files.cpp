@@ -87,6 +87,20 @@ Buffer readUpTo(int fd, std::uint64_t size, std::uint64_t limit, const std::stri
 
 }  // namespace
 
+void readFileInPieces(const std::string& path, const std::function<void(std::span<const std::uint8_t>)>& take,
+                      std::size_t piece) {
+  struct stat st;
+  const Fd in = openRegular(path, st);
+  std::vector<std::uint8_t> buffer(piece);
+  for (;;) {
+    const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+    if (n == 0) return;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw cannotOpen(path);
+    take(std::span<const std::uint8_t>(buffer.data(), std::size_t(n)));
+  }
+}
+
 std::vector<std::uint8_t> readWholeFile(const std::string& path) {
   struct stat st;
   const Fd in = openRegular(path, st);

@@ -17,6 +17,11 @@ namespace lk {
 // file (a folder, a FIFO, a device, a socket). A symbolic link is read through.
 std::vector<std::uint8_t> readWholeFile(const std::string& path);
 
+// The same file read in pieces of up to `piece` bytes, in order, each valid
+// only during its call: memory that does not grow with the file.
+void readFileInPieces(const std::string& path, const std::function<void(std::span<const std::uint8_t>)>& take,
+                      std::size_t piece = std::size_t(1) << 20);
+
 // A regular file read for the formats, as readWholeFile takes it (throws
 // cannotOpen(path) for the same files): only its first `limit` bytes, and of a
 // file longer than that its last `tail` bytes too. The bytes go into memory of

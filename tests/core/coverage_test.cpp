@@ -105,5 +105,44 @@ TEST(CheckCoverage, TextThatIsNotUtf8IsRefusedAtItsOffset) {
   }
 }
 
+// What a check gives: its lines, or where it found the text not UTF-8.
+template <class Check>
+std::vector<std::string> outcome(Check check) {
+  std::vector<std::string> lines;
+  try {
+    for (const MissingCharacter& m : check()) lines.push_back(coverageLine(m));
+  } catch (const InvalidUtf8& e) {
+    lines = {"not UTF-8 at " + std::to_string(e.offset())};
+  }
+  return lines;
+}
+
+TEST(CoverageCheck, PiecesCutAnywhereGiveWhatTheWholeTextGives) {
+  const std::vector<int> widths{2, 0, 3};
+  const std::string texts[] = {
+      "\xEF\xBB\xBF$ř\xF0\x9F\x98\x80$\"ř!\xEF\xBB\xBF",  // a mark at the start, three- and four-byte characters
+      "ab\xE2\x82",                                       // a character the end cuts off
+      "a\xE2\x41\x82\xC5\x99",                            // a lead byte whose next byte continues nothing
+      "ř\xED\xA0\x80",                                    // a surrogate
+      "\xC5\x99\x80",                                     // a stray continuation byte
+  };
+  const CodePage& page = CodePage::get(1250);
+  for (const std::string& text : texts) {
+    const std::vector<std::string> whole = outcome([&] { return checkCoverage(text, page, widths); });
+    for (std::size_t i = 0; i <= text.size(); ++i)
+      for (std::size_t j = i; j <= text.size(); ++j) {
+        SCOPED_TRACE(::testing::PrintToString(text) + " cut at " + std::to_string(i) + ", " + std::to_string(j));
+        EXPECT_EQ(outcome([&] {
+                    CoverageCheck check(page, std::vector<int>(widths));  // the check keeps its own widths
+                    check.add(std::string_view(text).substr(0, i));
+                    check.add(std::string_view(text).substr(i, j - i));
+                    check.add(std::string_view(text).substr(j));
+                    return check.finish();
+                  }),
+                  whole);
+      }
+  }
+}
+
 }  // namespace
 }  // namespace lk
