@@ -290,6 +290,18 @@ class Cli(unittest.TestCase):
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stderr, f"Cannot create file {self.path('big.bmp')}: {os.strerror(27)}\n")
         self.assertEqual(os.listdir(self.dir.name), [])
+        # A full disk, where this user may mount a small one.
+        disk = self.path("disk")
+        os.mkdir(disk)
+        if os.geteuid() == 0 and subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", disk],
+                                                capture_output=True).returncode == 0:
+            self.addCleanup(subprocess.run, ["umount", disk])
+            with open(os.path.join(disk, "filler"), "wb") as f:
+                f.write(bytes(56 << 10))
+            result = run("export", SAMPLE, os.path.join(disk, "x.bmp"))
+            self.assertEqual(result.returncode, 1)
+            self.assertEqual(result.stderr, f"Cannot create file {disk}/x.bmp: {os.strerror(28)}\n")
+            self.assertEqual(os.listdir(disk), ["filler"])
         # A folder that is not there is no failure of the system's: the message alone.
         result = run("export", SAMPLE, self.path("no/x.bmp"))
         self.assertEqual(result.stderr, f"Cannot create file {self.path('no/x.bmp')}\n")
