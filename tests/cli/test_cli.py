@@ -332,6 +332,11 @@ p.convert("RGB").save(sys.argv[5])
                 self.assert_ok(result)
                 with open(self.path("back.fon"), "rb") as f:
                     self.assertEqual(f.read(), self.sample_bytes())
+        # OUT may be the palette's own font, on purpose: the strip goes back into it.
+        own = self.write("own.fon", self.sample_bytes())
+        self.assert_ok(run("import", self.path("rgb.png"), own, "--into-palette", own))
+        with open(own, "rb") as f:
+            self.assertEqual(f.read(), self.sample_bytes())
         # A pixel of a colour the grey palette lacks: refused, with its place.
         with Image.open(self.path("rgb.bmp")) as im:
             im.putpixel((7, 3), (10, 200, 30))
