@@ -84,10 +84,10 @@ FilledRect* gap(QWidget* parent) {
 ConverterWindow::ConverterWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      openFontDialog{FileDialog::Open, texts::kFonFilter},
-      saveFontDialog{FileDialog::Save, texts::kFonFilter},
-      importDialog{FileDialog::Open, QString::fromStdString(lk::stripFilter())},
-      exportDialog{FileDialog::Save, QString::fromStdString(lk::stripFilter())} {
+      openFontDialog{FileDialog::Open, texts::kFonFilter, settings::FileKind::Font},
+      saveFontDialog{FileDialog::Save, texts::kFonFilter, settings::FileKind::Font},
+      importDialog{FileDialog::Open, QString::fromStdString(lk::stripFilter()), settings::FileKind::Picture},
+      exportDialog{FileDialog::Save, QString::fromStdString(lk::stripFilter()), settings::FileKind::Picture} {
   // First, so that every error from here on reaches the reporter.
   exceptionReporter = new ExceptionReporter(this);
   exceptionReporter->setIgnoreExceptions(false);
@@ -162,6 +162,13 @@ void ConverterWindow::buildToolbar() {
                       &ConverterWindow::openClicked);
   saveButton = button("btn_save", 58, converter::kSave, converter::kSaveHint, pictures::saveGlyph(),
                       &ConverterWindow::saveClicked);
+  recentMenu = new QMenu(this);
+  recentMenu->setObjectName(QStringLiteral("mnu_recent"));
+  openButton->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(openButton, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    fillRecentMenu();
+    recentMenu->exec(openButton->mapToGlobal(at));
+  });
   saveImportGap = gap(toolBar);
   saveImportGap->setObjectName(QStringLiteral("Shape1"));
   saveImportGap->resize(3, 25);
@@ -444,7 +451,24 @@ void ConverterWindow::openEditor(std::optional<std::size_t> glyph) {
 // ---------------------------------------------------------------------------
 // The operations
 
-void ConverterWindow::openFile(const QString& filename) { document_.open(toPath(filename)); }
+// A load that fails throws, to the exception reporter: only a font that came
+// is remembered.
+void ConverterWindow::openFile(const QString& filename) {
+  document_.open(toPath(filename));
+  settings::rememberRecentFont(filename);
+}
+
+void ConverterWindow::fillRecentMenu() {
+  recentMenu->clear();
+  for (const QString& font : settings::recentFonts()) {
+    if (!QFileInfo(font).isFile()) continue;
+    connect(recentMenu->addAction(font), &QAction::triggered, this, [this, font] {
+      const Operation operation(document_);
+      if (operation && editsSettled()) openFile(font);
+    });
+  }
+  if (recentMenu->isEmpty()) recentMenu->addAction(converter::kNoRecentFonts)->setEnabled(false);
+}
 
 void ConverterWindow::openBytes(std::span<const std::uint8_t> file) {
   const Operation operation(document_);
@@ -452,7 +476,9 @@ void ConverterWindow::openBytes(std::span<const std::uint8_t> file) {
   document_.load(file);
 }
 
-void ConverterWindow::saveFile(const QString& filename) { document_.save(toPath(filename), *this); }
+void ConverterWindow::saveFile(const QString& filename) {
+  if (document_.save(toPath(filename), *this)) settings::rememberRecentFont(filename);
+}
 
 // ---------------------------------------------------------------------------
 // The event handlers
@@ -511,7 +537,7 @@ void ConverterWindow::exportClicked() {
   const Operation operation(document_);
   if (!operation || !lk::exportAllowed(state(), *this)) return;
   int entry = 0;
-  const QString name = dialogs().saveFileName(this, exportDialog.filter, QString(), &entry);
+  const QString name = execute(exportDialog, &entry);
   if (name.isEmpty()) return;
   // The filter's types are the strip formats in order; the first is the default.
   const lk::StripFormat& format = lk::stripFormatOfFilterEntry(entry);
@@ -524,7 +550,8 @@ void ConverterWindow::savePaletteClicked() {
   const Operation operation(document_);
   if (!operation) return;
   int entry = 0;
-  const QString name = dialogs().saveFileName(this, texts::kPaletteFilter, QString(), &entry);
+  const QString name =
+      execute(FileDialog{FileDialog::Save, texts::kPaletteFilter, settings::FileKind::Palette}, &entry);
   if (name.isEmpty()) return;
   // A name of a palette format keeps it; any other takes the chosen type's.
   static const char* const extensions[] = {".gpl", ".pal", ".act"};
@@ -619,9 +646,14 @@ void ConverterWindow::setAbout(QDialog* about) { about_ = about; }
 
 void ConverterWindow::setFontMaker(QWidget* fontMaker) { fontMaker_ = fontMaker; }
 
-QString ConverterWindow::execute(const FileDialog& dialog) {
-  return dialog.kind == FileDialog::Open ? dialogs().openFileName(this, dialog.filter)
-                                         : dialogs().saveFileName(this, dialog.filter, QString(), nullptr);
+// Each dialog starts where a file of its kind was last chosen.
+QString ConverterWindow::execute(const FileDialog& dialog, int* chosenEntry) {
+  const QString folder = settings::folder(dialog.files);
+  const QString name = dialog.kind == FileDialog::Open
+                           ? dialogs().openFileName(this, dialog.filter, folder)
+                           : dialogs().saveFileName(this, dialog.filter, QString(), chosenEntry, folder);
+  if (!name.isEmpty()) settings::rememberFolder(dialog.files, name);
+  return name;
 }
 
 void ConverterWindow::showEvent(QShowEvent* event) {

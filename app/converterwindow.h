@@ -13,6 +13,7 @@
 
 #include "app/fontdocument.h"
 #include "app/glypheditor.h"
+#include "app/settings.h"
 #include "controls/vcl.h"
 #include "core/codepage.h"
 #include "core/conversion.h"
@@ -20,6 +21,7 @@
 
 class QAction;
 class QDialog;
+class QMenu;
 class QLabel;
 class QListWidget;
 class QScrollArea;
@@ -40,7 +42,8 @@ struct EditArea;
 struct FileDialog {
   enum Kind { Open, Save };
   Kind kind;
-  QString filter;  // "description|pattern", as "*.fon|*.fon"
+  QString filter;            // "description|pattern", as "*.fon|*.fon"
+  settings::FileKind files;  // whose folder it starts in
 };
 
 class ConverterWindow : public QWidget, private lk::Ui {
@@ -93,6 +96,10 @@ class ConverterWindow : public QWidget, private lk::Ui {
 
   // The operations, each shown by what the document tells.
   void openFile(const QString& filename);
+  // The fonts last opened or saved, on the open button's context menu; filled
+  // each time it is shown, with the files that are still there.
+  QMenu* recentMenu;
+  void fillRecentMenu();
   // A font given as its file's bytes, loaded as the open button loads a file.
   void openBytes(std::span<const std::uint8_t> file);
   void saveFile(const QString& filename);
@@ -165,7 +172,7 @@ class ConverterWindow : public QWidget, private lk::Ui {
   void buildScanButton();
   void buildColourPanels();
   void buildStripArea();
-  QString execute(const FileDialog& dialog);
+  QString execute(const FileDialog& dialog, int* chosenEntry = nullptr);
   void showStrip();
   void showWidths();
   void showSeparator();

@@ -30,6 +30,8 @@ inline const QString kStartColour = QStringLiteral("255,255,255");
 inline const QString kSaving = QStringLiteral("saving, pease wait ...");
 inline const QString kImportIntoPalette = QStringLiteral("import into font palette...");
 inline const QString kSavePalette = QStringLiteral("save palette...");
+// The open button's context menu when no font opened or saved before is there.
+inline const QString kNoRecentFonts = QStringLiteral("no recent fonts");
 // The tip over the strip: the glyph under the mouse, its character and the
 // palette entry there.
 inline const QString kNoCharacter = QStringLiteral("no character");

@@ -11,6 +11,7 @@
 #include "app/characters.h"
 #include "app/fontdocument.h"
 #include "app/glypheditortexts.h"
+#include "app/settings.h"
 #include "controls/dialogs.h"
 #include "core/codepage.h"
 #include "core/errors.h"
@@ -61,8 +62,9 @@ void CoverageView::setCodePage(int codePage) {
 }
 
 void CoverageView::openText() {
-  const QString name = dialogs().openFileName(this, editor::kTextFilter);
+  const QString name = dialogs().openFileName(this, editor::kTextFilter, settings::folder(settings::FileKind::Text));
   if (name.isEmpty()) return;
+  settings::rememberFolder(settings::FileKind::Text, name);
   const std::string path = QFile::encodeName(name).toStdString();
   std::string text;
   std::vector<lk::MissingCharacter> missing;

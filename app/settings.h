@@ -3,6 +3,7 @@
 // configuration folder ($XDG_CONFIG_HOME/letterkiln/letterkiln.conf).
 
 #include <QString>
+#include <QStringList>
 
 class FontDocument;
 
@@ -15,5 +16,19 @@ QString file();
 // the document at start-up. A number the program does not know is ignored.
 void rememberCodePage(int codePage);
 void restoreCodePage(FontDocument& document);
+
+// The kinds of file the dialogs ask for; each dialog starts in the folder a
+// file of its kind was last chosen in.
+enum class FileKind { Font, Picture, Palette, Text };
+// The folder, or an empty string before one was chosen or when it is gone.
+QString folder(FileKind kind);
+// Keeps the folder of this file for its kind.
+void rememberFolder(FileKind kind, const QString& fileName);
+
+// The fonts last opened or saved, the latest first, as absolute names; at
+// most kRecentFonts of them.
+inline constexpr int kRecentFonts = 8;
+QStringList recentFonts();
+void rememberRecentFont(const QString& fileName);
 
 }  // namespace settings

@@ -41,7 +41,7 @@ const QString kReplaceAnswer = QStringLiteral("Yes");
 const QString kKeepAnswer = QStringLiteral("No");
 
 QString run(QWidget* parent, const QString& filter, QFileDialog::AcceptMode mode, const QString& startName,
-            int* chosenEntry) {
+            int* chosenEntry, const QString& startFolder) {
   QFileDialog dialog(parent);
   dialog.setAcceptMode(mode);
   // An open dialog does not insist that the typed name exists, and a save
@@ -51,6 +51,7 @@ QString run(QWidget* parent, const QString& filter, QFileDialog::AcceptMode mode
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   const QStringList filters = nameFilters(filter);
   dialog.setNameFilters(filters);
+  if (!startFolder.isEmpty()) dialog.setDirectory(startFolder);
   if (!startName.isEmpty()) dialog.selectFile(startName);
   if (dialog.exec() != QDialog::Accepted) return QString();
   if (chosenEntry) *chosenEntry = std::max<int>(0, int(filters.indexOf(dialog.selectedNameFilter())));
@@ -60,11 +61,12 @@ QString run(QWidget* parent, const QString& filter, QFileDialog::AcceptMode mode
 
 class QtDialogs : public Dialogs {
  public:
-  QString openFileName(QWidget* parent, const QString& filter) override {
-    return run(parent, filter, QFileDialog::AcceptOpen, QString(), nullptr);
+  QString openFileName(QWidget* parent, const QString& filter, const QString& startFolder) override {
+    return run(parent, filter, QFileDialog::AcceptOpen, QString(), nullptr, startFolder);
   }
-  QString saveFileName(QWidget* parent, const QString& filter, const QString& startName, int* chosenEntry) override {
-    return run(parent, filter, QFileDialog::AcceptSave, startName, chosenEntry);
+  QString saveFileName(QWidget* parent, const QString& filter, const QString& startName, int* chosenEntry,
+                       const QString& startFolder) override {
+    return run(parent, filter, QFileDialog::AcceptSave, startName, chosenEntry, startFolder);
   }
   void message(QWidget* parent, const QString& text) override {
     QMessageBox box(QMessageBox::NoIcon, applicationTitle(), withLineBreaks(text), QMessageBox::Ok, parent);

@@ -12,13 +12,15 @@ class Dialogs {
   virtual ~Dialogs() = default;
   // The chosen file name, or an empty string when the user cancelled. The
   // filter is written as "description|pattern", entries joined by "|", as in
-  // "*.bmp|*.bmp". An open dialog does not insist that the name exists.
-  virtual QString openFileName(QWidget* parent, const QString& filter) = 0;
+  // "*.bmp|*.bmp". An open dialog does not insist that the name exists. Each
+  // starts in `startFolder` unless that is empty.
+  virtual QString openFileName(QWidget* parent, const QString& filter, const QString& startFolder) = 0;
   // Does not ask before an existing file is replaced: the caller asks
   // (replaceAllowed) about the name it writes. It starts at `startName`
   // unless that is empty. When `chosenEntry` is given it receives the filter
   // entry (0 for the first) the user had picked.
-  virtual QString saveFileName(QWidget* parent, const QString& filter, const QString& startName, int* chosenEntry) = 0;
+  virtual QString saveFileName(QWidget* parent, const QString& filter, const QString& startName, int* chosenEntry,
+                               const QString& startFolder) = 0;
   // A modal message box with an OK button and the application title as
   // caption; a carriage return in the text starts a new line.
   virtual void message(QWidget* parent, const QString& text) = 0;

@@ -122,7 +122,7 @@ class DialogUi : public lk::Ui {
 
 bool TSaveDialog::Execute(QWidget* parent) {
   // As the last time: the name chosen then.
-  const QString name = dialogs().saveFileName(parent, Filter, FileName, nullptr);
+  const QString name = dialogs().saveFileName(parent, Filter, FileName, nullptr, QString());
   if (name.isEmpty()) return false;
   FileName = name;
   return true;

@@ -26,6 +26,7 @@
 
 #include "app/converterwindow.h"
 #include "app/aboutbox.h"
+#include "app/settings.h"
 #include "app/stripview.h"
 #include "controls/alignedtoolbutton.h"
 #include "controls/bevelbutton.h"
@@ -196,6 +197,9 @@ class TestFonWnd : public QObject {
  private slots:
   void initTestCase() {
     QVERIFY(tmp_.isValid());
+    // What the windows keep between runs goes to this run's own folders.
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(file(QStringLiteral("config"))));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(file(QStringLiteral("state"))));
     sampleBytes_ = readAll(kSample);
     QVERIFY(!sampleBytes_.isEmpty());
     sample_ = layoutOf(sampleBytes_);
@@ -790,6 +794,83 @@ p.save(sys.argv[2])
       for (int x = 0; x < g.width; ++x)
         QCOMPARE(int(bmp.pixelIndex(x, y)), int(std::uint8_t(sampleBytes_[qsizetype(g.pixels) + y * g.width + x])));
     QVERIFY(d.messages.isEmpty());
+  }
+
+  // The open button's context menu holds the fonts last opened or saved, the
+  // latest first, each once, at most 8, those since removed left out; a new
+  // window (the next run) has the same.
+  void recentFonts() {
+    QFile::remove(settings::file());
+    QDir folder(file(QStringLiteral("recent")));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    QStringList fonts;
+    for (int k = 0; k < 10; ++k) {
+      fonts.append(folder.filePath(QStringLiteral("font%1.fon").arg(k)));
+      if (k < 9) QVERIFY(QFile::copy(kSample, fonts.last()));  // the last one is saved
+    }
+    const auto menu = [](ConverterWindow& w) {
+      w.fillRecentMenu();
+      QStringList names;
+      for (QAction* a : w.recentMenu->actions()) names.append(a->isEnabled() ? a->text() : "(" + a->text() + ")");
+      return names;
+    };
+    ScriptedDialogs d;
+    {
+      auto w = window(d);
+      QCOMPARE(menu(*w), QStringList{QStringLiteral("(no recent fonts)")});
+      for (int k = 0; k < 9; ++k) w->openFile(fonts[k]);
+      w->openFile(fonts[3]);  // again: to the top
+      d.answers = {fonts[9]};
+      click(w->saveButton);
+      QCOMPARE(menu(*w), (QStringList{fonts[9], fonts[3], fonts[8], fonts[7], fonts[6], fonts[5], fonts[4], fonts[2]}));
+    }
+    QVERIFY(QFile::remove(fonts[8]));
+    auto w = window(d);
+    QCOMPARE(menu(*w), (QStringList{fonts[9], fonts[3], fonts[7], fonts[6], fonts[5], fonts[4], fonts[2]}));
+    // A pick opens the font, as the open button does.
+    QFile two(fonts[5]);  // two glyphs 1 and 2 wide, 3 high, then a palette
+    QVERIFY(two.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    two.write(QByteArray("\x02\x03\x01\x01\x02\x03\x02", 7) + QByteArray(6, '\x05') + QByteArray(768, '\x40'));
+    two.close();
+    w->recentMenu->actions()[4]->trigger();
+    QCOMPARE(w->captionLabel->text(), QStringLiteral("images : 2 height : 3 pixels"));
+    QCOMPARE(menu(*w).first(), fonts[5]);
+    QVERIFY(d.unexpected == false && d.messages.isEmpty());
+  }
+
+  // Each file dialog starts in the folder a file of its kind was last chosen
+  // in: fonts, pictures and palettes each their own; none before the first.
+  void dialogsStartWhereTheUserWas() {
+    QFile::remove(settings::file());
+    QDir fonts(file(QStringLiteral("fonts"))), pictures(file(QStringLiteral("pictures")));
+    QVERIFY(fonts.mkpath(QStringLiteral(".")) && pictures.mkpath(QStringLiteral(".")));
+    QFile::remove(fonts.filePath(QStringLiteral("a.fon")));
+    QVERIFY(QFile::copy(kSample, fonts.filePath(QStringLiteral("a.fon"))));
+    ScriptedDialogs d;
+    auto w = window(d);
+    d.answers = {fonts.filePath(QStringLiteral("a.fon")),
+                 pictures.filePath(QStringLiteral("strip")),
+                 QString(),
+                 QString(),
+                 QString(),
+                 tmp_.filePath(QStringLiteral("colours")),
+                 QString()};
+    click(w->openButton);
+    click(w->exportButton);
+    click(w->saveButton);
+    click(w->importButton);
+    w->importIntoPaletteClicked();
+    w->savePaletteClicked();
+    w->savePaletteClicked();
+    QCOMPARE(d.startFolders, (QStringList{QString(), QString(), fonts.path(), pictures.path(), pictures.path(),
+                                          QString(), tmp_.path()}));
+    // The next run's dialogs start there too; a folder since removed is none.
+    QVERIFY(QDir(pictures).removeRecursively());
+    auto next = window(d);
+    d.answers = {QString(), QString()};
+    click(next->openButton);
+    click(next->importButton);
+    QCOMPARE(d.startFolders.mid(7), (QStringList{fonts.path(), QString()}));
   }
 
   void exportBeforeLoad() {

@@ -66,9 +66,28 @@ class TestDialogs : public QObject {
       dialog->reject();
     });
     const QString start = QDir::temp().filePath(QStringLiteral("letterkiln-start.bmp"));
-    QCOMPARE(dialogs().saveFileName(nullptr, QStringLiteral("*.bmp|*.bmp"), start, nullptr), QString());
+    QCOMPARE(dialogs().saveFileName(nullptr, QStringLiteral("*.bmp|*.bmp"), start, nullptr, QString()), QString());
     QCOMPARE(types, QStringList{QStringLiteral("*.bmp")});
     QCOMPARE(selected, QStringList{start});
+  }
+
+  // Both dialogs start in the folder they are given.
+  void fileDialogsStartInTheFolderGiven() {
+    const QString folder = QDir::tempPath();
+    for (bool save : {false, true}) {
+      QString shown;
+      onNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        QVERIFY(dialog);
+        shown = dialog->directory().absolutePath();
+        dialog->reject();
+      });
+      const QString filter = QStringLiteral("*.fon|*.fon");
+      QCOMPARE(save ? dialogs().saveFileName(nullptr, filter, QString(), nullptr, folder)
+                    : dialogs().openFileName(nullptr, filter, folder),
+               QString());
+      QCOMPARE(shown, folder);
+    }
   }
 
   void messageBoxHasTheTitleAndLineBreaks() {
@@ -96,7 +115,8 @@ class TestDialogs : public QObject {
       QMetaObject::invokeMethod(dialog, "accept");
     });
     int entry = -1;
-    const QString name = dialogs().saveFileName(nullptr, QStringLiteral("*.bmp|*.bmp|*.png|*.png"), QString(), &entry);
+    const QString name =
+        dialogs().saveFileName(nullptr, QStringLiteral("*.bmp|*.bmp|*.png|*.png"), QString(), &entry, QString());
     QCOMPARE(entry, 1);
     QVERIFY(name.endsWith(QStringLiteral("letterkiln-dialog-test.png")));
   }
@@ -145,7 +165,7 @@ class TestDialogs : public QObject {
       lk::testing::ScriptedDialogs script;
       script.answers = QStringList{QStringLiteral("/tmp/a.fon")};
       QCOMPARE(&dialogs(), static_cast<Dialogs*>(&script));
-      QCOMPARE(dialogs().openFileName(nullptr, QStringLiteral("*.fon|*.fon")), QStringLiteral("/tmp/a.fon"));
+      QCOMPARE(dialogs().openFileName(nullptr, QStringLiteral("*.fon|*.fon"), QString()), QStringLiteral("/tmp/a.fon"));
       dialogs().message(nullptr, QStringLiteral("hello"));
       QCOMPARE(script.asked, QStringList{QStringLiteral("open *.fon|*.fon")});
       QCOMPARE(script.messages, QStringList{QStringLiteral("hello")});

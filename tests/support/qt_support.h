@@ -63,6 +63,7 @@ class ScriptedDialogs : public Dialogs {
   QList<int> chosenEntries;  // the filter entry of each save dialog, 0 when none is left
   QStringList asked;         // "open *.fon|*.fon", "save *.bmp|*.bmp", ...
   QStringList startNames;    // the name each save dialog started at
+  QStringList startFolders;  // the folder each file dialog started in
   QStringList messages;
   QList<int> replies;  // one per question: the button pressed, -1 for closing the box
   QStringList questions;
@@ -75,9 +76,14 @@ class ScriptedDialogs : public Dialogs {
   ScriptedDialogs(const ScriptedDialogs&) = delete;
   ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
 
-  QString openFileName(QWidget*, const QString& filter) override { return next("open ", filter); }
-  QString saveFileName(QWidget*, const QString& filter, const QString& startName, int* chosenEntry) override {
+  QString openFileName(QWidget*, const QString& filter, const QString& startFolder) override {
+    startFolders.append(startFolder);
+    return next("open ", filter);
+  }
+  QString saveFileName(QWidget*, const QString& filter, const QString& startName, int* chosenEntry,
+                       const QString& startFolder) override {
     startNames.append(startName);
+    startFolders.append(startFolder);
     if (chosenEntry) *chosenEntry = chosenEntries.isEmpty() ? 0 : chosenEntries.takeFirst();
     return next("save ", filter);
   }
