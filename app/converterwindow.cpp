@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -456,6 +457,27 @@ void ConverterWindow::openEditor(std::optional<std::size_t> glyph) {
 void ConverterWindow::openFile(const QString& filename) {
   document_.open(toPath(filename));
   settings::rememberRecentFont(filename);
+}
+
+void ConverterWindow::offerRecovery() {
+  const Operation operation(document_);
+  if (!operation) return;
+  for (recovery::Orphan& orphan : recovery_.takeOrphans()) {
+    const QString made = orphan.made.toLocalTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+    const QString question =
+        converter::recoveryQuestion(orphan.source.isEmpty() ? converter::kNoFile
+                                                            : QDir::toNativeSeparators(orphan.source),
+                                    made);
+    switch (dialogs().question(this, question,
+                               {converter::kRestoreAnswer, converter::kKeepAnswer, converter::kDeleteAnswer}, 0)) {
+      case 0:
+        // A font restored before is asked about as any unsaved edits are.
+        if (editsSettled() && !recovery_.restore(orphan)) message(converter::kRecoveryUnreadable.toStdString());
+        break;
+      case 2: recovery::remove(orphan); break;
+      default: break;  // kept: its lock goes with it, for the next start
+    }
+  }
 }
 
 void ConverterWindow::fillRecentMenu() {

@@ -13,6 +13,7 @@
 
 #include "app/fontdocument.h"
 #include "app/glypheditor.h"
+#include "app/recovery.h"
 #include "app/settings.h"
 #include "controls/vcl.h"
 #include "core/codepage.h"
@@ -130,6 +131,11 @@ class ConverterWindow : public QWidget, private lk::Ui {
   void aboutClicked();
 
   FontDocument& document() { return document_; }
+  // The copy of unsaved edits kept against a crash.
+  Recovery& recovery() { return recovery_; }
+  // At start-up: each copy that no running program owns, newest first, with
+  // the question whether to restore it, keep it for later or delete it.
+  void offerRecovery();
   const lk::ConversionState& state() const { return document_.state(); }
   // The code page of the strip's tip: the document's.
   int codePage() const { return document_.codePage(); }
@@ -193,6 +199,7 @@ class ConverterWindow : public QWidget, private lk::Ui {
   using Operation = FontDocument::Operation;
 
   FontDocument document_;
+  Recovery recovery_{document_};
   QStringList arguments_;
   bool argumentsSet_ = false;
   bool commandLineLooked_ = false;

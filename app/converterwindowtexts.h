@@ -30,6 +30,18 @@ inline const QString kStartColour = QStringLiteral("255,255,255");
 inline const QString kSaving = QStringLiteral("saving, pease wait ...");
 inline const QString kImportIntoPalette = QStringLiteral("import into font palette...");
 inline const QString kSavePalette = QStringLiteral("save palette...");
+// At start-up, for a copy of unsaved edits that a program left behind.
+inline QString recoveryQuestion(const QString& file, const QString& made) {
+  return QStringLiteral(
+             "A recovery copy of unsaved edits was found.\rFile: %1\rMade: %2\r\r"
+             "Restore it (as an unsaved font), keep it for later, or delete it?")
+      .arg(file, made);
+}
+inline const QString kNoFile = QStringLiteral("(a font not saved to a file)");
+inline const QString kRestoreAnswer = QStringLiteral("Restore");
+inline const QString kKeepAnswer = QStringLiteral("Keep for later");
+inline const QString kDeleteAnswer = QStringLiteral("Delete");
+inline const QString kRecoveryUnreadable = QStringLiteral("The recovery copy could not be read; it is kept.");
 // The open button's context menu when no font opened or saved before is there.
 inline const QString kNoRecentFonts = QStringLiteral("no recent fonts");
 // The tip over the strip: the glyph under the mouse, its character and the

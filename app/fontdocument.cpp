@@ -43,7 +43,11 @@ class FontDocument::EditCommand : public QUndoCommand {
   bool made_ = true;
 };
 
-FontDocument::FontDocument(QObject* parent) : QObject(parent) {}
+FontDocument::FontDocument(QObject* parent) : QObject(parent) {
+  connect(&undo_, &QUndoStack::cleanChanged, this, &FontDocument::unsavedChanged);
+  connect(this, &FontDocument::edited, this, &FontDocument::unsavedChanged);
+  connect(this, &FontDocument::replaced, this, &FontDocument::unsavedChanged);
+}
 
 // The commands refer to the document: gone before it.
 FontDocument::~FontDocument() { undo_.clear(); }
@@ -80,12 +84,40 @@ void FontDocument::replace(Replaced how) {
 
 void FontDocument::open(const std::string& path) {
   lk::loadFontFile(state_, path);
+  fileName_ = path;
   replace(Replaced::ByLoad);
 }
 
 void FontDocument::load(std::span<const std::uint8_t> file) {
   lk::loadFont(state_, file);
+  fileName_.clear();
   replace(Replaced::ByLoad);
+}
+
+void FontDocument::restore(std::span<const std::uint8_t> file, const std::string& fileName) {
+  lk::loadFont(state_, file);
+  fileName_ = fileName;
+  undo_.clear();
+  // No undo step leads back to a saved state.
+  unsavedBeforeScan_ = true;
+  emit replaced(Replaced::ByLoad);
+}
+
+namespace {
+// Tells nothing: a refusal only means there is nothing to write.
+struct QuietUi : lk::Ui {
+  void message(const std::string&) override {}
+};
+}  // namespace
+
+std::optional<lk::BigArray<std::uint8_t>> FontDocument::fontBytes() {
+  QuietUi quiet;
+  if (!lk::saveAllowed(state_, quiet)) return std::nullopt;
+  // The encoding notes the header it wrote in the state it is given.
+  const lk::FontHeader header = state_.header;
+  lk::BigArray<std::uint8_t> bytes = lk::encodeFont(state_, quiet);
+  state_.header = header;
+  return bytes;
 }
 
 bool FontDocument::save(const std::string& path, lk::Ui& ui) {
@@ -97,6 +129,7 @@ bool FontDocument::save(const std::string& path, lk::Ui& ui) {
   const std::vector<int> widths = steps ? state_.widths : std::vector<int>();
   // A refused save leaves the state, and the edits unsaved, as they are.
   if (!lk::saveFont(state_, path, ui)) return false;
+  fileName_ = path;
   const bool same = steps && state_.widths == widths && state_.strip.sameAs(before);
   replace(same ? Replaced::BySave : Replaced::ByLoad);
   return true;
@@ -104,12 +137,14 @@ bool FontDocument::save(const std::string& path, lk::Ui& ui) {
 
 bool FontDocument::importStripFile(const std::string& path, lk::Ui& ui) {
   if (!lk::importStripFile(state_, path, ui)) return false;
+  fileName_ = path;
   replace(Replaced::ByImport);
   return true;
 }
 
 bool FontDocument::importIntoPalette(const std::string& path, lk::Ui& ui) {
   if (!lk::importIntoPaletteFile(state_, path, ui)) return false;
+  fileName_ = path;
   replace(Replaced::ByImport);
   return true;
 }

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 
+#include "core/buffer.h"
 #include "core/codepage.h"
 #include "core/conversion.h"
 #include "core/edit.h"
@@ -48,6 +49,12 @@ class FontDocument : public QObject {
   QUndoStack& undoStack() { return undo_; }
   // Edits made since the last load or save.
   bool hasUnsavedEdits() const { return unsavedBeforeScan_ || !undo_.isClean(); }
+  // The file the font was last opened from, saved to or imported from; empty
+  // for a font from the font maker or before any.
+  const std::string& fileName() const { return fileName_; }
+  // The font as a file's bytes, as a save would write it, the state left as
+  // it is; none when a save would be refused.
+  std::optional<lk::BigArray<std::uint8_t>> fontBytes();
 
   // While one operation runs, no other starts inside it: the save lets the
   // windows repaint, and message boxes run loops of their own.
@@ -84,6 +91,8 @@ class FontDocument : public QObject {
   // The converter's operations; those that can fail say so through the ui.
   void open(const std::string& path);
   void load(std::span<const std::uint8_t> file);
+  // A font kept from unsaved edits on `fileName`: loaded, and unsaved.
+  void restore(std::span<const std::uint8_t> file, const std::string& fileName);
   // False when the font was not saved; the state is then as it was.
   bool save(const std::string& path, lk::Ui& ui);
   bool importStripFile(const std::string& path, lk::Ui& ui);
@@ -114,6 +123,8 @@ class FontDocument : public QObject {
   void separatorChanged();
   void codePageChanged(int codePage);
   void saveRequested();
+  // Whether there are unsaved edits may have changed.
+  void unsavedChanged();
 
  private:
   class EditCommand;
@@ -125,4 +136,5 @@ class FontDocument : public QObject {
   bool running_ = false;
   int codePage_ = lk::kDefaultCodePage;
   std::size_t current_ = 0;
+  std::string fileName_;
 };

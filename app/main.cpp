@@ -1,6 +1,8 @@
 // Start-up: the application object, then the windows in their order, then the
 // event loop, which runs until the converter window is closed.
 
+#include <QTimer>
+
 #include <memory>
 
 #include "app/converterwindow.h"
@@ -43,5 +45,7 @@ int main(int argc, char** argv) {
   };
 
   converter->show();
+  // After the font of the command line, inside the event loop.
+  QTimer::singleShot(0, converter.get(), &ConverterWindow::offerRecovery);
   return app.exec();
 }
