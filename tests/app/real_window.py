@@ -108,10 +108,12 @@ def main():
     strip = expected_strip(font)
     xvfb, disp = start_xvfb()
     app = None
-    # The program's settings go to a folder of the test's own, never the user's.
+    # The program's settings and recovery copies go to folders of the test's
+    # own, never the user's.
     config = tempfile.mkdtemp(prefix="letterkiln-config-")
     try:
-        env = dict(os.environ, DISPLAY=disp, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=config)
+        env = dict(os.environ, DISPLAY=disp, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=config,
+                   XDG_STATE_HOME=os.path.join(config, "state"))
         env.pop("WAYLAND_DISPLAY", None)
         app = subprocess.Popen([program, font], env=env)
         wid = find_window(env)
