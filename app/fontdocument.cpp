@@ -103,22 +103,6 @@ void FontDocument::restore(std::span<const std::uint8_t> file, const std::string
   emit replaced(Replaced::ByLoad);
 }
 
-namespace {
-// Tells nothing: a refusal only means there is nothing to write.
-struct QuietUi : lk::Ui {
-  void message(const std::string&) override {}
-};
-}  // namespace
-
-std::optional<lk::BigArray<std::uint8_t>> FontDocument::fontBytes() {
-  QuietUi quiet;
-  if (!lk::saveAllowed(state_, quiet)) return std::nullopt;
-  // The encoding notes the header it wrote in the state it is given.
-  const lk::FontHeader header = state_.header;
-  lk::BigArray<std::uint8_t> bytes = lk::encodeFont(state_, quiet);
-  state_.header = header;
-  return bytes;
-}
 
 bool FontDocument::save(const std::string& path, lk::Ui& ui) {
   // The save loads the font it wrote. The undo steps still apply when that

@@ -15,7 +15,6 @@
 #include <span>
 #include <string>
 
-#include "core/buffer.h"
 #include "core/codepage.h"
 #include "core/conversion.h"
 #include "core/edit.h"
@@ -52,9 +51,6 @@ class FontDocument : public QObject {
   // The file the font was last opened from, saved to or imported from; empty
   // for a font from the font maker or before any.
   const std::string& fileName() const { return fileName_; }
-  // The font as a file's bytes, as a save would write it, the state left as
-  // it is; none when a save would be refused.
-  std::optional<lk::BigArray<std::uint8_t>> fontBytes();
 
   // While one operation runs, no other starts inside it: the save lets the
   // windows repaint, and message boxes run loops of their own.

@@ -10,6 +10,7 @@
 
 #include "app/fontdocument.h"
 #include "core/files.h"
+#include "core/fontfile.h"
 
 namespace recovery {
 
@@ -27,6 +28,11 @@ void makeFolder() {
   if (QFileInfo(path).isDir() || !QDir().mkpath(path)) return;
   QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
+
+// Tells nothing: a refusal only means there is nothing to write.
+struct QuietUi : lk::Ui {
+  void message(const std::string&) override {}
+};
 
 std::unique_ptr<QLockFile> lockFor(const QString& id) {
   auto lock = std::make_unique<QLockFile>(withExtension(id, ".lock"));
@@ -87,28 +93,39 @@ void Recovery::changed() {
 
 void Recovery::write() {
   if (!document_.hasUnsavedEdits()) return discard();
-  const std::optional<lk::BigArray<std::uint8_t>> bytes = document_.fontBytes();
-  if (!bytes) return;
+  recovery::QuietUi quiet;
+  if (!lk::saveAllowed(document_.state(), quiet)) return;
   const std::string font = recovery::toPath(copyFile());
   // Never over the user's own file, should it be opened from here.
   if (lk::sameFile(font, document_.fileName())) return;
-  try {
-    if (!lock_.isLocked()) {
-      recovery::makeFolder();
-      if (!lock_.tryLock()) return;
-    }
-    lk::writeWholeFile(font, *bytes);
-    const QByteArray info = recovery::infoText(document_.fileName(), QDateTime::currentDateTimeUtc());
-    lk::writeWholeFile(recovery::toPath(file(".info")),
-                       std::span(reinterpret_cast<const std::uint8_t*>(info.constData()), std::size_t(info.size())));
-  } catch (const std::exception&) {
-    // A copy that cannot be written (a full disk, a read-only folder) must
-    // not stop the edits: the next change tries again.
+  finishWriting();
+  if (!lock_.isLocked()) {
+    recovery::makeFolder();
+    if (!lock_.tryLock()) return;
   }
+  auto state = std::make_shared<lk::ConversionState>(document_.state());
+  const std::string info = recovery::toPath(file(".info"));
+  const QByteArray infoText = recovery::infoText(document_.fileName(), QDateTime::currentDateTimeUtc());
+  writing_ = std::async(std::launch::async, [state, font, info, infoText] {
+    try {
+      recovery::QuietUi quiet;
+      lk::writeWholeFile(font, lk::encodeFont(*state, quiet));
+      lk::writeWholeFile(info, std::span(reinterpret_cast<const std::uint8_t*>(infoText.constData()),
+                                         std::size_t(infoText.size())));
+    } catch (const std::exception&) {
+      // A copy that cannot be written (a full disk, a read-only folder) must
+      // not stop the edits: the next change tries again.
+    }
+  });
+}
+
+void Recovery::finishWriting() {
+  if (writing_.valid()) writing_.get();
 }
 
 void Recovery::discard() {
   timer_.stop();
+  finishWriting();
   if (!lock_.isLocked()) return;
   QFile::remove(copyFile());
   QFile::remove(file(".info"));
@@ -149,6 +166,7 @@ bool Recovery::restore(recovery::Orphan& orphan) {
   // This run's copy first, then the old one goes: never a moment without.
   timer_.stop();
   write();
+  finishWriting();
   recovery::remove(orphan);
   return true;
 }

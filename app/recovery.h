@@ -18,6 +18,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -60,10 +61,15 @@ class Recovery : public QObject {
   // The orphan's font in the document, unsaved, belonging to the orphan's
   // file; the copy becomes this run's own. False when it could not be read.
   bool restore(recovery::Orphan& orphan);
+  // The copy written now, as the timer writes it: the state is copied here,
+  // then encoded and written on a thread of its own, so the window does not
+  // wait for the disk.
+  void write();
+  // Waits until the copy last begun is on disk.
+  void finishWriting();
 
  private:
   void changed();
-  void write();
   void discard();
   QString file(const char* extension) const;
 
@@ -71,4 +77,5 @@ class Recovery : public QObject {
   QString id_;
   QLockFile lock_;
   QTimer timer_;
+  std::future<void> writing_;
 };

@@ -70,6 +70,31 @@ void BM_EditorWidthChange(benchmark::State& s) {
   }
 }
 
+// The recovery copy of the maximal font after an edit: what the window's
+// thread does (the state copied), and the whole copy (encoded as a save
+// would, written atomically and synced to the state folder).
+void BM_RecoveryCopy(benchmark::State& s) {
+  Editor ed;
+  ed.e->actions().narrowerLeft->trigger();
+  QCoreApplication::processEvents();
+  for (auto _ : s) {
+    ed.w->recovery().write();
+    s.PauseTiming();
+    ed.w->recovery().finishWriting();
+    s.ResumeTiming();
+  }
+}
+
+void BM_RecoveryCopyWritten(benchmark::State& s) {
+  Editor ed;
+  ed.e->actions().narrowerLeft->trigger();
+  QCoreApplication::processEvents();
+  for (auto _ : s) {
+    ed.w->recovery().write();
+    ed.w->recovery().finishWriting();
+  }
+}
+
 void BM_EditorUndoWidthChange(benchmark::State& s) {
   Editor ed;
   for (auto _ : s) {
@@ -87,5 +112,7 @@ void BM_EditorUndoWidthChange(benchmark::State& s) {
 BENCHMARK(BM_EditorStroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorWidthChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorUndoWidthChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecoveryCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecoveryCopyWritten)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) { return bench::runOffscreen(argc, argv); }

@@ -33,6 +33,11 @@ inline QString maximalFont(const QTemporaryDir& dir) {
 
 inline int runOffscreen(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
+  // What the windows keep between runs (settings, recovery copies) goes to a
+  // folder of the run's own, never the user's.
+  const QTemporaryDir home;
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+  qputenv("XDG_STATE_HOME", QFile::encodeName(home.filePath(QStringLiteral("state"))));
   vcl::Application app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

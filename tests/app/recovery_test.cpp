@@ -107,6 +107,7 @@ class TestRecovery : public QObject {
     QVERIFY(!QFile::exists(copy));
     QVERIFY(moveFirstGlyph(*w));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(copy), 1000);
+    w->recovery().finishWriting();
     {
       const lk::ConversionState kept = loadedFrom(copy);
       QCOMPARE(kept.widths, w->state().widths);
@@ -159,6 +160,7 @@ class TestRecovery : public QObject {
     auto running = window();
     QVERIFY(moveFirstGlyph(*running));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(running->recovery().copyFile()), 1000);
+    running->recovery().finishWriting();
     const QString orphan = orphanOf(*running, QStringLiteral("1-killed"));
     QVERIFY(!orphan.isEmpty());
     const lk::ConversionState edited = loadedFrom(orphan);
