@@ -23,7 +23,9 @@ constexpr std::uint8_t kSignature[8] = {137, 'P', 'N', 'G', 13, 10, 26, 10};
 constexpr std::uint64_t kInflateRatio = 1032;
 
 // What the chunks besides the image data may take, read and inflated, together:
-// text, profiles, Exif. Real files hold a few kilobytes of them.
+// text, profiles, Exif. Real files hold a few kilobytes of them. libspng bounds
+// only these by its limits (the image data by neither), and takes no limit of
+// one chunk larger than that of them all.
 constexpr std::size_t kChunkCache = std::size_t(16) << 20;
 
 static_assert(sizeof(Rgb) == 3, "true-colour rows are decoded straight into the bitmap");
@@ -180,7 +182,7 @@ DecodedPng decodePng(std::span<const std::uint8_t> file) {
   // libspng would quietly drop an ancillary chunk with a bad CRC; a file with
   // any damage is refused.
   decoded(spng_set_crc_action(c, SPNG_CRC_ERROR, SPNG_CRC_ERROR));
-  decoded(spng_set_chunk_limits(c, std::max(file.size(), kChunkCache), kChunkCache));
+  decoded(spng_set_chunk_limits(c, kChunkCache, kChunkCache));
   decoded(spng_set_png_buffer(c, file.data(), file.size()));
 
   spng_ihdr ihdr{};

@@ -618,6 +618,59 @@ TEST(AreaBound, LargestPassesAndOneMoreIsRefused) {
   }
 }
 
+// Files of any size are read: the bound on the other chunks is the same for
+// a file of 50 MB as for one of 50 KB. The maximal font's strip as Pillow's
+// convert('RGB') leaves it, and an 8-bit strip beside a text chunk, both past
+// 16 MiB; then the second with a text that inflates past the bound.
+TEST(LargeFiles, ReadWhateverTheirSizeWithTheSameBoundOnOtherChunks) {
+  constexpr int kWidth = 65280, kHeight = 255;
+  const auto rows = [&](int channels) {
+    Bytes raw;
+    raw.reserve(std::size_t(kHeight) * (1 + std::size_t(kWidth) * std::size_t(channels)));
+    for (int y = 0; y < kHeight; ++y) {
+      raw.push_back(0);
+      for (int x = 0; x < kWidth; ++x)
+        for (int s = 0; s < channels; ++s) raw.push_back(std::uint8_t(x * 7 + y * 13 + s * 5));
+    }
+    return raw;
+  };
+  const Bytes trueColour =
+      file({{"IHDR", ihdr(kWidth, kHeight, 8, PngColour::Rgb)}, {"IDAT", zlibStored(rows(3))}, {"IEND", {}}});
+  ASSERT_GT(trueColour.size(), std::size_t(16) << 20);
+  const DecodedPng rgb = decodePng(trueColour);
+  ASSERT_FALSE(rgb.image.isIndexed());
+  ASSERT_EQ(rgb.image.width(), kWidth);
+  ASSERT_EQ(rgb.image.height(), kHeight);
+  for (const auto& [x, y] : {std::pair{0, 0}, {kWidth - 1, 0}, {1234, 77}, {kWidth - 1, kHeight - 1}})
+    EXPECT_EQ(rgb.image.rgbRow(y)[x],
+              (Rgb{std::uint8_t(x * 7 + y * 13), std::uint8_t(x * 7 + y * 13 + 5), std::uint8_t(x * 7 + y * 13 + 10)}));
+
+  Chunk text{"tEXt", Bytes(150000, 'x')};
+  text.data[7] = 0;
+  const Bytes eightBitRows = rows(1);
+  const auto eightBit = [&](const Chunk& extra) {
+    return file({{"IHDR", ihdr(kWidth, kHeight, 8, PngColour::Palette)},
+                 {"PLTE", plte(256)},
+                 extra,
+                 {"IDAT", zlibStored(eightBitRows)},
+                 {"IEND", {}}});
+  };
+  const Bytes withText = eightBit(text);
+  ASSERT_GT(withText.size(), std::size_t(16) << 20);
+  const DecodedPng indexed = decodePng(withText);
+  ASSERT_TRUE(indexed.image.isIndexed());
+  Bytes expected;
+  for (int y = 0; y < kHeight; ++y)
+    expected.insert(expected.end(), eightBitRows.begin() + 1 + std::ptrdiff_t(y) * (kWidth + 1),
+                    eightBitRows.begin() + std::ptrdiff_t(y + 1) * (kWidth + 1));
+  EXPECT_EQ(indicesOf(indexed.image), expected);
+
+  Bytes compressed{'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+  const Bytes zeros = zlibZeros(std::uint64_t(17) << 20);
+  compressed.insert(compressed.end(), zeros.begin(), zeros.end());
+  EXPECT_EQ(refusal(eightBit({"zTXt", compressed})), "");
+}
+
 struct Prefix {
   const char* name;
   Bytes bytes;
