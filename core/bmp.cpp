@@ -373,6 +373,17 @@ void readRows(std::span<const std::uint8_t> file, std::span<const std::uint8_t> 
 
 }  // namespace
 
+std::optional<PictureHeader> bmpHeader(std::span<const std::uint8_t> start) {
+  try {
+    readFileHeader(start);
+    const InfoHeader info = readInfoHeader(start);
+    checkInfoHeader(info);
+    return PictureHeader{int(info.width), int(info.height), info.bits, info.bits <= 8};
+  } catch (const Error&) {
+    return std::nullopt;
+  }
+}
+
 std::optional<std::uint64_t> bmpBytesUsed(std::span<const std::uint8_t> start) {
   try {
     const FileHeader fileHeader = readFileHeader(start);

@@ -27,6 +27,8 @@ DecodedImage decodeBmp(std::span<const std::uint8_t> file, PixelsOf pixels = Pix
 
 // The headers of every kind fit in a file's first kBmpHeadersBytes bytes.
 inline constexpr std::size_t kBmpHeadersBytes = 14 + 124;
+// What the headers declare; none for headers that decodeBmp refuses.
+std::optional<PictureHeader> bmpHeader(std::span<const std::uint8_t> start);
 // How many of a BMP file's bytes decodeBmp can use, told by its first bytes:
 // an uncompressed image uses none past its last row. None for an RLE image
 // (its stream ends where it says so), and for headers that decodeBmp refuses.

@@ -19,6 +19,8 @@ namespace lk {
 inline constexpr std::size_t kMaxGlyphs = 255;
 inline constexpr int kMaxGlyphWidth = 255;  // a width byte
 inline constexpr int kMaxFontHeight = 255;  // the height byte
+// The widest strip a font can be: every glyph at its widest, and its separator.
+inline constexpr int kMaxStripWidth = int(kMaxGlyphs) * (kMaxGlyphWidth + 1);
 inline constexpr std::size_t kWidthListLimit = kMaxGlyphs + 1;
 
 struct ConversionState {

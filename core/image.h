@@ -103,6 +103,15 @@ struct DecodedImage {
   Bitmap image;  // the pixels: indexed up to 8 bits, true colour above
 };
 
+// What a picture file's header declares, read before anything of its pixels:
+// its size, and its bits a pixel and whether it is indexed as DecodedImage
+// counts them.
+struct PictureHeader {
+  int width = 0, height = 0;
+  int bitsPerPixel = 0;
+  bool indexed = false;
+};
+
 // Which pictures' pixels a decode delivers: the strip's import takes 8-bit
 // pictures only and need not pay for decoding any other; the import into a
 // font's palette takes every depth.

@@ -88,6 +88,10 @@ const char* const emptyStrip = "this font has no pixels, there is nothing to exp
 std::string tooHigh(int height) {
   return "please note that max height is 255 pixels, and your image is " + std::to_string(height) + " pixels height.";
 }
+// No font holds more than 255 glyphs of 255 columns, each with its separator.
+std::string tooWide(int width) {
+  return "please note that max width is 65280 pixels, and your image is " + std::to_string(width) + " pixels wide.";
+}
 std::string tooManyGlyphs(std::size_t count) {
   return "the width data has " + std::to_string(count) +
          " entries, but a font can hold at most 255 images ! nothing was saved.";

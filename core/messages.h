@@ -62,6 +62,7 @@ extern const char* const rawToNot8Bit;
 extern const char* const nothingToExport;
 extern const char* const emptyStrip;
 std::string tooHigh(int height);
+std::string tooWide(int width);
 std::string tooManyGlyphs(std::size_t count);
 std::string glyphTooWide(std::size_t glyph, int width);
 std::string separatorInTopRow(const std::string& rgb);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <new>
@@ -173,6 +174,30 @@ void encoded(int error) {
 
 bool looksLikePng(std::span<const std::uint8_t> file) {
   return file.size() >= sizeof kSignature && std::equal(std::begin(kSignature), std::end(kSignature), file.begin());
+}
+
+std::optional<PictureHeader> pngHeader(std::span<const std::uint8_t> start) {
+  if (!looksLikePng(start) || start.size() < kPngHeaderBytes) return std::nullopt;
+  const std::uint8_t* chunk = start.data() + sizeof kSignature;
+  if (be32(chunk) != 13 || std::memcmp(chunk + 4, "IHDR", 4) != 0) return std::nullopt;
+  if (crc32(0, chunk + 4, 17) != be32(chunk + 21)) return std::nullopt;
+  const std::uint32_t width = be32(chunk + 8), height = be32(chunk + 12);
+  const int depth = chunk[16], colour = chunk[17];
+  const auto depthIs = [&](std::initializer_list<int> depths) {
+    return std::ranges::find(depths, depth) != depths.end();
+  };
+  const bool valid = colour == SPNG_COLOR_TYPE_GRAYSCALE ? depthIs({1, 2, 4, 8, 16})
+                     : colour == SPNG_COLOR_TYPE_INDEXED ? depthIs({1, 2, 4, 8})
+                     : colour == SPNG_COLOR_TYPE_TRUECOLOR || colour == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA ||
+                             colour == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA
+                         ? depthIs({8, 16})
+                         : false;
+  if (!valid || chunk[18] != 0 || chunk[19] != 0 || chunk[20] > 1) return std::nullopt;
+  if (width == 0 || height == 0 || width > 0x7FFFFFFFu || height > 0x7FFFFFFFu) return std::nullopt;
+  if (std::uint64_t(width) * height > std::uint64_t(kMaxImageArea)) return std::nullopt;
+  // Palette files of every depth hold one index a pixel, as an 8-bit BMP does.
+  const bool palette = colour == SPNG_COLOR_TYPE_INDEXED;
+  return PictureHeader{int(width), int(height), palette ? 8 : samplesPerPixel(std::uint8_t(colour)) * depth, palette};
 }
 
 DecodedPng decodePng(std::span<const std::uint8_t> file) {

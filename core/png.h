@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -27,6 +28,12 @@ struct DecodedPng {
 
 // The file starts with the PNG signature.
 bool looksLikePng(std::span<const std::uint8_t> file);
+
+// The PNG header ends at this byte of the file.
+inline constexpr std::size_t kPngHeaderBytes = 8 + 25;
+// What the header (signature and IHDR, its CRC right) declares; none for one
+// that decodePng refuses.
+std::optional<PictureHeader> pngHeader(std::span<const std::uint8_t> start);
 
 // Reads a whole PNG file. Throws bitmapNotValid() for anything that is not a
 // complete, valid PNG (a bad CRC anywhere included) and std::bad_alloc when

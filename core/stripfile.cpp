@@ -100,17 +100,33 @@ void exportStrip(const ConversionState& state, const StripFormat& format, const 
 
 namespace {
 
-// Tells the user why an image cannot become the strip.
-bool importable(const DecodedImage& picture, Ui& ui) {
-  if (picture.bitsPerPixel != 8 || !picture.image.isIndexed()) {
-    ui.message(messages::not8Bit);
+// Tells the user why a picture of this size can never become a font's strip.
+bool fitsAFont(int width, int height, Ui& ui) {
+  if (height > kMaxFontHeight) {
+    ui.message(messages::tooHigh(height));
     return false;
   }
-  if (picture.image.height() > kMaxFontHeight) {
-    ui.message(messages::tooHigh(picture.image.height()));
+  if (width > kMaxStripWidth) {
+    ui.message(messages::tooWide(width));
     return false;
   }
   return true;
+}
+
+// Tells the user why a picture cannot become the strip with its indices: the
+// same from the file's header as from the decoded picture.
+bool importable(const PictureHeader& header, Ui& ui) {
+  if (header.bitsPerPixel != 8 || !header.indexed) {
+    ui.message(messages::not8Bit);
+    return false;
+  }
+  return fitsAFont(header.width, header.height, ui);
+}
+
+bool importable(const DecodedImage& picture, Ui& ui) {
+  return importable(PictureHeader{picture.image.width(), picture.image.height(), picture.bitsPerPixel,
+                                  picture.image.isIndexed()},
+                    ui);
 }
 
 void takeSeparator(ConversionState& state) {
@@ -120,7 +136,9 @@ void takeSeparator(ConversionState& state) {
 }  // namespace
 
 bool importStripFile(ConversionState& state, const std::string& path, Ui& ui) {
-  return importImage(state, readStripFile(path, PixelsOf::EightBit), ui);
+  std::optional<DecodedImage> picture =
+      readStripFile(path, PixelsOf::EightBit, [&](const PictureHeader& header) { return importable(header, ui); });
+  return picture && importImage(state, std::move(*picture), ui);
 }
 
 bool isStripFile(const std::string& path) {
@@ -176,10 +194,7 @@ class ExactEntries {
 }  // namespace
 
 bool importIntoPalette(ConversionState& state, const Bitmap& image, const Palette& palette, Ui& ui) {
-  if (image.height() > kMaxFontHeight) {
-    ui.message(messages::tooHigh(image.height()));
-    return false;
-  }
+  if (!fitsAFont(image.width(), image.height(), ui)) return false;
   const ExactEntries exact(palette);
   // An indexed image maps through a table of its 256 entries; a true-colour
   // one looks each new colour up once, since pixels come in runs.
@@ -226,7 +241,10 @@ bool importIntoPaletteFile(ConversionState& state, const std::string& path, Ui& 
     return false;
   }
   const Palette palette = *state.fontPalette;
-  return importIntoPalette(state, readStripFile(path, PixelsOf::AnyDepth).image, palette, ui);
+  const std::optional<DecodedImage> picture = readStripFile(path, PixelsOf::AnyDepth, [&](const PictureHeader& header) {
+    return fitsAFont(header.width, header.height, ui);
+  });
+  return picture && importIntoPalette(state, picture->image, palette, ui);
 }
 
 void copyPixels(const Bitmap& source, Bitmap& target, int x, int y, Ui& ui) {

@@ -38,8 +38,8 @@ void writePng(const std::string& path, int width, int height, const Palette& pal
 
 // The BMP first: the default.
 const StripFormat kFormats[] = {
-    {"BMP", ".bmp", 2, looksLikeBmp, kBmpHeadersBytes, bmpBytesUsed, decodeBmp, encodeBmp8, writeBmp},
-    {"PNG", ".png", 8, looksLikePng, 0, nullptr, decodePngPicture, encodePng8, writePng},
+    {"BMP", ".bmp", 2, looksLikeBmp, kBmpHeadersBytes, bmpHeader, bmpBytesUsed, decodeBmp, encodeBmp8, writeBmp},
+    {"PNG", ".png", 8, looksLikePng, kPngHeaderBytes, pngHeader, nullptr, decodePngPicture, encodePng8, writePng},
 };
 
 }  // namespace
@@ -81,12 +81,19 @@ DecodedImage decodeStripFile(std::span<const std::uint8_t> file, PixelsOf pixels
 }
 
 DecodedImage readStripFile(const std::string& path, PixelsOf pixels) {
+  return *readStripFile(path, pixels, [](const PictureHeader&) { return true; });
+}
+
+std::optional<DecodedImage> readStripFile(const std::string& path, PixelsOf pixels,
+                                          const std::function<bool(const PictureHeader&)>& accept) {
   std::size_t headers = 0;
   for (const StripFormat& f : kFormats) headers = std::max({headers, f.sniffBytes, f.headerBytes});
   std::uint64_t used = std::numeric_limits<std::uint64_t>::max();
   {
     const FileBytes start(path, headers);
     const StripFormat& format = stripFormatOf(start.bytes());
+    if (const std::optional<PictureHeader> header = format.header(start.bytes()); header && !accept(*header))
+      return std::nullopt;
     if (format.bytesUsed) used = format.bytesUsed(start.bytes()).value_or(used);
   }
   const FileBytes file(path, used);

@@ -23,9 +23,11 @@ struct StripFormat {
   // Whether a file's first bytes (up to sniffBytes of them) are this format's.
   std::size_t sniffBytes;
   bool (*sniff)(std::span<const std::uint8_t> start);
-  // How many of the file's bytes decode can use, told by its first
-  // headerBytes bytes; none: all of them. Null: always all.
+  // The file's first headerBytes bytes hold its headers. From them: what the
+  // picture is (none for headers decode refuses), and how many of the file's
+  // bytes decode can use (none: all of them; null: always all).
   std::size_t headerBytes;
+  std::optional<PictureHeader> (*header)(std::span<const std::uint8_t> start);
   std::optional<std::uint64_t> (*bytesUsed)(std::span<const std::uint8_t> start);
   // The whole file. With EightBit, a picture of another depth comes back
   // without pixels. Throws bitmapNotValid().
@@ -55,5 +57,10 @@ DecodedImage decodeStripFile(std::span<const std::uint8_t> file, PixelsOf pixels
 // The same from the file: it is let go as soon as the pixels are decoded, and
 // no more of it is read than its format can use.
 DecodedImage readStripFile(const std::string& path, PixelsOf pixels);
+// The same once `accept` has taken what the file's header declares, before
+// anything of its size is read or allocated; none when it has not. A header
+// that the format refuses is left to the decode, which says so.
+std::optional<DecodedImage> readStripFile(const std::string& path, PixelsOf pixels,
+                                          const std::function<bool(const PictureHeader&)>& accept);
 
 }  // namespace lk

@@ -223,7 +223,8 @@ for y in range(255):
 ok.save(d + "/tall255.bmp")
 wide = ok.resize((2000, 255))
 wide.save(d + "/wide255.bmp")
-Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
+Image.new("P", (65280, 1), 0).save(d + "/allseparators.bmp")
+Image.new("P", (65281, 1), 0).save(d + "/widerthanafont.bmp")
 )"),
                    {tmp_.path()}));
     QFile text(file(QStringLiteral("notabitmap.bmp")));
@@ -462,17 +463,23 @@ Image.new("P", (70000, 1), 0).save(d + "/allseparators.bmp")
 
   // Every column of this strip is a separator: the list shows what the scan
   // keeps, one entry more than a font can hold, and how many more there are.
+  // A strip one column wider than any font's is refused from its header.
   void scanOfAHostileStrip() {
     ScriptedDialogs d;
     auto w = window(d);
+    d.answers = {file(QStringLiteral("widerthanafont.bmp"))};
+    click(w->importButton);
+    QCOMPARE(d.messages, QStringList{QString::fromStdString(lk::messages::tooWide(65281))});
+    QCOMPARE(w->widthList->count(), 0);
+    d.messages.clear();
     d.answers = {file(QStringLiteral("allseparators.bmp"))};
     click(w->importButton);
     QCOMPARE(w->widthList->count(), 257);
     QCOMPARE(w->widthList->item(255)->text(), QStringLiteral("0"));
-    QCOMPARE(w->widthList->item(256)->text(), QStringLiteral("... 69744 more"));
+    QCOMPARE(w->widthList->item(256)->text(), QStringLiteral("... 65024 more"));
     d.answers = {file(QStringLiteral("never.fon"))};
     click(w->saveButton);
-    QCOMPARE(d.messages, QStringList{QString::fromStdString(lk::messages::tooManyGlyphs(70000))});
+    QCOMPARE(d.messages, QStringList{QString::fromStdString(lk::messages::tooManyGlyphs(65280))});
     QVERIFY(!QFile::exists(file(QStringLiteral("never.fon"))));
   }
 

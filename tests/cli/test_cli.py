@@ -223,9 +223,10 @@ class Cli(unittest.TestCase):
             (["import", self.path("tall.bmp"), self.path("o.fon")], "and your image is 256 pixels height."),
             (["import", self.path("tall.png"), self.path("o.fon")], "and your image is 256 pixels height."),
             (["import", self.path("junk.bmp"), self.path("o.fon")], "Bitmap image is not valid"),
-            # An RLE8 stream of "end of bitmap" only that claims 2^24 pixels.
+            # An RLE8 stream of "end of bitmap" only that claims 2^24 pixels in
+            # a row: wider than any font, refused from its header.
             (["import", os.path.join(HOSTILE_FIXTURES, "rle8-end-of-bitmap-claiming-2p24-pixels.bmp"),
-              self.path("o.fon")], "Bitmap image is not valid"),
+              self.path("o.fon")], "max width is 65280 pixels, and your image is 16777216 pixels wide."),
             (["import", self.path("strip.bmp"), self.path("o.fon"), "--separator", "1,2,3"],
              "color not found !\nthere is no width data for this font ! \n"),
             (["import", self.path("nothing.bmp"), self.path("o.fon")], "Cannot open file " + self.path("nothing.bmp")),

@@ -152,6 +152,10 @@ Bytes bombOf1Mb(const TempDir&) {
 }
 // 2^24 pixels in 255 rows, a row of 65536 set: one in 240 of those past the free 2^20.
 Bytes runsSetTooFew(const TempDir&) { return rleFile(65794, 255, runsSetting(1 << 16), 1 << 17); }
+// The first two claim more columns than a font's strip can have, which the
+// import now refuses from the header; this one claims the largest strip a font
+// can be in 124 KB of stream that sets nothing, and reaches the decoder.
+Bytes bombOfAFontsSize(const TempDir&) { return rleFile(65280, 255, {0, 1}, 124 << 10); }
 
 // A font in the state, a separator chosen, then an import: what it must say.
 struct Refusal {
@@ -208,8 +212,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"Rle8TallerThan255",
                 [](const TempDir& d) { return magick(d, 3, 300, 256, "-type Palette -compress RLE"); },
                 messages::tooHigh(300)},
-        Refusal{"Rle8BombOf124Kb", bombOf124Kb, kNotValid}, Refusal{"Rle8BombOf1Mb", bombOf1Mb, kNotValid},
-        Refusal{"Rle8RunsSetTooFew", runsSetTooFew, kNotValid},
+        Refusal{"Rle8BombOf124Kb", bombOf124Kb, messages::tooWide(1 << 24)},
+        Refusal{"Rle8BombOf1Mb", bombOf1Mb, messages::tooWide((1 << 20) + 128 * ((1 << 20) - 14 - 40 - 1024))},
+        Refusal{"Rle8RunsSetTooFew", runsSetTooFew, messages::tooWide(65794)},
+        Refusal{"Rle8BombOfAFontsSize", bombOfAFontsSize, kNotValid},
         // Real RLE8 files, cut short.
         Refusal{"Rle8CutInItsStream",
                 [](const TempDir& d) {
@@ -239,7 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
 // almost nothing, the import for little more than the file.
 TEST(RefusedImports, RleBombsAllocateNotTheirArea) {
   TempDir dir;
-  for (const auto& bomb : {bombOf124Kb, bombOf1Mb, runsSetTooFew}) {
+  for (const auto& bomb : {bombOf124Kb, bombOf1Mb, runsSetTooFew, bombOfAFontsSize}) {
     const Bytes file = bomb(dir);
     writeBytes(dir.file("bomb.bmp"), file);
     const Allocation decoding = allocationOf([&] { decodeBmp(file); });
@@ -247,8 +253,9 @@ TEST(RefusedImports, RleBombsAllocateNotTheirArea) {
     EXPECT_LT(decoding.bytes, 4096u);
     ConversionState state;
     RecordingUi ui;
-    const Allocation importing = allocationOf([&] { importStripFile(state, dir.file("bomb.bmp"), ui); });
-    EXPECT_TRUE(importing.refused);
+    bool taken = false;
+    const Allocation importing = allocationOf([&] { taken = importStripFile(state, dir.file("bomb.bmp"), ui); });
+    EXPECT_TRUE(importing.refused || !taken);
     EXPECT_LT(importing.bytes, file.size() + 65536);
   }
   // The count sees a decoded image: one in 16 of the pixels past the free

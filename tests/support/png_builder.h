@@ -4,9 +4,12 @@
 #pragma once
 
 #include <array>
+#include <stdexcept>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include <zlib.h>
 
 #include "core/image.h"
 #include "core/png.h"
@@ -97,6 +100,32 @@ inline Bytes zlibStored(const Bytes& raw) {
     b = (b + a) % 65521;
   }
   append32(out, b << 16 | a);
+  return out;
+}
+
+// A zlib stream of n zero bytes, at deflate's best.
+inline Bytes zlibZeros(std::uint64_t n) {
+  static const Bytes zeros(std::size_t(1) << 20, 0);
+  z_stream stream{};
+  // Runs of one byte need only matches at distance 1, which Z_RLE finds fast.
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, Z_RLE) != Z_OK)
+    throw std::runtime_error("deflateInit");
+  Bytes out;
+  std::uint8_t buffer[65536];
+  for (bool last = false; !last;) {
+    const std::size_t take = std::size_t(std::min<std::uint64_t>(n, zeros.size()));
+    n -= take;
+    last = n == 0;
+    stream.next_in = const_cast<Bytef*>(zeros.data());
+    stream.avail_in = uInt(take);
+    do {
+      stream.next_out = buffer;
+      stream.avail_out = sizeof buffer;
+      deflate(&stream, last ? Z_FINISH : Z_NO_FLUSH);
+      out.insert(out.end(), buffer, buffer + (sizeof buffer - stream.avail_out));
+    } while (stream.avail_out == 0);
+  }
+  deflateEnd(&stream);
   return out;
 }
 
