@@ -92,6 +92,24 @@ void Import(benchmark::State& s) {
   setLabel(s, maximal);
 }
 
+// The strip as a true-colour picture (as Pillow's convert('RGB') leaves it),
+// back into the font's palette.
+void ImportIntoPalette(benchmark::State& s) {
+  const bool maximal = s.range(0);
+  const lk::ConversionState from = loaded(maximal, false);
+  const lk::Bitmap indexed = lk::exportImage(from);
+  lk::Bitmap rgb = lk::Bitmap::rgb(indexed.width(), indexed.height(), {});
+  for (int y = 0; y < indexed.height(); ++y)
+    for (int x = 0; x < indexed.width(); ++x) rgb.rgbRow(y)[x] = indexed.colour(x, y);
+  QuietUi ui;
+  for (auto _ : s) {
+    lk::ConversionState state = from;
+    lk::importIntoPalette(state, rgb, *from.fontPalette, ui);
+    benchmark::DoNotOptimize(state.strip.width());
+  }
+  setLabel(s, maximal);
+}
+
 void Scan(benchmark::State& s) {
   const bool maximal = s.range(0);
   lk::ConversionState state = loaded(maximal, false);
@@ -110,5 +128,6 @@ BENCHMARK(SaveColourForm)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveIndexedForm)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(Export)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(Import)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportIntoPalette)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(Scan)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

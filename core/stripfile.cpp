@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <map>
+#include <memory>
 
 #include "core/errors.h"
 #include "core/files.h"
@@ -174,54 +174,82 @@ bool importImage(ConversionState& state, DecodedImage&& picture, Ui& ui) {
 
 namespace {
 
-// The lowest entry of each colour of a palette, looked up by colour.
+// The lowest entry of each colour of a palette, looked up by colour: a table
+// of the colours seen last in front of the palette's own colours, sorted. A
+// strip holds few colours, each in runs and again and again, so nearly every
+// lookup ends in the table.
 class ExactEntries {
  public:
+  static constexpr int kNone = 256;
+
   explicit ExactEntries(const Palette& palette) {
-    for (int i = 255; i >= 0; --i) byKey_[key(palette[i])] = std::uint8_t(i);  // lower entries win
+    for (int i = 0; i < 256; ++i) sorted_[std::size_t(i)] = key(palette[std::size_t(i)]) << 8 | std::uint32_t(i);
+    std::sort(sorted_.begin(), sorted_.end());  // of one colour, the lowest entry first
+    for (Recent& r : recent_) r.key = kEmpty;
   }
-  std::optional<std::uint8_t> operator()(Rgb c) const {
-    const auto it = byKey_.find(key(c));
-    if (it == byKey_.end()) return std::nullopt;
-    return it->second;
+  // The entry, or kNone when the palette lacks the colour.
+  int operator()(Rgb c) {
+    const std::uint32_t k = key(c);
+    Recent& r = recent_[(k * 0x9E3779B1u) >> (32 - kRecentBits)];
+    if (r.key != k) r = {k, find(k)};
+    return r.entry;
   }
 
  private:
+  static constexpr int kRecentBits = 12;
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;  // no colour has this key
+  struct Recent {
+    std::uint32_t key;
+    int entry;
+  };
   static std::uint32_t key(Rgb c) { return std::uint32_t(c.r) << 16 | std::uint32_t(c.g) << 8 | c.b; }
-  std::map<std::uint32_t, std::uint8_t> byKey_;
+  int find(std::uint32_t k) const {
+    const auto it = std::lower_bound(sorted_.begin(), sorted_.end(), k << 8);
+    return it != sorted_.end() && *it >> 8 == k ? int(*it & 0xFF) : kNone;
+  }
+  std::array<std::uint32_t, 256> sorted_;
+  std::array<Recent, std::size_t(1) << kRecentBits> recent_;
 };
 
 }  // namespace
 
 bool importIntoPalette(ConversionState& state, const Bitmap& image, const Palette& palette, Ui& ui) {
   if (!fitsAFont(image.width(), image.height(), ui)) return false;
-  const ExactEntries exact(palette);
+  const auto exact = std::make_unique<ExactEntries>(palette);
   // An indexed image maps through a table of its 256 entries; a true-colour
-  // one looks each new colour up once, since pixels come in runs.
-  std::array<std::optional<std::uint8_t>, 256> table;
+  // one looks each colour up where the one before differs, since pixels come
+  // in runs.
+  std::array<int, 256> table{};
   if (image.isIndexed())
-    for (int i = 0; i < 256; ++i) table[i] = exact(image.palette()[i]);
+    for (int i = 0; i < 256; ++i) table[std::size_t(i)] = (*exact)(image.palette()[std::size_t(i)]);
   GlyphStrip strip = GlyphStrip::indexedForm(image.width(), image.height(), palette, 0);
   std::size_t offPalette = 0;
   std::vector<messages::Pixel> first;
-  std::optional<Rgb> lastColour;
-  std::optional<std::uint8_t> lastEntry;
+  const auto off = [&](int x, int y) {
+    if (first.size() < messages::kPixelsNamed) first.push_back({x, y, rgbText(image.colour(x, y))});
+    ++offPalette;
+  };
   for (int y = 0; y < image.height(); ++y) {
     std::uint8_t* out = strip.row(y);
-    for (int x = 0; x < image.width(); ++x) {
-      std::optional<std::uint8_t> entry;
-      if (image.isIndexed()) {
-        entry = table[image.indexRow(y)[x]];
-      } else {
-        const Rgb c = image.rgbRow(y)[x];
-        if (c != lastColour) lastColour = c, lastEntry = exact(c);
-        entry = lastEntry;
+    if (image.isIndexed()) {
+      const std::uint8_t* in = image.indexRow(y);
+      for (int x = 0; x < image.width(); ++x) {
+        const int entry = table[in[x]];
+        if (entry != ExactEntries::kNone)
+          out[x] = std::uint8_t(entry);
+        else
+          off(x, y);
       }
-      if (entry) {
-        out[x] = *entry;
-      } else {
-        if (first.size() < messages::kPixelsNamed) first.push_back({x, y, rgbText(image.colour(x, y))});
-        ++offPalette;
+    } else if (image.width() > 0) {
+      const Rgb* in = image.rgbRow(y);
+      Rgb last = in[0];
+      int entry = (*exact)(last);
+      for (int x = 0; x < image.width(); ++x) {
+        if (!(in[x] == last)) last = in[x], entry = (*exact)(last);
+        if (entry != ExactEntries::kNone)
+          out[x] = std::uint8_t(entry);
+        else
+          off(x, y);
       }
     }
   }
