@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <climits>
+#include <stdexcept>
+#include <utility>
 
 namespace lk {
 
@@ -58,6 +60,27 @@ Bitmap Bitmap::rgb(int width, int height, Rgb fill) {
   b.height_ = height;
   b.format_ = PixelFormat::Rgb24;
   b.colours_ = BigArray<Rgb>(std::size_t(width) * std::size_t(height), fill);
+  return b;
+}
+
+Bitmap Bitmap::rgbOf(int width, int height, BigArray<Rgb>&& colours) {
+  if (colours.size() != std::size_t(width) * std::size_t(height)) throw std::invalid_argument("not width x height");
+  Bitmap b;
+  b.width_ = width;
+  b.height_ = height;
+  b.format_ = PixelFormat::Rgb24;
+  b.colours_ = std::move(colours);
+  return b;
+}
+
+Bitmap Bitmap::indexedOf(int width, int height, const Palette& palette, BigArray<std::uint8_t>&& indices) {
+  if (indices.size() != std::size_t(width) * std::size_t(height)) throw std::invalid_argument("not width x height");
+  Bitmap b;
+  b.width_ = width;
+  b.height_ = height;
+  b.format_ = PixelFormat::Indexed8;
+  b.palette_ = palette;
+  b.indices_ = std::move(indices);
   return b;
 }
 

@@ -55,6 +55,9 @@ class Bitmap {
   Bitmap() = default;  // 0 x 0, true colour
   static Bitmap rgb(int width, int height, Rgb fill);
   static Bitmap indexed(int width, int height, const Palette& palette, std::uint8_t fill = 0);
+  // Of pixels already in memory, width * height of them, top row first.
+  static Bitmap rgbOf(int width, int height, BigArray<Rgb>&& colours);
+  static Bitmap indexedOf(int width, int height, const Palette& palette, BigArray<std::uint8_t>&& indices);
 
   int width() const { return width_; }
   int height() const { return height_; }

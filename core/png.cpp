@@ -214,34 +214,65 @@ DecodedPng decodePng(std::span<const std::uint8_t> file) {
   decoded(spng_get_ihdr(c, &ihdr));  // reads every chunk before the image data
   const std::uint64_t width = ihdr.width, height = ihdr.height;
   if (width * height > std::uint64_t(kMaxImageArea)) invalid();
-  // The rows must fit in what the image data can inflate to, and it must
-  // really inflate to them, before anything is allocated for them.
+  // The rows must fit in what the image data can inflate to.
   std::uint64_t imageData = 0;
   walkChunks(file, [&](const std::uint8_t*, std::size_t length) { imageData += length; });
   const std::uint64_t size = inflatedSize(ihdr);
   if (size > kInflateRatio * imageData) invalid();
-  checkInflates(file, size);
 
   DecodedPng result{PngColour(ihdr.color_type), ihdr.bit_depth, Bitmap()};
   const int w = int(width), h = int(height);
+  Palette palette{};  // entries past the PLTE stay black
   if (result.palette()) {
     spng_plte plte{};
     decoded(spng_get_plte(c, &plte));
-    Palette palette{};  // entries past the PLTE stay black
     for (std::uint32_t i = 0; i < plte.n_entries && i < 256; ++i)
       palette[i] = {plte.entries[i].red, plte.entries[i].green, plte.entries[i].blue};
-    result.image = Bitmap::indexed(w, h, palette);
-    if (ihdr.bit_depth == 8) {
-      decoded(spng_decode_image(c, result.image.indexRow(0), std::size_t(width * height), SPNG_FMT_PNG, 0));
-    } else {
-      const std::uint64_t stride = (width * ihdr.bit_depth + 7) / 8;
-      std::vector<std::uint8_t> packed(std::size_t(stride * height));
-      decoded(spng_decode_image(c, packed.data(), packed.size(), SPNG_FMT_PNG, 0));
-      unpack(packed, std::size_t(stride), ihdr.bit_depth, result.image);
+  }
+  if (ihdr.interlace_method == SPNG_INTERLACE_NONE) {
+    // Row by row into memory that grows with the rows the data really gives:
+    // one inflation, and no more memory than the data backs.
+    const int format = result.palette() ? SPNG_FMT_PNG : SPNG_FMT_RGB8;
+    decoded(spng_decode_image(c, nullptr, 0, format, SPNG_DECODE_PROGRESSIVE));
+    const std::size_t packed = result.palette() ? std::size_t((width * ihdr.bit_depth + 7) / 8) : 0;
+    std::vector<std::uint8_t> row(packed);
+    BigArray<std::uint8_t> indices;
+    BigArray<Rgb> colours;
+    for (int y = 0; y < h; ++y) {
+      int error = 0;
+      if (!result.palette()) {
+        colours.resize(std::size_t(width) * std::size_t(y + 1));
+        error = spng_decode_row(c, colours.data() + std::size_t(width) * std::size_t(y), std::size_t(width) * 3);
+      } else {
+        indices.resize(std::size_t(width) * std::size_t(y + 1));
+        std::uint8_t* out = indices.data() + std::size_t(width) * std::size_t(y);
+        error = spng_decode_row(c, ihdr.bit_depth == 8 ? out : row.data(),
+                                ihdr.bit_depth == 8 ? std::size_t(width) : packed);
+        if (ihdr.bit_depth != 8 && (error == 0 || error == SPNG_EOI))
+          unpackIndices(row.data(), ihdr.bit_depth, std::size_t(width), out);
+      }
+      if (error != SPNG_EOI || y != h - 1) decoded(error);  // the last row ends the image
     }
+    result.image = result.palette() ? Bitmap::indexedOf(w, h, palette, std::move(indices))
+                                    : Bitmap::rgbOf(w, h, std::move(colours));
   } else {
-    result.image = Bitmap::rgb(w, h, {});
-    decoded(spng_decode_image(c, result.image.rgbRow(0), std::size_t(width * height * 3), SPNG_FMT_RGB8, 0));
+    // The passes of Adam7 come whole: the data must inflate as far as the
+    // rows reach before the image is allocated for them.
+    checkInflates(file, size);
+    if (result.palette()) {
+      result.image = Bitmap::indexed(w, h, palette);
+      if (ihdr.bit_depth == 8) {
+        decoded(spng_decode_image(c, result.image.indexRow(0), std::size_t(width * height), SPNG_FMT_PNG, 0));
+      } else {
+        const std::uint64_t stride = (width * ihdr.bit_depth + 7) / 8;
+        std::vector<std::uint8_t> packedRows(std::size_t(stride * height));
+        decoded(spng_decode_image(c, packedRows.data(), packedRows.size(), SPNG_FMT_PNG, 0));
+        unpack(packedRows, std::size_t(stride), ihdr.bit_depth, result.image);
+      }
+    } else {
+      result.image = Bitmap::rgb(w, h, {});
+      decoded(spng_decode_image(c, result.image.rgbRow(0), std::size_t(width * height * 3), SPNG_FMT_RGB8, 0));
+    }
   }
   // The chunks after the image data, up to IEND, must be whole as well.
   decoded(spng_decode_chunks(c));

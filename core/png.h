@@ -39,8 +39,10 @@ std::optional<PictureHeader> pngHeader(std::span<const std::uint8_t> start);
 // complete, valid PNG (a bad CRC anywhere included) and std::bad_alloc when
 // memory runs out. Pictures of more than 2^31 - 1 pixels are refused, and so
 // are rows of more than 1032 times the bytes of the image data (deflate's
-// best); the image is allocated only once its data has been inflated as far
-// as the rows reach. The other chunks may take 16 MiB together.
+// best). The image data is inflated once: the image's memory grows with the
+// rows it gives, and an interlaced image, whose passes come whole, is
+// allocated only once its data has been inflated as far as the rows reach.
+// The other chunks may take 16 MiB together.
 DecodedPng decodePng(std::span<const std::uint8_t> file);
 
 // An 8-bit palette file with all 256 entries, rows unfiltered.
