@@ -29,20 +29,20 @@ namespace cli {
 
 namespace {
 
-void printInfo(const lk::ConversionState& state, lk::SizeCheck size, bool json) {
+void printInfo(const lk::FonLayout& font, lk::SizeCheck size, bool json) {
   if (!json) {
-    std::cout << state.caption << '\n' << "width data :";
-    for (int w : state.widths) std::cout << ' ' << w;
+    std::cout << lk::statusCaption(font.header) << '\n' << "width data :";
+    for (const lk::GlyphRecord& g : font.glyphs) std::cout << ' ' << g.width;
     std::cout << '\n' << lk::messages::sizeLine(size.difference, size.recordsMissing) << '\n';
     return;
   }
-  std::cout << "{\"count\": " << int(state.header.count) << ", \"height\": " << int(state.header.height)
+  std::cout << "{\"count\": " << int(font.header.count) << ", \"height\": " << int(font.header.height)
             << ", \"size_difference\": " << size.difference
             << ", \"records_missing\": " << (size.recordsMissing ? "true" : "false") << ", \"widths\": [";
-  for (std::size_t i = 0; i < state.widths.size(); ++i) std::cout << (i ? ", " : "") << state.widths[i];
+  for (std::size_t i = 0; i < font.glyphs.size(); ++i) std::cout << (i ? ", " : "") << font.glyphs[i].width;
   std::cout << "], \"palette\": [";
   for (int i = 0; i < 256; ++i) {
-    const lk::Rgb c = (*state.fontPalette)[i];
+    const lk::Rgb c = font.palette[i];
     std::cout << (i ? ", " : "") << '[' << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ']';
   }
   std::cout << "]}\n";
@@ -57,11 +57,10 @@ int refuse(const std::string& message) {
 }  // namespace
 
 int info(const std::string& font, bool json) {
-  lk::ConversionState state;
-  const lk::FileBytes file(font, lk::kRecordsLimit, lk::kPaletteBytes);
-  const lk::FonFile fon{file.bytes(), file.tail(), file.size()};
-  lk::loadFont(state, fon);
-  printInfo(state, lk::checkSize(lk::readFon(fon), std::size_t(fon.size)), json);
+  // The widths from the records' width bytes alone: no strip, no pixels read.
+  std::uint64_t size = 0;
+  const lk::FonLayout layout = lk::readFonFile(font, &size);
+  printInfo(layout, lk::checkSize(layout, std::size_t(size)), json);
   return 0;
 }
 

@@ -33,6 +33,7 @@ class Fd {
     return *this;
   }
   int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
   explicit operator bool() const { return fd_ >= 0; }
 
  private:
@@ -124,6 +125,29 @@ FileBytes::FileBytes(const std::string& path, std::uint64_t limit, std::size_t t
     readTail_ = readUpTo<std::vector<std::uint8_t>>(in.get(), size_ - start, size_ - start, path);
     tail_ = readTail_;
   }
+}
+
+FileAt::FileAt(const std::string& path) : path_(path) {
+  struct stat st;
+  Fd in = openRegular(path, st);
+  size_ = std::uint64_t(st.st_size);
+  fd_ = in.release();
+}
+
+FileAt::~FileAt() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t FileAt::read(std::uint64_t offset, std::span<std::uint8_t> out) const {
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done, off_t(offset + done));
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw cannotOpen(path_);
+    done += std::size_t(n);
+  }
+  return done;
 }
 
 bool sameFile(const std::string& a, const std::string& b) {

@@ -50,6 +50,25 @@ class FileBytes {
   std::vector<std::uint8_t> readTail_;  // the tail past the bytes read
 };
 
+// A regular file opened for reads at any place (throws cannotOpen(path) for
+// the same files as readWholeFile), for formats whose few bytes of use lie
+// far apart. size() is what the file system says.
+class FileAt {
+ public:
+  explicit FileAt(const std::string& path);
+  ~FileAt();
+  FileAt(const FileAt&) = delete;
+  FileAt& operator=(const FileAt&) = delete;
+  std::uint64_t size() const { return size_; }
+  // Up to out.size() bytes from `offset` on; how many there were.
+  std::size_t read(std::uint64_t offset, std::span<std::uint8_t> out) const;
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+};
+
 // Replaces or creates the regular file atomically: the bytes go to a temporary
 // file in the same folder (unnamed where the file system allows), synced, given
 // the old file's owner, group and permission bits (never set-user or set-group

@@ -16,9 +16,36 @@ void loadFontFile(ConversionState& state, const std::string& path) {
   loadFont(state, FonFile{file.bytes(), file.tail(), file.size()});
 }
 
-FonLayout readFonFile(const std::string& path) {
-  const FileBytes file(path, kRecordsLimit, kPaletteBytes);
-  return readFon(FonFile{file.bytes(), file.tail(), file.size()});
+FonLayout readFonFile(const std::string& path, std::uint64_t* size) {
+  const FileAt file(path);
+  // A file that claims no size (as those in /proc) is read as the load reads it.
+  if (file.size() == 0) {
+    const FileBytes whole(path, kRecordsLimit, kPaletteBytes);
+    if (size) *size = whole.size();
+    return readFon(FonFile{whole.bytes(), whole.tail(), whole.size()});
+  }
+  if (size) *size = file.size();
+  // The header, the palette and each record's width byte, read where they
+  // lie: the pixels between are never read.
+  const std::uint64_t head = std::min<std::uint64_t>(file.size(), kRecordsLimit);
+  std::uint8_t start[2] = {0, 0};
+  file.read(0, start);
+  std::array<std::uint8_t, kPaletteBytes> palette{};
+  FonLayout font;
+  font.header = {start[0], start[1]};
+  if (file.size() >= kPaletteBytes && file.read(file.size() - kPaletteBytes, palette) == kPaletteBytes) {
+    ByteSource tail{palette};
+    font.palette = readPalette(tail);
+  }
+  std::size_t at = 2;
+  font.glyphs.reserve(font.header.count);
+  for (int k = 0; k < font.header.count && at < head; ++k) {
+    std::uint8_t width = 0;
+    if (file.read(at, std::span(&width, 1)) != 1) break;  // cut short meanwhile
+    font.glyphs.push_back({width, at + 1});
+    at += 1 + std::size_t(width) * font.header.height;
+  }
+  return font;
 }
 
 namespace {

@@ -17,8 +17,10 @@ namespace lk {
 // into an indexed strip of the font's own palette writes the separator columns
 // in the entry an export would (see exportSeparator).
 void loadFontFile(ConversionState& state, const std::string& path);
-// A font file's header, records and palette, read as far as the format looks.
-FonLayout readFonFile(const std::string& path);
+// A font file's header, records and palette, as readFon finds them: only the
+// header, the palette and the records' width bytes are read, none of their
+// pixels. With `size`, the file's size too.
+FonLayout readFonFile(const std::string& path, std::uint64_t* size = nullptr);
 void loadFont(ConversionState& state, std::span<const std::uint8_t> file);
 void loadFont(ConversionState& state, const FonFile& file);
 

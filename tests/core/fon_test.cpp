@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "core/fon.h"
+#include "core/fontfile.h"
+#include "tests/support/address_limit.h"
+#include "tests/support/test_support.h"
 #include "tests/core/testing.h"
 
 namespace lk {
@@ -40,6 +45,44 @@ TEST_P(FonRead, TakesTheRecordsWhoseWidthByteIsInTheFile) {
   std::vector<int> widths;
   for (const GlyphRecord& g : font.glyphs) widths.push_back(g.width);
   EXPECT_EQ(widths, c.widths);
+
+  // From the file, reading its width bytes where they lie, the same.
+  testing::TempDir dir;
+  testing::writeBytes(dir.file("f.fon"), c.file);
+  std::uint64_t size = 0;
+  const FonLayout read = readFonFile(dir.file("f.fon"), &size);
+  EXPECT_EQ(size, c.file.size());
+  EXPECT_EQ(read.header, font.header);
+  EXPECT_EQ(read.palette, font.palette);
+  ASSERT_EQ(read.glyphs.size(), font.glyphs.size());
+  for (std::size_t k = 0; k < font.glyphs.size(); ++k) {
+    EXPECT_EQ(read.glyphs[k].width, font.glyphs[k].width);
+    EXPECT_EQ(read.glyphs[k].pixels, font.glyphs[k].pixels);
+  }
+}
+
+// The maximal font's layout, as `info` shows it, in far less memory than its
+// 16.6 MB of pixels.
+TEST(FonReadFile, TheMaximalFontsLayoutWithoutItsPixels) {
+  if (!testing::kAddressLimit) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  std::vector<std::uint8_t> bytes{255, 255};
+  for (int k = 0; k < 255; ++k) {
+    bytes.push_back(std::uint8_t(255 - k % 3));
+    bytes.resize(bytes.size() + std::size_t(255 - k % 3) * 255, std::uint8_t(k));
+  }
+  bytes = withPalette(bytes);
+  testing::TempDir dir;
+  testing::writeBytes(dir.file("max.fon"), bytes);
+  const std::string outcome = testing::withinAddressSpace(std::size_t(4) << 20, [&]() -> std::string {
+    try {
+      const FonLayout font = readFonFile(dir.file("max.fon"));
+      if (font.glyphs.size() != 255 || font.glyphs[254].width != 255 - 254 % 3) return "wrong layout";
+      return font.palette == distinctPalette() ? "" : "wrong palette";
+    } catch (const std::bad_alloc&) {
+      return "out of memory";
+    }
+  });
+  EXPECT_EQ(outcome, "");
 }
 
 INSTANTIATE_TEST_SUITE_P(
