@@ -46,6 +46,8 @@ best() {
   done
   echo "$best"
 }
+# The peak resident memory of a command, in MB.
+peak() { /usr/bin/time -f %M "$@" 2>&1 >/dev/null | awk '{ kb = $1 } END { printf "%.1f", kb / 1024 }'; }
 ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 
@@ -89,6 +91,28 @@ for folder in "${folders[@]}"; do
   road import   import   max.bmp  out.fon  max.bmp  pillow.bmp
   road "PNG export" export max.fon out.png max.bmp pillow.png
   road "PNG import" import max.png out.fon max.png pillow.bmp
+
+  # The strip in true colour, as Pillow's convert('RGB') leaves it, into the
+  # font's palette, beside cp of it and Pillow's quantize to the same palette
+  # (which picks the nearest colour, not the exact one). Then info of the
+  # maximal font beside info of the sample font. Peaks of memory in MB.
+  [ -f max-rgb.png ] || "$pillow" -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).convert("RGB").save(sys.argv[2])' \
+    "$(input max.png)" max-rgb.png
+  echo
+  echo "  max-rgb.png $(stat -c %s max-rgb.png) bytes:"
+  printf '  %-11s %8s %11s %7s %8s %8s %8s\n' road cp letterkiln "x cp" Pillow "x Pillow" "peak MB"
+  cp=$(best cp max-rgb.png copy.png)
+  lk=$(best "$cli" import max-rgb.png out.fon --into-palette max.fon)
+  pil=$(best "$pillow" -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).quantize(palette=Image.open(sys.argv[2]), dither=0).save(sys.argv[3])' \
+    max-rgb.png "$(input max.png)" pillow.bmp)
+  printf '  %-11s %8s %11s %7s %8s %8s %8s\n' "into pal." "$(ms "$cp")" "$(ms "$lk")" "$(ratio "$lk" "$cp")" "$(ms "$pil")" \
+    "$(ratio "$lk" "$pil")" "$(peak "$cli" import max-rgb.png out.fon --into-palette max.fon)"
+  cp "$sample" sample.fon
+  echo
+  printf '  %-22s %8s %8s\n' road ms "peak MB"
+  for f in max.fon sample.fon; do
+    printf '  %-22s %8s %8s\n' "info $f" "$(ms "$(best "$cli" info "$f")")" "$(peak "$cli" info "$f")"
+  done
 done
 
 # coverage streams its text: a 100 MB UTF-8 text of Czech words, against iconv

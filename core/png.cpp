@@ -200,6 +200,18 @@ std::optional<PictureHeader> pngHeader(std::span<const std::uint8_t> start) {
   return PictureHeader{int(width), int(height), palette ? 8 : samplesPerPixel(std::uint8_t(colour)) * depth, palette};
 }
 
+std::uint64_t pngBytesUsed(const ReadAt& readAt, std::uint64_t size) {
+  // Past IEND libspng reads nothing, and neither does walkChunks.
+  for (std::uint64_t at = sizeof kSignature; at < size && size - at >= 12;) {
+    std::uint8_t header[8];
+    if (readAt(at, header) != sizeof header) break;
+    const std::uint64_t end = at + 12 + be32(header);
+    if (std::memcmp(header + 4, "IEND", 4) == 0) return std::min(end, size);
+    at = end;
+  }
+  return size;
+}
+
 DecodedPng decodePng(std::span<const std::uint8_t> file) {
   if (!looksLikePng(file)) invalid();
   const Context ctx = newContext(0);

@@ -35,6 +35,13 @@ inline constexpr std::size_t kPngHeaderBytes = 8 + 25;
 // that decodePng refuses.
 std::optional<PictureHeader> pngHeader(std::span<const std::uint8_t> start);
 
+// How many of a file's bytes decodePng can use: up to the end of its IEND,
+// found by reading each chunk's length and type through readAt (which gives
+// up to out.size() bytes at an offset, and how many there were); all `size`
+// of them when the chunks break off before an IEND.
+using ReadAt = std::function<std::size_t(std::uint64_t offset, std::span<std::uint8_t> out)>;
+std::uint64_t pngBytesUsed(const ReadAt& readAt, std::uint64_t size);
+
 // Reads a whole PNG file. Throws bitmapNotValid() for anything that is not a
 // complete, valid PNG (a bad CRC anywhere included) and std::bad_alloc when
 // memory runs out. Pictures of more than 2^31 - 1 pixels are refused, and so

@@ -32,14 +32,20 @@ DecodedImage decodePngPicture(std::span<const std::uint8_t> file, PixelsOf pixel
   return {channels * png.bitDepth, pixels == PixelsOf::AnyDepth ? std::move(png.image) : Bitmap()};
 }
 
+std::uint64_t pngBytesUsedIn(const FileAt& file) {
+  return pngBytesUsed([&](std::uint64_t at, std::span<std::uint8_t> out) { return file.read(at, out); }, file.size());
+}
+
 void writePng(const std::string& path, int width, int height, const Palette& palette, const RowFill& fillRow) {
   writeWholeFile(path, encodePng8(width, height, palette, fillRow));
 }
 
 // The BMP first: the default.
 const StripFormat kFormats[] = {
-    {"BMP", ".bmp", 2, looksLikeBmp, kBmpHeadersBytes, bmpHeader, bmpBytesUsed, decodeBmp, encodeBmp8, writeBmp},
-    {"PNG", ".png", 8, looksLikePng, kPngHeaderBytes, pngHeader, nullptr, decodePngPicture, encodePng8, writePng},
+    {"BMP", ".bmp", 2, looksLikeBmp, kBmpHeadersBytes, bmpHeader, bmpBytesUsed, nullptr, decodeBmp, encodeBmp8,
+     writeBmp},
+    {"PNG", ".png", 8, looksLikePng, kPngHeaderBytes, pngHeader, nullptr, pngBytesUsedIn, decodePngPicture, encodePng8,
+     writePng},
 };
 
 }  // namespace
@@ -95,6 +101,9 @@ std::optional<DecodedImage> readStripFile(const std::string& path, PixelsOf pixe
     if (const std::optional<PictureHeader> header = format.header(start.bytes()); header && !accept(*header))
       return std::nullopt;
     if (format.bytesUsed) used = format.bytesUsed(start.bytes()).value_or(used);
+    // A file whose size is not what it holds (as those in /proc) is read to its end.
+    if (format.bytesUsedIn)
+      if (const FileAt file(path); file.size() == start.size()) used = format.bytesUsedIn(file);
   }
   const FileBytes file(path, used);
   return decodeStripFile(file.bytes(), pixels);

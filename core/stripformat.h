@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/files.h"
 #include "core/image.h"
 
 namespace lk {
@@ -29,6 +30,9 @@ struct StripFormat {
   std::size_t headerBytes;
   std::optional<PictureHeader> (*header)(std::span<const std::uint8_t> start);
   std::optional<std::uint64_t> (*bytesUsed)(std::span<const std::uint8_t> start);
+  // Where the headers cannot tell: how many bytes decode can use, found by
+  // reading the file at its places. Null: all of them.
+  std::uint64_t (*bytesUsedIn)(const FileAt& file);
   // The whole file. With EightBit, a picture of another depth comes back
   // without pixels. Throws bitmapNotValid().
   DecodedImage (*decode)(std::span<const std::uint8_t> file, PixelsOf pixels);

@@ -144,5 +144,28 @@ TEST(OversizedPictures, TheWidestFontsStripIsTaken) {
   EXPECT_EQ(state.strip.height(), 255);
 }
 
+// A PNG followed by 1 GB of other bytes (a hole, which costs the disk nothing)
+// is read as far as its IEND, and taken.
+TEST(TrailingBytes, APngIsReadAsFarAsItsEnd) {
+  if (!testing::kAddressLimit) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  TempDir dir;
+  const Bytes picture = zeroPng(300, 20, 8, PngColour::Palette);
+  const std::string path = pngFile(dir, picture);
+  std::filesystem::resize_file(path, picture.size() + (std::uint64_t(1) << 30));
+  const std::string outcome = testing::withinAddressSpace(kRoom, [&]() -> std::string {
+    ConversionState state;
+    RecordingUi ui;
+    try {
+      if (!importStripFile(state, path, ui)) return "refused";
+      return state.strip.width() == 300 && state.strip.height() == 20 ? "" : "wrong size";
+    } catch (const Error& e) {
+      return std::string("error: ") + e.what();
+    } catch (const std::bad_alloc&) {
+      return "out of memory";
+    }
+  });
+  EXPECT_EQ(outcome, "");
+}
+
 }  // namespace
 }  // namespace lk::hostile
