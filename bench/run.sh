@@ -2,15 +2,20 @@
 # Runs every benchmark that was built, then times letterkiln-cli's roads on the
 # maximal font against copying the same input, side by side in the same run: in
 # a folder in memory (tmpfs) and in one on the disk of the build folder.
-#   bash bench/run.sh [BUILD]      BENCH_RUNS=N for other than the best of 15
+#   bash bench/run.sh [BUILD]      BENCH_RUNS=N for other than the best of 15,
+#                                  BENCH_CLI=PATH to time another letterkiln-cli
 set -euo pipefail
 build=${1:-build}
 runs=${BENCH_RUNS:-15}
-for b in "$build"/bin/*_bench; do
-  [ -x "$b" ] && "$b"
-done
+# BENCH_CLI=other/letterkiln-cli times another build's CLI (and skips the
+# benchmarks), for figures of code before and after beside each other.
+if [ -z "${BENCH_CLI:-}" ]; then
+  for b in "$build"/bin/*_bench; do
+    [ -x "$b" ] && "$b"
+  done
+fi
 
-cli=$(realpath "$build/bin/letterkiln-cli")
+cli=$(realpath "${BENCH_CLI:-$build/bin/letterkiln-cli}")
 sample=$(realpath "$(dirname "$0")/../examples/sample.fon")
 pillow=/usr/bin/python3
 folders=()
@@ -92,21 +97,23 @@ for folder in "${folders[@]}"; do
   road "PNG export" export max.fon out.png max.bmp pillow.png
   road "PNG import" import max.png out.fon max.png pillow.bmp
 
-  # The strip in true colour, as Pillow's convert('RGB') leaves it, into the
-  # font's palette, beside cp of it and Pillow's quantize to the same palette
+  # The strip in true colour, as Pillow's convert('RGB') leaves it (saved as a
+  # 24-bit BMP and as a PNG), into the font's palette, beside cp of it and Pillow's quantize to the same palette
   # (which picks the nearest colour, not the exact one). Then info of the
   # maximal font beside info of the sample font. Peaks of memory in MB.
-  [ -f max-rgb.png ] || "$pillow" -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).convert("RGB").save(sys.argv[2])' \
-    "$(input max.png)" max-rgb.png
-  echo
-  echo "  max-rgb.png $(stat -c %s max-rgb.png) bytes:"
-  printf '  %-11s %8s %11s %7s %8s %8s %8s\n' road cp letterkiln "x cp" Pillow "x Pillow" "peak MB"
-  cp=$(best cp max-rgb.png copy.png)
-  lk=$(best "$cli" import max-rgb.png out.fon --into-palette max.fon)
-  pil=$(best "$pillow" -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).quantize(palette=Image.open(sys.argv[2]), dither=0).save(sys.argv[3])' \
-    max-rgb.png "$(input max.png)" pillow.bmp)
-  printf '  %-11s %8s %11s %7s %8s %8s %8s\n' "into pal." "$(ms "$cp")" "$(ms "$lk")" "$(ratio "$lk" "$cp")" "$(ms "$pil")" \
-    "$(ratio "$lk" "$pil")" "$(peak "$cli" import max-rgb.png out.fon --into-palette max.fon)"
+  for rgb in max-rgb.bmp max-rgb.png; do
+    [ -f "$rgb" ] || "$pillow" -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).convert("RGB").save(sys.argv[2])' \
+      "$(input max.png)" "$rgb"
+    echo
+    echo "  $rgb $(stat -c %s "$rgb") bytes:"
+    printf '  %-11s %8s %11s %7s %8s %8s %8s\n' road cp letterkiln "x cp" Pillow "x Pillow" "peak MB"
+    cp=$(best cp "$rgb" "copy.${rgb##*.}")
+    lk=$(best "$cli" import "$rgb" out.fon --into-palette max.fon)
+    pil=$(best "$pillow" -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).quantize(palette=Image.open(sys.argv[2]), dither=0).save(sys.argv[3])' \
+      "$rgb" "$(input max.png)" pillow.bmp)
+    printf '  %-11s %8s %11s %7s %8s %8s %8s\n' "into pal." "$(ms "$cp")" "$(ms "$lk")" "$(ratio "$lk" "$cp")" "$(ms "$pil")" \
+      "$(ratio "$lk" "$pil")" "$(peak "$cli" import "$rgb" out.fon --into-palette max.fon)"
+  done
   cp "$sample" sample.fon
   echo
   printf '  %-22s %8s %8s\n' road ms "peak MB"
