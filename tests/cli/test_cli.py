@@ -348,6 +348,37 @@ p.convert("RGB").save(sys.argv[5])
                       result.stderr)
         self.assertFalse(os.path.exists(self.path("off.fon")))
 
+    def test_pngs_of_the_maximal_font_over_16_mib_are_imported(self):
+        # 255 glyphs of 255 x 255 in 256 distinct colours, then its strip as
+        # Pillow writes it: in true colour (49.9 MB, uncompressed) into the
+        # font's palette, and as an 8-bit PNG with a 150 KB text chunk (16.8 MB)
+        # by the plain import. Both give the font back byte for byte.
+        font = bytearray([255, 255])
+        for k in range(255):
+            font.append(255)
+            font += bytes((x * 7 + k) % 250 for x in range(255 * 255))
+        for i in range(256):
+            font += bytes([i, 255 - i, i // 2])
+        self.write("max.fon", bytes(font))
+        self.assert_ok(run("export", self.path("max.fon"), self.path("max.png")))
+        script = """
+import sys
+from PIL import Image, PngImagePlugin
+im = Image.open(sys.argv[1])
+im.convert("RGB").save(sys.argv[2], compress_level=0)
+text = PngImagePlugin.PngInfo()
+text.add_text("Comment", "x" * 150000)
+im.save(sys.argv[3], compress_level=0, pnginfo=text)
+"""
+        subprocess.run(["/usr/bin/python3", "-c", script, self.path("max.png"), self.path("rgb.png"),
+                        self.path("text.png")], check=True)
+        for name, args in (("rgb.png", ["--into-palette", self.path("max.fon")]), ("text.png", [])):
+            with self.subTest(image=name):
+                self.assertGreater(os.path.getsize(self.path(name)), 16 << 20)
+                self.assert_ok(run("import", self.path(name), self.path("back.fon"), *args))
+                with open(self.path("back.fon"), "rb") as f:
+                    self.assertEqual(f.read(), bytes(font))
+
     def test_preview_draws_the_glyphs_side_by_side(self):
         self.assert_ok(run("export", SAMPLE, self.path("strip.bmp")))
         widths = json.loads(run("info", "--json", SAMPLE).stdout)["widths"]
