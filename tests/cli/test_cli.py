@@ -354,9 +354,10 @@ p.convert("RGB").save(sys.argv[5])
         # font's palette, and as an 8-bit PNG with a 150 KB text chunk (16.8 MB)
         # by the plain import. Both give the font back byte for byte.
         font = bytearray([255, 255])
+        pixels = (bytes(x * 7 % 250 for x in range(250)) * 261)[:255 * 255]
         for k in range(255):
             font.append(255)
-            font += bytes((x * 7 + k) % 250 for x in range(255 * 255))
+            font += pixels.translate(bytes((v + k) % 250 for v in range(256)))
         for i in range(256):
             font += bytes([i, 255 - i, i // 2])
         self.write("max.fon", bytes(font))
