@@ -396,6 +396,84 @@ std::optional<std::uint64_t> bmpBytesUsed(std::span<const std::uint8_t> start) {
   }
 }
 
+namespace {
+
+// Where walkRle returns at an end-of-bitmap mark, read through readAt from
+// `from`: the offset after the mark. None where it would stop otherwise (at
+// the end of the file, or on a malformed stream). The same steps as walkRle,
+// without pixels.
+std::optional<std::uint64_t> rleEnd(const ReadAt& readAt, std::uint64_t from, std::uint64_t size,
+                                    const InfoHeader& info) {
+  std::vector<std::uint8_t> buffer(std::size_t(16) << 10);
+  std::uint64_t bufferAt = from;
+  std::size_t buffered = 0;
+  const auto at = [&](std::uint64_t p) -> std::optional<std::uint8_t> {
+    if (p < bufferAt || p - bufferAt >= buffered) {
+      bufferAt = p;
+      buffered = readAt(p, buffer);
+      if (buffered == 0) return std::nullopt;
+    }
+    return buffer[std::size_t(p - bufferAt)];
+  };
+  const std::int64_t width = info.width, height = info.height;
+  const std::int64_t limit = rowStride(width, info.bits) * 8 / info.bits;
+  std::uint64_t pos = from;
+  std::int64_t x = 0, y = 0;
+  for (;;) {
+    if (size - pos < 2) return std::nullopt;
+    const auto count = at(pos), value = at(pos + 1);
+    if (!count || !value) return std::nullopt;
+    pos += 2;
+    if (*count > 0) {
+      if (y >= height || x + *count > limit) return std::nullopt;
+      x += *count;
+    } else if (*value == 0) {
+      if (y >= height) return std::nullopt;
+      x = 0;
+      ++y;
+    } else if (*value == 1) {
+      return pos;
+    } else if (*value == 2) {
+      if (size - pos < 2) return std::nullopt;
+      const auto dx = at(pos), dy = at(pos + 1);
+      if (!dx || !dy) return std::nullopt;
+      pos += 2;
+      x += *dx;
+      y += *dy;
+      if (x > limit || y >= height) return std::nullopt;
+    } else {
+      const std::uint64_t bytes = info.bits == 8 ? *value : (*value + 1u) / 2;
+      if (size - pos < bytes + (bytes & 1) || y >= height || x + *value > limit) return std::nullopt;
+      pos += bytes + (bytes & 1);
+      x += *value;
+    }
+  }
+}
+
+}  // namespace
+
+std::uint64_t bmpBytesUsed(const ReadAt& readAt, std::uint64_t size) {
+  std::array<std::uint8_t, kBmpHeadersBytes> head{};
+  const std::span<const std::uint8_t> start(head.data(), readAt(0, head));
+  try {
+    const FileHeader fileHeader = readFileHeader(start);
+    const InfoHeader info = readInfoHeader(start);
+    checkInfoHeader(info);
+    if (!info.rle()) return size;
+    const std::uint64_t pixels = locate(info, fileHeader.pixelOffset).pixels;
+    if (pixels >= size) return size;
+    const std::optional<std::uint64_t> end = rleEnd(readAt, pixels, size, info);
+    if (!end) return size;
+    // The bound on the area counts the bytes from the pixels to the end of
+    // what decodeBmp is given: cut, the file must pass it as it did whole.
+    const std::int64_t area = info.width * info.height - kRleFreeArea;
+    if (area > kRlePixelsPerByte * std::int64_t(*end - pixels)) return size;
+    return *end;
+  } catch (const Error&) {
+    return size;
+  }
+}
+
 DecodedImage decodeBmp(std::span<const std::uint8_t> file, PixelsOf wanted) {
   const FileHeader fileHeader = readFileHeader(file);
   const InfoHeader info = readInfoHeader(file);

@@ -33,6 +33,10 @@ std::optional<PictureHeader> bmpHeader(std::span<const std::uint8_t> start);
 // an uncompressed image uses none past its last row. None for an RLE image
 // (its stream ends where it says so), and for headers that decodeBmp refuses.
 std::optional<std::uint64_t> bmpBytesUsed(std::span<const std::uint8_t> start);
+// The same for an RLE image, read through readAt from a file of `size` bytes:
+// up to the end of its end-of-bitmap mark, when decodeBmp finds the same there
+// as in the whole file; otherwise all `size` bytes.
+std::uint64_t bmpBytesUsed(const ReadAt& readAt, std::uint64_t size);
 
 // An uncompressed 8-bit file: 40-byte info header, the 256 palette entries as
 // blue, green, red, 0, bottom row first, rows padded to 4 bytes.

@@ -4,8 +4,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <optional>
+#include <span>
 
 #include "core/buffer.h"
 
@@ -114,6 +116,9 @@ struct PictureHeader {
   int bitsPerPixel = 0;
   bool indexed = false;
 };
+
+// Reads up to out.size() bytes of a file at an offset; returns how many there were.
+using ReadAt = std::function<std::size_t(std::uint64_t offset, std::span<std::uint8_t> out)>;
 
 // Which pictures' pixels a decode delivers: the strip's import takes 8-bit
 // pictures only and need not pay for decoding any other; the import into a

@@ -39,7 +39,6 @@ std::optional<PictureHeader> pngHeader(std::span<const std::uint8_t> start);
 // found by reading each chunk's length and type through readAt (which gives
 // up to out.size() bytes at an offset, and how many there were); all `size`
 // of them when the chunks break off before an IEND.
-using ReadAt = std::function<std::size_t(std::uint64_t offset, std::span<std::uint8_t> out)>;
 std::uint64_t pngBytesUsed(const ReadAt& readAt, std::uint64_t size);
 
 // Reads a whole PNG file. Throws bitmapNotValid() for anything that is not a

@@ -32,6 +32,10 @@ DecodedImage decodePngPicture(std::span<const std::uint8_t> file, PixelsOf pixel
   return {channels * png.bitDepth, pixels == PixelsOf::AnyDepth ? std::move(png.image) : Bitmap()};
 }
 
+std::uint64_t bmpBytesUsedIn(const FileAt& file) {
+  return bmpBytesUsed([&](std::uint64_t at, std::span<std::uint8_t> out) { return file.read(at, out); }, file.size());
+}
+
 std::uint64_t pngBytesUsedIn(const FileAt& file) {
   return pngBytesUsed([&](std::uint64_t at, std::span<std::uint8_t> out) { return file.read(at, out); }, file.size());
 }
@@ -42,7 +46,7 @@ void writePng(const std::string& path, int width, int height, const Palette& pal
 
 // The BMP first: the default.
 const StripFormat kFormats[] = {
-    {"BMP", ".bmp", 2, looksLikeBmp, kBmpHeadersBytes, bmpHeader, bmpBytesUsed, nullptr, decodeBmp, encodeBmp8,
+    {"BMP", ".bmp", 2, looksLikeBmp, kBmpHeadersBytes, bmpHeader, bmpBytesUsed, bmpBytesUsedIn, decodeBmp, encodeBmp8,
      writeBmp},
     {"PNG", ".png", 8, looksLikePng, kPngHeaderBytes, pngHeader, nullptr, pngBytesUsedIn, decodePngPicture, encodePng8,
      writePng},
@@ -102,7 +106,7 @@ std::optional<DecodedImage> readStripFile(const std::string& path, PixelsOf pixe
       return std::nullopt;
     if (format.bytesUsed) used = format.bytesUsed(start.bytes()).value_or(used);
     // A file whose size is not what it holds (as those in /proc) is read to its end.
-    if (format.bytesUsedIn)
+    if (format.bytesUsedIn && used == std::numeric_limits<std::uint64_t>::max())
       if (const FileAt file(path); file.size() == start.size()) used = format.bytesUsedIn(file);
   }
   const FileBytes file(path, used);

@@ -86,5 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(*used <= size);
     FUZZ_CHECK(sameBitmap(lk::decodeBmp(file.first(std::size_t(*used)), lk::PixelsOf::AnyDepth).image, any.image));
   }
+  // So does one read as far as an RLE stream's end of bitmap.
+  const lk::ReadAt readAt = [&](std::uint64_t at, std::span<std::uint8_t> out) {
+    const std::size_t n = at < size ? std::min(out.size(), std::size_t(size - at)) : 0;
+    std::copy_n(file.data() + at, n, out.data());
+    return n;
+  };
+  const std::uint64_t end = lk::bmpBytesUsed(readAt, size);
+  FUZZ_CHECK(end <= size);
+  FUZZ_CHECK(sameBitmap(lk::decodeBmp(file.first(std::size_t(end)), lk::PixelsOf::AnyDepth).image, any.image));
   return 0;
 }

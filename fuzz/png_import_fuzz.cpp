@@ -3,8 +3,10 @@
 // that cannot be decoded whole is "Bitmap image is not valid"; a palette file
 // gives exact indices, which the encoder writes back as they were, and is
 // imported as an 8-bit BMP is; any other file gives true colour.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -36,6 +38,18 @@ void check(std::span<const std::uint8_t> file) {
   FUZZ_CHECK(lk::looksLikePng(file));
   FUZZ_CHECK(depthAllowed(png.colour, png.bitDepth));
   const lk::Bitmap& image = png.image;
+  // The header tells what the decode gives, and the file read as far as its
+  // IEND decodes the same.
+  const std::optional<lk::PictureHeader> header = lk::pngHeader(file);
+  FUZZ_CHECK(header && header->width == image.width() && header->height == image.height() &&
+             header->indexed == png.palette());
+  const lk::ReadAt readAt = [&](std::uint64_t at, std::span<std::uint8_t> out) {
+    const std::size_t n = at < file.size() ? std::min(out.size(), std::size_t(file.size() - at)) : 0;
+    std::copy_n(file.data() + at, n, out.data());
+    return n;
+  };
+  const std::uint64_t end = lk::pngBytesUsed(readAt, file.size());
+  FUZZ_CHECK(end <= file.size() && sameBitmap(lk::decodePng(file.first(std::size_t(end))).image, image));
   FUZZ_CHECK(image.width() > 0 && image.height() > 0);
   if (!png.palette()) {
     FUZZ_CHECK(!image.isIndexed());

@@ -144,27 +144,73 @@ TEST(OversizedPictures, TheWidestFontsStripIsTaken) {
   EXPECT_EQ(state.strip.height(), 255);
 }
 
-// A PNG followed by 1 GB of other bytes (a hole, which costs the disk nothing)
-// is read as far as its IEND, and taken.
-TEST(TrailingBytes, APngIsReadAsFarAsItsEnd) {
+// An RLE8 file of w x h: every row `runs` runs of 255 pixels of index 5 (one
+// run of the row's width when none), then the end of the bitmap.
+Bytes rle8(std::int32_t w, std::int32_t h, int runs = 0) {
+  Bytes b(14 + 40 + 1024, 0);
+  b[0] = 'B';
+  b[1] = 'M';
+  testing::put32(b, 10, std::uint32_t(b.size()));
+  testing::put32(b, 14, 40);
+  testing::put32(b, 18, std::uint32_t(w));
+  testing::put32(b, 22, std::uint32_t(h));
+  b[26] = 1;
+  b[28] = 8;
+  b[30] = 1;  // RLE8
+  for (int y = 0; y < h; ++y) {
+    if (runs == 0) b.insert(b.end(), {std::uint8_t(w), 5});
+    for (int r = 0; r < runs; ++r) b.insert(b.end(), {255, 5});
+    b.insert(b.end(), {0, 0});
+  }
+  b.insert(b.end(), {0, 1});
+  return b;
+}
+
+// A picture followed by 1 GB of other bytes (a hole, which costs the disk
+// nothing) is read as far as its format's end: a PNG's IEND, an RLE stream's
+// end of bitmap. Taken in little memory.
+TEST(TrailingBytes, APictureIsReadAsFarAsItsEnd) {
   if (!testing::kAddressLimit) GTEST_SKIP() << "no address-space limit under AddressSanitizer";
+  for (const auto& [name, picture] :
+       {std::pair{"picture.png", zeroPng(300, 20, 8, PngColour::Palette)}, std::pair{"picture.bmp", rle8(300, 20)}}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    const std::string path = dir.file(name);
+    writeBytes(path, picture);
+    std::filesystem::resize_file(path, picture.size() + (std::uint64_t(1) << 30));
+    const std::string outcome = testing::withinAddressSpace(kRoom, [&]() -> std::string {
+      ConversionState state;
+      RecordingUi ui;
+      try {
+        if (!importStripFile(state, path, ui)) return "refused";
+        return state.strip.width() == 300 && state.strip.height() == 20 ? "" : "wrong size";
+      } catch (const Error& e) {
+        return std::string("error: ") + e.what();
+      } catch (const std::bad_alloc&) {
+        return "out of memory";
+      }
+    });
+    EXPECT_EQ(outcome, "");
+  }
+}
+
+// Where cutting an RLE file at its end of bitmap would change what the bound
+// on its area finds (2^20 + 128 pixels a byte of what follows the pixels'
+// start), it is read whole, and taken as before.
+TEST(TrailingBytes, AnRleFileBackedByItsPaddingIsReadWhole) {
   TempDir dir;
-  const Bytes picture = zeroPng(300, 20, 8, PngColour::Palette);
-  const std::string path = pngFile(dir, picture);
-  std::filesystem::resize_file(path, picture.size() + (std::uint64_t(1) << 30));
-  const std::string outcome = testing::withinAddressSpace(kRoom, [&]() -> std::string {
-    ConversionState state;
-    RecordingUi ui;
-    try {
-      if (!importStripFile(state, path, ui)) return "refused";
-      return state.strip.width() == 300 && state.strip.height() == 20 ? "" : "wrong size";
-    } catch (const Error& e) {
-      return std::string("error: ") + e.what();
-    } catch (const std::bad_alloc&) {
-      return "out of memory";
-    }
-  });
-  EXPECT_EQ(outcome, "");
+  // 65,280 x 255 in 8,672 bytes of stream, one pixel in 16 set by its runs.
+  Bytes file = rle8(65280, 255, 16);
+  const std::int64_t stream = std::int64_t(file.size()) - (14 + 40 + 1024);
+  const std::int64_t area = std::int64_t(65280) * 255 - (1 << 20);
+  ASSERT_GT(area, 128 * stream);
+  file.resize(file.size() + std::size_t(area / 128), 0);
+  writeBytes(dir.file("padded.bmp"), file);
+  ConversionState state;
+  RecordingUi ui;
+  ASSERT_TRUE(importStripFile(state, dir.file("padded.bmp"), ui));
+  EXPECT_EQ(state.strip.width(), 65280);
+  EXPECT_EQ(state.strip.pixels().indexRow(254)[4079], 5);
 }
 
 }  // namespace
