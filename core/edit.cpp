@@ -68,6 +68,26 @@ std::vector<bool> separatorColumns(const ConversionState& state) {
   return separator;
 }
 
+// A row to add at that edge: `fill` in the glyphs, and each separator column
+// going on as its pixel next to the new rows shows.
+std::vector<std::uint8_t> newRow(const ConversionState& state, Edge edge, std::uint8_t fill) {
+  const GlyphStrip& strip = state.strip;
+  const int next = edge == Edge::Top ? 0 : strip.height() - 1;
+  const std::vector<bool> separator = separatorColumns(state);
+  std::vector<std::uint8_t> row(std::size_t(strip.width()), fill);
+  for (int x = 0; x < strip.width(); ++x)
+    if (separator[std::size_t(x)])
+      row[std::size_t(x)] = strip.height() > 0 ? strip.row(next)[x] : loneSeparatorEntry(state);
+  return row;
+}
+
+Rows rowsOf(const std::vector<std::uint8_t>& row, int count) {
+  Rows rows{count, {}};
+  rows.pixels.reserve(row.size() * std::size_t(count));
+  for (int i = 0; i < count; ++i) rows.pixels.insert(rows.pixels.end(), row.begin(), row.end());
+  return rows;
+}
+
 // Whether a pixel lies inside the glyph's columns and the strip's rows.
 struct GlyphBox {
   int left = 0, right = 0, height = 0;  // columns left .. right - 1
@@ -87,6 +107,8 @@ std::optional<GlyphBox> boxOf(const ConversionState& state, std::size_t glyph) {
 struct EditMaker {
   using Pixel = Edit::Pixel;
   using RowChange = Edit::RowChange;
+  using ColumnChange = Edit::ColumnChange;
+  using Step = Edit::Step;
 
   static Edit make(ConversionState& state, Edit::Change change) {
     Edit e;
@@ -149,6 +171,21 @@ struct EditMaker {
   }
 };
 
+void Edit::applyColumns(ConversionState& state, const ColumnChange& c, bool forward) {
+  const Columns& out = forward ? c.removed : c.inserted;
+  const Columns& in = forward ? c.inserted : c.removed;
+  const std::vector<int>& widthsOut = forward ? c.widthsRemoved : c.widthsInserted;
+  const std::vector<int>& widthsIn = forward ? c.widthsInserted : c.widthsRemoved;
+  state.strip.spliceColumns(c.x, out.count, in);
+  const auto at = state.widths.begin() + std::ptrdiff_t(c.widthAt);
+  state.widths.erase(at, at + std::ptrdiff_t(widthsOut.size()));
+  state.widths.insert(state.widths.begin() + std::ptrdiff_t(c.widthAt), widthsIn.begin(), widthsIn.end());
+}
+
+void Edit::applyRows(ConversionState& state, const RowChange& r, bool forward) {
+  state.strip.spliceRows(r.y, (forward ? r.removed : r.inserted).count, forward ? r.inserted : r.removed);
+}
+
 void Edit::apply(ConversionState& state, const Change& change, bool forward) {
   GlyphStrip& strip = state.strip;
   if (const auto* pixels = std::get_if<std::vector<Pixel>>(&change)) {
@@ -158,17 +195,21 @@ void Edit::apply(ConversionState& state, const Change& change, bool forward) {
     else
       for (auto p = pixels->rbegin(); p != pixels->rend(); ++p) strip.row(p->y)[p->x] = p->before;
   } else if (const auto* c = std::get_if<ColumnChange>(&change)) {
-    const Columns& out = forward ? c->removed : c->inserted;
-    const Columns& in = forward ? c->inserted : c->removed;
-    const std::vector<int>& widthsOut = forward ? c->widthsRemoved : c->widthsInserted;
-    const std::vector<int>& widthsIn = forward ? c->widthsInserted : c->widthsRemoved;
-    strip.spliceColumns(c->x, out.count, in);
-    const auto at = state.widths.begin() + std::ptrdiff_t(c->widthAt);
-    state.widths.erase(at, at + std::ptrdiff_t(widthsOut.size()));
-    state.widths.insert(state.widths.begin() + std::ptrdiff_t(c->widthAt), widthsIn.begin(), widthsIn.end());
+    applyColumns(state, *c, forward);
+  } else if (const auto* r = std::get_if<RowChange>(&change)) {
+    applyRows(state, *r, forward);
   } else {
-    const auto& r = std::get<RowChange>(change);
-    strip.spliceRows(r.y, (forward ? r.removed : r.inserted).count, forward ? r.inserted : r.removed);
+    const auto& steps = std::get<std::vector<Step>>(change);
+    auto one = [&](const Step& step) {
+      if (const auto* c = std::get_if<ColumnChange>(&step))
+        applyColumns(state, *c, forward);
+      else
+        applyRows(state, std::get<RowChange>(step), forward);
+    };
+    if (forward)
+      std::for_each(steps.begin(), steps.end(), one);
+    else
+      std::for_each(steps.rbegin(), steps.rend(), one);
   }
 }
 
@@ -471,6 +512,69 @@ std::optional<Edit> appendGlyphs(ConversionState& state, const std::vector<Glyph
   return EditMaker::columns(state, state.layout().start(at), {}, std::move(inserted), at, {}, std::move(widths));
 }
 
+std::optional<Edit> replaceGlyphs(ConversionState& state, std::size_t first, const std::vector<GlyphCopy>& copies,
+                                  int above, int below, std::uint8_t fill, Ui& ui) {
+  const GlyphStrip& strip = state.strip;
+  const std::size_t end = first + copies.size();
+  if (copies.empty() || end > state.widths.size() || above < 0 || below < 0) return std::nullopt;
+  const int height = strip.height(), newHeight = height + above + below;
+  if (newHeight > kMaxFontHeight) {
+    ui.message(messages::heightLimit(newHeight));
+    return std::nullopt;
+  }
+  for (const GlyphCopy& copy : copies) {
+    if (copy.width > kMaxGlyphWidth) {
+      ui.message(messages::widthLimit(copy.width));
+      return std::nullopt;
+    }
+    if (copy.height != newHeight || copy.pixels.size() != std::size_t(copy.width) * std::size_t(newHeight))
+      return std::nullopt;
+  }
+  const StripLayout& layout = state.layout();
+  const int x = layout.start(first), n = layout.start(end) - x;
+  const std::vector<std::uint8_t> top = newRow(state, Edge::Top, fill), bottom = newRow(state, Edge::Bottom, fill);
+  // The columns as they stand once the rows are added, and as they become.
+  Columns removed = strip.columns(x, n);
+  if (above > 0 || below > 0) {
+    std::vector<std::uint8_t> taller;
+    taller.reserve(std::size_t(n) * std::size_t(newHeight));
+    for (int y = 0; y < newHeight; ++y) {
+      const std::uint8_t* row = y < above            ? top.data() + x
+                                : y < above + height ? removed.pixels.data() + std::size_t(y - above) * std::size_t(n)
+                                                     : bottom.data() + x;
+      taller.insert(taller.end(), row, row + n);
+    }
+    removed.pixels = std::move(taller);
+  }
+  Columns inserted;
+  for (const GlyphCopy& copy : copies) inserted.count += copy.width + 1;
+  inserted.pixels.reserve(std::size_t(inserted.count) * std::size_t(newHeight));
+  for (int y = 0; y < newHeight; ++y)
+    for (std::size_t k = first; k < end; ++k) {
+      const GlyphCopy& copy = copies[k - first];
+      const auto row = copy.pixels.begin() + std::ptrdiff_t(y) * copy.width;
+      inserted.pixels.insert(inserted.pixels.end(), row, row + copy.width);
+      inserted.pixels.push_back(removed.pixels[std::size_t(y) * std::size_t(n) + std::size_t(layout.separator(k) - x)]);
+    }
+  std::vector<int> widthsRemoved(state.widths.begin() + std::ptrdiff_t(first),
+                                 state.widths.begin() + std::ptrdiff_t(end));
+  std::vector<int> widthsInserted;
+  for (const GlyphCopy& copy : copies) widthsInserted.push_back(copy.width);
+  if (!strip.isIndexed())
+    for (std::size_t k = first; k < end; ++k) {
+      inserted.fill.insert(inserted.fill.end(), std::size_t(copies[k - first].width), 0);
+      inserted.fill.push_back(1);
+    }
+  if (above == 0 && below == 0 && widthsRemoved == widthsInserted && removed.pixels == inserted.pixels)
+    return std::nullopt;
+  std::vector<EditMaker::Step> steps;
+  if (above > 0) steps.emplace_back(EditMaker::RowChange{0, {}, rowsOf(top, above)});
+  if (below > 0) steps.emplace_back(EditMaker::RowChange{above + height, {}, rowsOf(bottom, below)});
+  steps.emplace_back(EditMaker::ColumnChange{x, std::move(removed), std::move(inserted), first,
+                                             std::move(widthsRemoved), std::move(widthsInserted)});
+  return EditMaker::make(state, std::move(steps));
+}
+
 // ---------------------------------------------------------------------------
 // Font operations
 
@@ -481,18 +585,8 @@ std::optional<Edit> addRows(ConversionState& state, Edge edge, int count, std::u
     ui.message(messages::heightLimit(strip.height() + count));
     return std::nullopt;
   }
-  // Each separator column goes on as its pixel next to the new rows shows.
   const int y = edge == Edge::Top ? 0 : strip.height();
-  const int next = edge == Edge::Top ? 0 : strip.height() - 1;
-  const std::vector<bool> separator = separatorColumns(state);
-  std::vector<std::uint8_t> row(std::size_t(strip.width()), fill);
-  for (int x = 0; x < strip.width(); ++x)
-    if (separator[std::size_t(x)])
-      row[std::size_t(x)] = strip.height() > 0 ? strip.row(next)[x] : loneSeparatorEntry(state);
-  Rows inserted{count, {}};
-  inserted.pixels.reserve(row.size() * std::size_t(count));
-  for (int i = 0; i < count; ++i) inserted.pixels.insert(inserted.pixels.end(), row.begin(), row.end());
-  return EditMaker::make(state, EditMaker::RowChange{y, {}, std::move(inserted)});
+  return EditMaker::make(state, EditMaker::RowChange{y, {}, rowsOf(newRow(state, edge, fill), count)});
 }
 
 std::optional<Edit> removeRows(ConversionState& state, Edge edge, int count, Ui& ui) {

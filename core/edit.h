@@ -79,9 +79,13 @@ class Edit {
     int y = 0;
     GlyphStrip::Rows removed, inserted;
   };
-  using Change = std::variant<std::vector<Pixel>, ColumnChange, RowChange>;
+  // Changes of rows and columns made one after the other in one step.
+  using Step = std::variant<ColumnChange, RowChange>;
+  using Change = std::variant<std::vector<Pixel>, ColumnChange, RowChange, std::vector<Step>>;
 
   static void apply(ConversionState& state, const Change& change, bool forward);
+  static void applyColumns(ConversionState& state, const ColumnChange& change, bool forward);
+  static void applyRows(ConversionState& state, const RowChange& change, bool forward);
 
   Change change_;
   FontHeader headerBefore_, headerAfter_;
@@ -149,6 +153,14 @@ std::optional<Edit> pasteGlyph(ConversionState& state, std::size_t glyph, const 
 // The copies as new glyphs after the last, in one step; copies of another
 // height are refused. Each gets a separator like the last glyph's.
 std::optional<Edit> appendGlyphs(ConversionState& state, const std::vector<GlyphCopy>& copies, Ui& ui);
+
+// Glyphs first .. first + copies.size() - 1 become the copies, in one step,
+// after `above` rows at the top and `below` at the bottom of the strip (of
+// `fill`, the separators continued, as addRows makes them); so the copies
+// have the new height. Past the limits, refused as the other operations are;
+// no edit when nothing changes.
+std::optional<Edit> replaceGlyphs(ConversionState& state, std::size_t first, const std::vector<GlyphCopy>& copies,
+                                  int above, int below, std::uint8_t fill, Ui& ui);
 
 // Font operations: rows added to or removed from every glyph. New rows hold
 // `fill` in the glyphs and continue each separator column.

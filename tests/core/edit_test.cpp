@@ -9,6 +9,7 @@
 #include "core/bmp.h"
 #include "core/conversion.h"
 #include "core/edit.h"
+#include "core/effects.h"
 #include "core/fontfile.h"
 #include "core/scan.h"
 #include "core/stripfile.h"
@@ -103,10 +104,26 @@ struct Case {
   Picture picture;
   std::vector<int> widths;
   std::vector<std::string> messages = {};
+  Picture from = kStart;
 };
 
 // In braces, so that the operations run in their order.
 using Edits = std::vector<std::optional<Edit>>;
+
+// Paper 0 (the commonest entry), ink 1 and 2, for the effects.
+const Picture kInked = {
+    "0000|000|",
+    "0110|020|",
+    "0000|000|",
+};
+const Picture kInkOnTop = {
+    "0000|020|",
+    "0110|000|",
+    "0000|000|",
+};
+
+Effects outline(std::uint8_t entry, int width) { return {.outline = Effects::Outline{entry, width}}; }
+Effects shadow(std::uint8_t entry, int dx, int dy) { return {.shadow = Effects::Shadow{entry, dx, dy}}; }
 
 const GlyphCopy kGlyph2 = {3, 3, {0xa, 0xa, 0xb, 0xa, 0, 0xb, 0xb, 0xb, 0xa}};
 
@@ -261,6 +278,58 @@ std::vector<Case> cases() {
        kStart,
        {2, 1, 3},
        {messages::lastRow}},
+      {"outline of 1 around one glyph's ink: the glyph a column wider on each side",
+       [](ConversionState& s, Ui& ui) { return Edits{applyEffects(s, {0}, outline(3, 1), ui)}; },
+       {"033330|000|", "031130|020|", "033330|000|"},
+       {6, 3},
+       {},
+       kInked},
+      {"outline of 2: a 5 x 5 square without its corners, and a row above and below the font",
+       [](ConversionState& s, Ui& ui) { return Edits{applyEffects(s, {0}, outline(3, 2), ui)}; },
+       {"00333300|000|", "03333330|000|", "03311330|020|", "03333330|000|", "00333300|000|"},
+       {8, 3},
+       {},
+       kInked},
+      {"outline of ink on the top row adds a row above every glyph",
+       [](ConversionState& s, Ui& ui) { return Edits{applyEffects(s, {1}, outline(3, 1), ui)}; },
+       {"0000|03330|", "0000|03230|", "0110|03330|", "0000|00000|"},
+       {4, 5},
+       {},
+       kInkOnTop},
+      {"shadow at 1,1 of every glyph fits the rows it has",
+       [](ConversionState& s, Ui& ui) {
+         return Edits{applyEffects(s, {1, 0}, shadow(4, 1, 1), ui)};
+       },
+       {"00000|0000|", "01100|0200|", "00440|0040|"},
+       {5, 4},
+       {},
+       kInked},
+      {"shadow up-left of the outline: under it, the ink on top",
+       [](ConversionState& s, Ui& ui) {
+         Effects both = outline(3, 1);
+         both.shadow = Effects::Shadow{4, -1, -1};
+         return Edits{applyEffects(s, {1}, both, ui)};
+       },
+       {"0000|044400|", "0000|043330|", "0110|043230|", "0000|003330|"},
+       {4, 6},
+       {},
+       kInked},
+      {"recolouring swaps two entries at once, widths kept",
+       [](ConversionState& s, Ui& ui) {
+         return Edits{applyEffects(s, {0, 1}, {.recolour = {{1, 2}, {2, 1}}}, ui)};
+       },
+       {"0000|000|", "0220|010|", "0000|000|"},
+       {4, 3},
+       {},
+       kInked},
+      {"recolouring an entry no glyph holds is no edit",
+       [](ConversionState& s, Ui& ui) {
+         return Edits{applyEffects(s, {0, 1}, {.recolour = {{9, 3}}}, ui)};
+       },
+       kInked,
+       {4, 3},
+       {},
+       kInked},
       {"a sequence: duplicate, widen the copy, draw on it, add a row",
        [](ConversionState& s, Ui& ui) {
          return Edits{duplicateGlyph(s, 1, ui), widenGlyph(s, 2, Side::Right, kFill, ui),
@@ -279,7 +348,7 @@ TEST_P(Table, EachOperationGivesItsPictureAndUndoesByteForByte) {
   TempDir dir;
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
-    const ConversionState before = start(form);
+    const ConversionState before = start(form, c.from);
     ConversionState state = before;
     RecordingUi ui;
     std::vector<Edit> edits;
@@ -432,6 +501,16 @@ TEST(Limits, RefusedWithAMessageAndNothingChanged) {
        messages::heightLimit(256)},
       {"two rows onto 254", font(2, 1, 254), [](auto& s, Ui& ui) { return addRows(s, Edge::Top, 2, 0, ui); },
        messages::heightLimit(256)},
+      {"an outline past 255 columns", font(2, 254, 1),
+       [](auto& s, Ui& ui) {
+         return applyEffects(s, {1}, {.outline = Effects::Outline{3, 1}}, ui);
+       },
+       messages::widthLimit(256)},
+      {"an outline past 255 rows", font(3, 1, 255),
+       [](auto& s, Ui& ui) {
+         return applyEffects(s, {0}, {.recolour = {{1, 2}}, .outline = Effects::Outline{3, 1}}, ui);
+       },
+       messages::heightLimit(257)},
       {"the last row removed", font(2, 1, 1), [](auto& s, Ui& ui) { return removeRows(s, Edge::Bottom, 1, ui); },
        messages::lastRow},
   };

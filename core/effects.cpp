@@ -1,0 +1,146 @@
+#include "core/effects.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
+
+#include "core/messages.h"
+
+namespace lk {
+
+namespace {
+
+// How far outline and shadow reach beyond the ink on each side.
+struct Reach {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+Reach reachOf(const Effects& effects) {
+  const int n = effects.outline ? effects.outline->width : 0;
+  Reach r{n, n, n, n};
+  if (const auto& s = effects.shadow) {
+    r.left += std::max(0, -s->dx);
+    r.right += std::max(0, s->dx);
+    r.top += std::max(0, -s->dy);
+    r.bottom += std::max(0, s->dy);
+  }
+  return r;
+}
+
+using Mask = std::vector<std::uint8_t>;  // w × h, row by row, 1 where set
+
+// The mask spread `r` pixels along its rows (horizontal) or columns.
+Mask spread(const Mask& m, int w, int h, int r, bool horizontal) {
+  if (r == 0) return m;
+  Mask out(m.size(), 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (!m[std::size_t(y) * std::size_t(w) + std::size_t(x)]) continue;
+      if (horizontal) {
+        const int from = std::max(0, x - r), to = std::min(w - 1, x + r);
+        std::fill_n(out.begin() + std::ptrdiff_t(y) * w + from, to - from + 1, 1);
+      } else {
+        for (int yy = std::max(0, y - r); yy <= std::min(h - 1, y + r); ++yy)
+          out[std::size_t(yy) * std::size_t(w) + std::size_t(x)] = 1;
+      }
+    }
+  return out;
+}
+
+// The mask spread over the outline's offsets: a 3 × 3 square for 1 pixel,
+// for 2 pixels a 5 × 5 one without its corners (the union of a 5 × 3 and a
+// 3 × 5 rectangle), as maker::outlineOffsets gives them.
+Mask outlined(const Mask& ink, int w, int h, int width) {
+  const Mask rows1 = spread(ink, w, h, 1, true);
+  if (width == 1) return spread(rows1, w, h, 1, false);
+  Mask a = spread(spread(ink, w, h, 2, true), w, h, 1, false);
+  const Mask b = spread(rows1, w, h, 2, false);
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] |= b[i];
+  return a;
+}
+
+}  // namespace
+
+std::optional<Edit> applyEffects(ConversionState& state, std::vector<std::size_t> glyphs, const Effects& effects,
+                                 Ui& ui) {
+  std::sort(glyphs.begin(), glyphs.end());
+  glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
+  while (!glyphs.empty() && glyphs.back() >= state.widths.size()) glyphs.pop_back();
+  if (glyphs.empty() || effects.empty()) return std::nullopt;
+
+  const std::uint8_t paper = paperEntry(state);
+  std::array<std::uint8_t, 256> map;
+  for (int i = 0; i < 256; ++i) map[std::size_t(i)] = std::uint8_t(i);
+  for (const auto& [from, to] : effects.recolour) map[from] = to;
+
+  // Each glyph of the span first .. last, recoloured when it is one given.
+  const std::size_t first = glyphs.front(), last = glyphs.back();
+  const int height = state.strip.height();
+  std::vector<GlyphCopy> copies;
+  std::vector<bool> given(last - first + 1, false);
+  for (std::size_t k : glyphs) given[k - first] = true;
+  int inkTop = INT_MAX, inkBottom = INT_MIN;
+  for (std::size_t k = first; k <= last; ++k) {
+    GlyphCopy copy = copyGlyph(state, k);
+    if (given[k - first]) {
+      for (std::uint8_t& v : copy.pixels) v = map[v];
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < copy.width; ++x)
+          if (copy.pixels[std::size_t(y) * std::size_t(copy.width) + std::size_t(x)] != paper) {
+            inkTop = std::min(inkTop, y);
+            inkBottom = std::max(inkBottom, y + 1);
+            break;
+          }
+    }
+    copies.push_back(std::move(copy));
+  }
+
+  // Rows above and below only as far as the drawing would leave the glyphs.
+  const Reach reach = reachOf(effects);
+  const int above = inkTop > inkBottom ? 0 : std::max(0, reach.top - inkTop);
+  const int below = inkTop > inkBottom ? 0 : std::max(0, inkBottom + reach.bottom - height);
+  const int newHeight = height + above + below;
+  if (newHeight > kMaxFontHeight) {
+    ui.message(messages::heightLimit(newHeight));
+    return std::nullopt;
+  }
+
+  for (std::size_t k = first; k <= last; ++k) {
+    GlyphCopy& copy = copies[k - first];
+    const bool effect = given[k - first] && (effects.outline || effects.shadow);
+    const int left = effect ? reach.left : 0;
+    const int w = copy.width + left + (effect ? reach.right : 0);
+    if (w > kMaxGlyphWidth) {
+      ui.message(messages::widthLimit(w));
+      return std::nullopt;
+    }
+    std::vector<std::uint8_t> pixels(std::size_t(w) * std::size_t(newHeight), paper);
+    Mask ink(pixels.size(), 0);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < copy.width; ++x) {
+        const std::size_t at = std::size_t(y + above) * std::size_t(w) + std::size_t(x + left);
+        pixels[at] = copy.pixels[std::size_t(y) * std::size_t(copy.width) + std::size_t(x)];
+        ink[at] = pixels[at] != paper;
+      }
+    if (effect) {
+      // As the font maker draws: the shadow, the outline over it, the ink on top.
+      const Mask around = effects.outline ? outlined(ink, w, newHeight, effects.outline->width) : ink;
+      if (const auto& s = effects.shadow)
+        for (int y = 0; y < newHeight; ++y)
+          for (int x = 0; x < w; ++x) {
+            const int fromX = x - s->dx, fromY = y - s->dy;
+            const std::size_t at = std::size_t(y) * std::size_t(w) + std::size_t(x);
+            if (fromX >= 0 && fromX < w && fromY >= 0 && fromY < newHeight && !ink[at] &&
+                around[std::size_t(fromY) * std::size_t(w) + std::size_t(fromX)])
+              pixels[at] = s->entry;
+          }
+      if (effects.outline)
+        for (std::size_t at = 0; at < pixels.size(); ++at)
+          if (around[at] && !ink[at]) pixels[at] = effects.outline->entry;
+    }
+    copy = {w, newHeight, std::move(pixels)};
+  }
+  return replaceGlyphs(state, first, copies, above, below, paper, ui);
+}
+
+}  // namespace lk
