@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/effect.h"
 #include "cli/options.h"
 #include "cli/render_options.h"
 #include "cli/standard_output.h"
@@ -179,6 +180,9 @@ int main(int argc, char** argv) {
                        "Add the rows at the top or bottom that a mark needs, rather than leave its letter out");
   cli::addMarkOption(*composeCmd, composeMarks);
 
+  cli::EffectOptions effectOptions;
+  CLI::App* effectCmd = cli::addEffectCommand(app, effectOptions);
+
   // Every command answers --version as the program does.
   const std::string version = "letterkiln-cli " LETTERKILN_VERSION;
   const std::string versionHelp = "Print the version and exit";
@@ -217,6 +221,7 @@ int main(int argc, char** argv) {
     }
     if (*composeCmd)
       return cli::compose(font, out, composeChars, composeCodePage, {.addRows = composeAddRows, .marks = composeMarks});
+    if (*effectCmd) return cli::effect(effectOptions);
     return kUsage;
   });
   return cli::afterOutput(status);

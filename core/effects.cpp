@@ -107,7 +107,8 @@ std::optional<Edit> applyEffects(ConversionState& state, std::vector<std::size_t
 
   for (std::size_t k = first; k <= last; ++k) {
     GlyphCopy& copy = copies[k - first];
-    const bool effect = given[k - first] && (effects.outline || effects.shadow);
+    // A glyph of no columns is one the font lacks, and stays so.
+    const bool effect = given[k - first] && copy.width > 0 && (effects.outline || effects.shadow);
     const int left = effect ? reach.left : 0;
     const int w = copy.width + left + (effect ? reach.right : 0);
     if (w > kMaxGlyphWidth) {

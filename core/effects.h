@@ -37,7 +37,8 @@ struct Effects {
   bool empty() const { return recolour.empty() && !outline && !shadow; }
 };
 
-// The effects on the given glyphs, in one step. Every glyph given grows by
+// The effects on the given glyphs, in one step. Every glyph given (but those
+// 0 wide, which the font lacks) grows by
 // the columns outline and shadow reach on each side, and the font by the
 // rows their drawing would leave, as the font maker's cells do; the new
 // pixels are paper. Refused past the limits, as every edit is; no edit when

@@ -199,6 +199,8 @@ std::string noMarkIn(const std::string& letter, const std::string& mark) {
   return "the glyph of " + letter + " shows no " + mark + " to take";
 }
 const char* const nothingComposed = "no character was composed ! nothing was written.";
+const char* const noEffectGiven = "give at least one of --outline, --shadow and --recolour";
+const char* const charactersWithoutGlyph = "the characters above have no glyph in this font ! nothing was written.";
 std::string nothingChanged(const std::string& why) { return why + " ! nothing was changed."; }
 
 std::string markDoesNotFit(const std::string& mark, const std::string& character, int rows, bool atTop) {

@@ -106,6 +106,9 @@ std::string noBaseGlyph(const std::string& base);
 std::string noMarkSource(const std::string& mark, const std::string& letters);
 std::string noMarkIn(const std::string& letter, const std::string& mark);
 extern const char* const nothingComposed;
+// The effect command's.
+extern const char* const noEffectGiven;
+extern const char* const charactersWithoutGlyph;
 std::string markDoesNotFit(const std::string& mark, const std::string& character, int rows, bool atTop);
 // A mark of the user's from a picture file (compose --mark KIND=FILE).
 extern const char* const markNot8Bit;

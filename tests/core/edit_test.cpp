@@ -304,6 +304,14 @@ std::vector<Case> cases() {
        {5, 4},
        {},
        kInked},
+      {"a glyph 0 wide stays so: the font lacks it",
+       [](ConversionState& s, Ui& ui) {
+         return Edits{applyEffects(s, {0, 1, 2}, shadow(4, 1, 0), ui)};
+       },
+       {"00000||0000|", "01140||0224|", "00000||0000|"},
+       {5, 0, 4},
+       {},
+       {"0000||000|", "0110||022|", "0000||000|"}},
       {"shadow up-left of the outline: under it, the ink on top",
        [](ConversionState& s, Ui& ui) {
          Effects both = outline(3, 1);
