@@ -5,6 +5,7 @@
 
 #include "core/conversion.h"
 #include "core/edit.h"
+#include "core/effects.h"
 #include "core/fon.h"
 #include "core/fontfile.h"
 #include "core/stripfile.h"
@@ -12,13 +13,14 @@
 
 namespace {
 
-// 255 glyphs, 255 high, all 255 wide but the first, which is `firstWidth`.
-std::vector<std::uint8_t> makeFont(int firstWidth) {
-  lk::FonWriter out(lk::FontHeader{255, 255}, (std::size_t(firstWidth) + 254 * 255) * 255);
+// 255 glyphs, `height` high, all `width` wide but the first, which is `firstWidth`.
+std::vector<std::uint8_t> makeFont(int firstWidth, int width = 255, int height = 255) {
+  lk::FonWriter out(lk::FontHeader{255, std::uint8_t(height)},
+                    (std::size_t(firstWidth) + 254 * std::size_t(width)) * std::size_t(height));
   for (int k = 0; k < 255; ++k) {
-    const int w = k == 0 ? firstWidth : 255;
+    const int w = k == 0 ? firstWidth : width;
     std::uint8_t* pixels = out.addGlyph(std::uint8_t(w));
-    for (int i = 0; i < w * 255; ++i) pixels[i] = std::uint8_t((i * 7 + k) % 200);
+    for (int i = 0; i < w * height; ++i) pixels[i] = std::uint8_t((i * 7 + k) % 200);
   }
   return std::move(out).finish(lk::testing::greys());
 }
@@ -133,6 +135,34 @@ void AddRowAtTheTop(benchmark::State& s) {
   }
 }
 
+// Effects on every glyph, one step: an outline of 1 and a shadow at 1,1 on a
+// font of 252 x 252 glyphs, which they grow to the maximal font (all but a
+// fifth of its pixels are ink), or a recolouring of three entries on the
+// maximal font itself.
+void EffectsOnEveryGlyph(benchmark::State& s) {
+  const bool grow = s.range(0) == 0;
+  lk::ConversionState state;
+  lk::loadFont(state, grow ? makeFont(252, 252, 252) : maximalFont());
+  lk::Effects effects;
+  if (grow) {
+    effects.outline = lk::Effects::Outline{201, 1};
+    effects.shadow = lk::Effects::Shadow{202, 1, 1};
+  } else {
+    effects.recolour = {{1, 2}, {2, 1}, {3, 203}};
+  }
+  std::vector<std::size_t> glyphs(255);
+  for (std::size_t k = 0; k < glyphs.size(); ++k) glyphs[k] = k;
+  lk::testing::QuietUi ui;
+  for (auto _ : s) {
+    auto edit = lk::applyEffects(state, glyphs, effects, ui);
+    s.PauseTiming();
+    if (!edit || state.strip.height() != 255) s.SkipWithError("no edit");
+    if (edit) edit->undo(state);
+    s.ResumeTiming();
+  }
+  s.SetLabel(grow ? "outline and shadow" : "recolouring");
+}
+
 }  // namespace
 
 BENCHMARK(Stroke)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -141,5 +171,6 @@ BENCHMARK(WidenFirstGlyph)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(UndoWidenFirstGlyph)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(WidenFirstGlyphAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(AddRowAtTheTop)->Unit(benchmark::kMillisecond);
+BENCHMARK(EffectsOnEveryGlyph)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

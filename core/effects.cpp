@@ -29,19 +29,23 @@ Reach reachOf(const Effects& effects) {
 
 using Mask = std::vector<std::uint8_t>;  // w × h, row by row, 1 where set
 
-// The mask spread `r` pixels along its rows (horizontal) or columns.
+// The mask spread `r` pixels along its rows (horizontal) or its columns;
+// whole rows at a time, so that the compiler can work on many pixels at once.
 Mask spread(const Mask& m, int w, int h, int r, bool horizontal) {
-  if (r == 0) return m;
-  Mask out(m.size(), 0);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      if (!m[std::size_t(y) * std::size_t(w) + std::size_t(x)]) continue;
+  Mask out = m;
+  for (int d = 1; d <= r; ++d)
+    for (int y = 0; y < h; ++y) {
+      std::uint8_t* o = out.data() + std::size_t(y) * std::size_t(w);
       if (horizontal) {
-        const int from = std::max(0, x - r), to = std::min(w - 1, x + r);
-        std::fill_n(out.begin() + std::ptrdiff_t(y) * w + from, to - from + 1, 1);
+        const std::uint8_t* in = m.data() + std::size_t(y) * std::size_t(w);
+        for (int x = d; x < w; ++x) o[x] |= in[x - d];
+        for (int x = 0; x + d < w; ++x) o[x] |= in[x + d];
       } else {
-        for (int yy = std::max(0, y - r); yy <= std::min(h - 1, y + r); ++yy)
-          out[std::size_t(yy) * std::size_t(w) + std::size_t(x)] = 1;
+        for (const int from : {y - d, y + d}) {
+          if (from < 0 || from >= h) continue;
+          const std::uint8_t* in = m.data() + std::size_t(from) * std::size_t(w);
+          for (int x = 0; x < w; ++x) o[x] |= in[x];
+        }
       }
     }
   return out;
@@ -83,14 +87,20 @@ std::optional<Edit> applyEffects(ConversionState& state, std::vector<std::size_t
   for (std::size_t k = first; k <= last; ++k) {
     GlyphCopy copy = copyGlyph(state, k);
     if (given[k - first]) {
-      for (std::uint8_t& v : copy.pixels) v = map[v];
-      for (int y = 0; y < height; ++y)
-        for (int x = 0; x < copy.width; ++x)
-          if (copy.pixels[std::size_t(y) * std::size_t(copy.width) + std::size_t(x)] != paper) {
-            inkTop = std::min(inkTop, y);
-            inkBottom = std::max(inkBottom, y + 1);
-            break;
-          }
+      if (!effects.recolour.empty())
+        for (std::uint8_t& v : copy.pixels) v = map[v];
+      // The highest and the lowest row with ink.
+      const auto hasInk = [&](int y) {
+        const auto row = copy.pixels.begin() + std::ptrdiff_t(y) * copy.width;
+        return std::find_if(row, row + copy.width, [paper](std::uint8_t v) { return v != paper; }) != row + copy.width;
+      };
+      int top = 0, bottom = height;
+      while (top < bottom && !hasInk(top)) ++top;
+      while (bottom > top && !hasInk(bottom - 1)) --bottom;
+      if (top < bottom) {
+        inkTop = std::min(inkTop, top);
+        inkBottom = std::max(inkBottom, bottom);
+      }
     }
     copies.push_back(std::move(copy));
   }
@@ -115,29 +125,34 @@ std::optional<Edit> applyEffects(ConversionState& state, std::vector<std::size_t
       ui.message(messages::widthLimit(w));
       return std::nullopt;
     }
+    if (!effect && above == 0 && below == 0) continue;  // as it stands
+    const int cw = copy.width;
     std::vector<std::uint8_t> pixels(std::size_t(w) * std::size_t(newHeight), paper);
-    Mask ink(pixels.size(), 0);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < copy.width; ++x) {
-        const std::size_t at = std::size_t(y + above) * std::size_t(w) + std::size_t(x + left);
-        pixels[at] = copy.pixels[std::size_t(y) * std::size_t(copy.width) + std::size_t(x)];
-        ink[at] = pixels[at] != paper;
-      }
+    Mask ink(effect ? pixels.size() : 0, 0);
+    for (int y = 0; y < height; ++y) {
+      const std::uint8_t* from = copy.pixels.data() + std::size_t(y) * std::size_t(cw);
+      const std::size_t at = std::size_t(y + above) * std::size_t(w) + std::size_t(left);
+      std::copy_n(from, cw, pixels.data() + at);
+      if (!effect) continue;
+      std::uint8_t* isInk = ink.data() + at;
+      for (int x = 0; x < cw; ++x) isInk[x] = from[x] != paper;
+    }
     if (effect) {
       // As the font maker draws: the shadow, the outline over it, the ink on top.
       const Mask around = effects.outline ? outlined(ink, w, newHeight, effects.outline->width) : ink;
-      if (const auto& s = effects.shadow)
-        for (int y = 0; y < newHeight; ++y)
-          for (int x = 0; x < w; ++x) {
-            const int fromX = x - s->dx, fromY = y - s->dy;
-            const std::size_t at = std::size_t(y) * std::size_t(w) + std::size_t(x);
-            if (fromX >= 0 && fromX < w && fromY >= 0 && fromY < newHeight && !ink[at] &&
-                around[std::size_t(fromY) * std::size_t(w) + std::size_t(fromX)])
-              pixels[at] = s->entry;
-          }
-      if (effects.outline)
-        for (std::size_t at = 0; at < pixels.size(); ++at)
-          if (around[at] && !ink[at]) pixels[at] = effects.outline->entry;
+      if (const auto& s = effects.shadow) {
+        const std::uint8_t entry = s->entry;
+        const int x0 = std::max(0, s->dx), x1 = std::min(w, w + s->dx);
+        for (int y = std::max(0, s->dy); y < std::min(newHeight, newHeight + s->dy); ++y) {
+          const std::size_t row = std::size_t(y) * std::size_t(w);
+          const std::uint8_t* cast = around.data() + std::size_t(y - s->dy) * std::size_t(w) - s->dx;
+          for (int x = x0; x < x1; ++x) pixels[row + x] = cast[x] & (ink[row + x] ^ 1) ? entry : pixels[row + x];
+        }
+      }
+      if (effects.outline) {
+        const std::uint8_t entry = effects.outline->entry;
+        for (std::size_t at = 0; at < pixels.size(); ++at) pixels[at] = around[at] & (ink[at] ^ 1) ? entry : pixels[at];
+      }
     }
     copy = {w, newHeight, std::move(pixels)};
   }
