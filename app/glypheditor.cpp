@@ -4,11 +4,13 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,7 +38,9 @@
 #include "app/textpreview.h"
 #include "controls/dialogs.h"
 #include "core/coverage.h"
+#include "core/effects.h"
 #include "core/numbertext.h"
+#include "core/style.h"
 
 namespace {
 
@@ -222,6 +226,8 @@ void GlyphEditor::buildActions() {
                               });
   a.clear = glyphAction("clear", editor::kClear, {},
                         [this](lk::ConversionState& s, std::size_t k) { return lk::clearGlyph(s, k, secondary_); });
+  a.effects = action("effects", editor::kEffects, {}, [this] { effects(); });
+  a.effects->setStatusTip(editor::kEffectsHint);
   a.compose = action("compose", texts::composer::kOpen, {K(QStringLiteral("Ctrl+K"))}, [this] { openComposer(); });
   a.compose->setStatusTip(texts::composer::kOpenHint);
 
@@ -291,9 +297,9 @@ void GlyphEditor::buildMenus() {
   QMenu* tools = menuBar()->addMenu(editor::kToolsMenu);
   for (const ToolEntry& t : tools_) tools->addAction(t.action);
   add(editor::kGlyphMenu,
-      {a.widerLeft,  a.widerRight, a.narrowerLeft, a.narrowerRight, nullptr,     a.insertBefore, a.insertAfter,
-       a.duplicate,  a.remove,     nullptr,        a.moveLeft,      a.moveRight, nullptr,        a.shiftLeft,
-       a.shiftRight, a.shiftUp,    a.shiftDown,    a.clear,         nullptr,     a.compose});
+      {a.widerLeft, a.widerRight, a.narrowerLeft, a.narrowerRight, nullptr, a.insertBefore, a.insertAfter, a.duplicate,
+       a.remove,    nullptr,      a.moveLeft,     a.moveRight,     nullptr, a.shiftLeft,    a.shiftRight,  a.shiftUp,
+       a.shiftDown, a.clear,      nullptr,        a.effects,       nullptr, a.compose});
   add(editor::kFontMenu, {a.addTop, a.addBottom, a.removeTop, a.removeBottom});
 }
 
@@ -350,7 +356,8 @@ void GlyphEditor::buildDocks() {
   list_->setObjectName(QStringLiteral("glyphList"));
   list_->setModel(model_);
   list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  // More than one, for the effects.
+  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list_->verticalHeader()->hide();
   list_->verticalHeader()->setDefaultSectionSize(18);
@@ -364,7 +371,11 @@ void GlyphEditor::buildDocks() {
   }
   list_->setMinimumWidth(listWidth);
   connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& index) {
-    if (index.isValid() && std::size_t(index.row()) != document_.current()) setCurrentGlyph(std::size_t(index.row()));
+    // The list keeps the selection the user makes in it (Ctrl and Shift add rows).
+    if (!index.isValid() || std::size_t(index.row()) == document_.current()) return;
+    listChoosing_ = true;
+    setCurrentGlyph(std::size_t(index.row()));
+    listChoosing_ = false;
   });
   // Above the list: a glyph found by its character.
   findBox_ = new QLineEdit;
@@ -518,7 +529,8 @@ void GlyphEditor::selectGlyph(std::size_t glyph, bool reveal) {
   canvas_->setCurrent(currentGlyph());
   if (const auto k = currentGlyph()) {
     const QModelIndex index = model_->index(int(*k), 0);
-    if (list_->selectionModel()->currentIndex().row() != int(*k) || !list_->selectionModel()->isRowSelected(int(*k))) {
+    if (!listChoosing_ && (list_->selectionModel()->currentIndex().row() != int(*k) ||
+                           !list_->selectionModel()->isRowSelected(int(*k)))) {
       const QSignalBlocker blocker(list_->selectionModel());
       list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
       list_->viewport()->update();
@@ -739,6 +751,82 @@ std::optional<int> GlyphEditor::askWidth(int initial) {
   layout->addWidget(buttons);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return box->value();
+}
+
+void GlyphEditor::effects() {
+  run([&] {
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("effectsDialog"));
+    dialog.setWindowTitle(editor::kEffectsCaption);
+    auto* layout = new QGridLayout(&dialog);
+    auto* scope = new QComboBox;
+    scope->setObjectName(QStringLiteral("effectsScope"));
+    scope->addItems(editor::kEffectsScopes);
+    if (list_->selectionModel()->selectedRows().size() > 1) scope->setCurrentIndex(1);
+    layout->addWidget(new QLabel(editor::kEffectsOn), 0, 0);
+    layout->addWidget(scope, 0, 1, 1, 3);
+    auto spin = [](const char* name, int low, int high, int value) {
+      auto* box = new QSpinBox;
+      box->setObjectName(QLatin1String(name));
+      box->setRange(low, high);
+      box->setValue(value);
+      return box;
+    };
+    auto* outline = new QCheckBox(editor::kOutline);
+    outline->setObjectName(QStringLiteral("outlineCheck"));
+    QSpinBox* outlineEntry = spin("outlineEntry", 0, 255, primary_);
+    QSpinBox* outlineWidth = spin("outlineWidth", 1, lk::maker::kMaxOutline, 1);
+    layout->addWidget(outline, 1, 0);
+    layout->addWidget(outlineEntry, 1, 1);
+    layout->addWidget(outlineWidth, 1, 2);
+    layout->addWidget(new QLabel(editor::kOutlineWidth), 1, 3);
+    auto* shadow = new QCheckBox(editor::kShadow);
+    shadow->setObjectName(QStringLiteral("shadowCheck"));
+    QSpinBox* shadowEntry = spin("shadowEntry", 0, 255, secondary_);
+    const int far = lk::maker::kMaxShadowOffset;
+    QSpinBox* shadowDx = spin("shadowDx", -far, far, 1);
+    QSpinBox* shadowDy = spin("shadowDy", -far, far, 1);
+    layout->addWidget(shadow, 2, 0);
+    layout->addWidget(shadowEntry, 2, 1);
+    layout->addWidget(shadowDx, 2, 2);
+    layout->addWidget(shadowDy, 2, 3);
+    layout->addWidget(new QLabel(editor::kShadowOffset), 2, 4);
+    auto* recolour = new QLineEdit;
+    recolour->setObjectName(QStringLiteral("recolourBox"));
+    layout->addWidget(new QLabel(editor::kRecolour), 3, 0);
+    layout->addWidget(recolour, 3, 1, 1, 4);
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton(editor::kOk, QDialogButtonBox::AcceptRole);
+    buttons->addButton(editor::kCancel, QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons, 4, 0, 1, 5);
+    if (dialog.exec() != QDialog::Accepted) return;
+
+    lk::Effects chosen;
+    if (outline->isChecked())
+      chosen.outline = lk::Effects::Outline{std::uint8_t(outlineEntry->value()), outlineWidth->value()};
+    if (shadow->isChecked())
+      chosen.shadow = lk::Effects::Shadow{std::uint8_t(shadowEntry->value()), shadowDx->value(), shadowDy->value()};
+    if (const QString text = recolour->text().trimmed(); !text.isEmpty()) {
+      const auto pairs = lk::parseRecolour(QString(text).remove(QLatin1Char(' ')).toStdString());
+      if (!pairs) {
+        dialogs().message(this, editor::badRecolourText(text));
+        return;
+      }
+      chosen.recolour = *pairs;
+    }
+    std::vector<std::size_t> glyphs;
+    if (scope->currentIndex() == 0) {
+      if (const auto k = currentGlyph()) glyphs.push_back(*k);
+    } else if (scope->currentIndex() == 1) {
+      for (const QModelIndex& row : list_->selectionModel()->selectedRows()) glyphs.push_back(std::size_t(row.row()));
+    } else {
+      for (std::size_t k = 0; k < state_.widths.size(); ++k) glyphs.push_back(k);
+    }
+    document_.apply(stepName(editor::kEffectsCaption),
+                    [&](lk::ConversionState& s) { return lk::applyEffects(s, glyphs, chosen, *this); });
+  });
 }
 
 void GlyphEditor::message(const std::string& text) { dialogs().message(this, QString::fromStdString(text)); }

@@ -41,7 +41,7 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   struct Actions {
     QAction *save, *close, *undo, *redo, *copy, *paste, *zoomIn, *zoomOut, *find, *checkText;
     QAction *widerLeft, *widerRight, *narrowerLeft, *narrowerRight, *insertBefore, *insertAfter, *duplicate, *remove,
-        *moveLeft, *moveRight, *shiftLeft, *shiftRight, *shiftUp, *shiftDown, *clear, *compose;
+        *moveLeft, *moveRight, *shiftLeft, *shiftRight, *shiftUp, *shiftDown, *clear, *effects, *compose;
     QAction *addTop, *addBottom, *removeTop, *removeBottom;
   };
 
@@ -116,6 +116,8 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
                       std::optional<std::size_t> currentAfter = std::nullopt);
   void insert(bool after);
   std::optional<int> askWidth(int initial);
+  // Outline, shadow and recolouring, on the glyphs the user chooses in a dialog.
+  void effects();
 
   // The mouse on the canvas.
   // A tool: its action's name, text, hint and key, and what it does.
@@ -150,6 +152,7 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   const lk::ConversionState& state_;
 
   std::uint8_t primary_ = 0, secondary_ = 0;
+  bool listChoosing_ = false;  // the current glyph follows the list's
   bool entriesChosen_ = false;
   bool placed_ = false;
   lk::Palette shownPalette_{};

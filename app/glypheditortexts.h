@@ -54,6 +54,22 @@ inline const QString kShiftRight = QStringLiteral("shift pixels right");
 inline const QString kShiftUp = QStringLiteral("shift pixels up");
 inline const QString kShiftDown = QStringLiteral("shift pixels down");
 inline const QString kClear = QStringLiteral("clear");
+inline const QString kEffects = QStringLiteral("outline, shadow, recolour ...");
+// The effects dialog.
+inline const QString kEffectsCaption = QStringLiteral("outline, shadow, recolour");
+inline const QStringList kEffectsScopes = {QStringLiteral("the current image"), QStringLiteral("the selected images"),
+                                           QStringLiteral("the whole font")};
+inline const QString kEffectsOn = QStringLiteral("on : ");
+inline const QString kOutline = QStringLiteral("outline in color");
+inline const QString kOutlineWidth = QStringLiteral("pixels wide");
+inline const QString kShadow = QStringLiteral("shadow in color");
+inline const QString kShadowOffset = QStringLiteral("moved right, down");
+inline const QString kRecolour = QStringLiteral("recolour A=B,C=D : ");
+inline const QString kEffectsHint = QStringLiteral(
+    "ink is every pixel but the paper (the commonest color) ; the images grow by what outline and shadow need");
+inline QString badRecolourText(const QString& text) {
+  return QStringLiteral("\"%1\" is not a list of color pairs such as 1=2,3=4 ! nothing was changed.").arg(text);
+}
 // Font operations.
 inline const QString kAddTop = QStringLiteral("add row at top");
 inline const QString kAddBottom = QStringLiteral("add row at bottom");

@@ -68,21 +68,6 @@ std::optional<lk::Effects::Shadow> parseShadowEntry(const std::string& text) {
   return lk::Effects::Shadow{*e, d->first, d->second};
 }
 
-std::optional<std::vector<std::pair<std::uint8_t, std::uint8_t>>> parseRecolour(const std::string& text) {
-  std::vector<std::pair<std::uint8_t, std::uint8_t>> pairs;
-  std::string rest = text;
-  for (;;) {
-    auto [pair, more] = split(rest, ',');
-    const auto [from, to] = split(pair, '=');
-    const auto a = parseEntry(from);
-    const auto b = to ? parseEntry(*to) : std::nullopt;
-    if (!a || !b) return std::nullopt;
-    pairs.emplace_back(*a, *b);
-    if (!more) return pairs;
-    rest = *more;
-  }
-}
-
 CLI::App* addEffectCommand(CLI::App& app, EffectOptions& options) {
   CLI::App* command = app.add_subcommand(
       "effect", "Give the font's glyphs an outline or a drop shadow in an entry of its palette, or recolour them");
@@ -104,7 +89,7 @@ CLI::App* addEffectCommand(CLI::App& app, EffectOptions& options) {
   command
       ->add_option("--recolour", options.recolour,
                    "Entry A becomes entry B, every pair at once, before outline and shadow are drawn")
-      ->check(expects(parseRecolour, "A=B[,C=D...]"));
+      ->check(expects(lk::parseRecolour, "A=B[,C=D...]"));
   return command;
 }
 
@@ -151,7 +136,7 @@ int effect(const EffectOptions& options) {
   lk::Effects effects;
   if (options.outline) effects.outline = parseOutlineEntry(*options.outline);
   if (options.shadow) effects.shadow = parseShadowEntry(*options.shadow);
-  if (options.recolour) effects.recolour = *parseRecolour(*options.recolour);
+  if (options.recolour) effects.recolour = *lk::parseRecolour(*options.recolour);
   KeptUi kept;
   if (!lk::applyEffects(state, glyphs, effects, kept) && !kept.last.empty()) {
     std::cerr << kept.last << '\n';

@@ -21,10 +21,10 @@ struct EffectOptions {
 // Declares the command and its options on the program.
 CLI::App* addEffectCommand(CLI::App& app, EffectOptions& options);
 
-// "ENTRY[:N]", "ENTRY[:DX,DY]", "A=B[,C=D...]": none for any other text.
+// "ENTRY[:N]", "ENTRY[:DX,DY]": none for any other text (lk::parseRecolour
+// reads --recolour).
 std::optional<lk::Effects::Outline> parseOutlineEntry(const std::string& text);
 std::optional<lk::Effects::Shadow> parseShadowEntry(const std::string& text);
-std::optional<std::vector<std::pair<std::uint8_t, std::uint8_t>>> parseRecolour(const std::string& text);
 
 // The effects on the glyphs of the characters given (each character must have
 // one), or on every glyph, saved as OUT. 0 when written; 1 when a character

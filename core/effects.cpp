@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "core/messages.h"
+#include "core/numbertext.h"
 
 namespace lk {
 
@@ -64,6 +65,23 @@ Mask outlined(const Mask& ink, int w, int h, int width) {
 }
 
 }  // namespace
+
+std::optional<std::vector<std::pair<std::uint8_t, std::uint8_t>>> parseRecolour(const std::string& text) {
+  std::vector<std::pair<std::uint8_t, std::uint8_t>> pairs;
+  std::size_t at = 0;
+  for (;;) {
+    const std::size_t comma = std::min(text.find(',', at), text.size());
+    const std::string pair = text.substr(at, comma - at);
+    const std::size_t is = pair.find('=');
+    if (is == std::string::npos) return std::nullopt;
+    const auto from = parseNumberList(pair.substr(0, is), 1, 255, false);
+    const auto to = parseNumberList(pair.substr(is + 1), 1, 255, false);
+    if (!from || !to) return std::nullopt;
+    pairs.emplace_back(std::uint8_t((*from)[0]), std::uint8_t((*to)[0]));
+    if (comma == text.size()) return pairs;
+    at = comma + 1;
+  }
+}
 
 std::optional<Edit> applyEffects(ConversionState& state, std::vector<std::size_t> glyphs, const Effects& effects,
                                  Ui& ui) {

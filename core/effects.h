@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,10 @@ struct Effects {
 
   bool empty() const { return recolour.empty() && !outline && !shadow; }
 };
+
+// Recolouring pairs as text, "A=B[,C=D...]", each entry 0 to 255; none for
+// any other text.
+std::optional<std::vector<std::pair<std::uint8_t, std::uint8_t>>> parseRecolour(const std::string& text);
 
 // The effects on the given glyphs, in one step. Every glyph given (but those
 // 0 wide, which the font lacks) grows by

@@ -3,9 +3,12 @@
 // The converter's dialogs answer from a script.
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPaintEvent>
@@ -232,6 +235,57 @@ class TestGlyphEditor : public QObject {
     QVERIFY(d.messages.isEmpty());
     QVERIFY(d.questions.isEmpty());
     saveArtifact(e, QStringLiteral("editor-opened.png"));
+  }
+
+  // The image menu's effects: on the images selected in the list (a
+  // Ctrl+click adds one), an outline grows them and the font, one undo step;
+  // a recolouring of the whole font keeps every width; a recolouring that is
+  // no list of pairs is told and changes nothing.
+  void effectsOnTheSelectedImagesOrTheWholeFont() {
+    ScriptedDialogs d;
+    auto w = small(d);
+    GlyphEditor* e = open(*w, 5);
+    QVERIFY(e);
+    QTableView* list = e->glyphList();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                      list->visualRect(list->model()->index(2, 0)).center());
+    QCOMPARE(list->selectionModel()->selectedRows().size(), 2);
+    auto answer = [&](int scope, bool outline, const QString& recolour) {
+      whileModal([&] { act(e, &GlyphEditor::Actions::effects)->trigger(); },
+                 [&](QWidget* modal) {
+                   QCOMPARE(modal->findChild<QComboBox*>(QStringLiteral("effectsScope"))->currentIndex(), 1);
+                   modal->findChild<QComboBox*>(QStringLiteral("effectsScope"))->setCurrentIndex(scope);
+                   modal->findChild<QCheckBox*>(QStringLiteral("outlineCheck"))->setChecked(outline);
+                   modal->findChild<QSpinBox*>(QStringLiteral("outlineEntry"))->setValue(200);
+                   modal->findChild<QLineEdit*>(QStringLiteral("recolourBox"))->setText(recolour);
+                   static_cast<QDialog*>(modal)->accept();
+                 });
+    };
+    answer(1, true, QString());
+    QCOMPARE(w->state().widths, (std::vector<int>{3, 4, 6}));
+    QCOMPARE(w->state().strip.height(), kHeight + 2);  // the ink reaches the top and bottom rows
+    QCOMPARE(e->document().undoStack().count(), 1);
+    for (int x = 4; x < 8; ++x) QCOMPARE(index(*w, x, 0), 200);
+    QCOMPARE(index(*w, 4, 1), 200);
+    QCOMPARE(index(*w, 5, 1), 30);  // glyph 1's first pixel
+    QCOMPARE(index(*w, 0, 0), 10);  // a new row of paper, the commonest (lowest) entry
+    QCOMPARE(index(*w, 0, 1), 10);
+    QCOMPARE(shown(*w, 4, 0), grey(200));
+    act(e, &GlyphEditor::Actions::undo)->trigger();
+    QCOMPARE(w->state().widths, kWidths);
+    QCOMPARE(w->state().strip.height(), kHeight);
+
+    answer(2, false, QStringLiteral("30=31, 10=12"));
+    QCOMPARE(w->state().widths, kWidths);
+    QCOMPARE(index(*w, 4, 0), 31);
+    QCOMPARE(index(*w, 0, 0), 12);
+    QCOMPARE(e->document().undoStack().count(), 1);  // the undone step is gone
+
+    answer(2, false, QStringLiteral("30=x"));
+    QCOMPARE(d.messages.size(), 1);
+    QVERIFY2(d.messages.first().contains(QStringLiteral("\"30=x\" is not a list of color pairs")),
+             qPrintable(d.messages.first()));
+    QCOMPARE(e->document().undoStack().count(), 1);
   }
 
   void refusesWhatItCannotEdit() {
