@@ -423,7 +423,7 @@ TEST_P(Sequence, UndoGivesBackEveryEarlierState) {
     const Point q{x + pick(w + 2) - 1, pick(height + 2) - 1};
     const auto entry = std::uint8_t(pick(15));  // never the separators' entry
     std::optional<Edit> e;
-    switch (pick(16)) {
+    switch (pick(17)) {
       case 0: e = drawLine(state, k, p, q, entry); break;
       case 1: e = floodFill(state, k, p, entry); break;
       case 2: e = fillRectangle(state, k, p, q, entry); break;
@@ -450,6 +450,16 @@ TEST_P(Sequence, UndoGivesBackEveryEarlierState) {
             EXPECT_TRUE(first->absorb(*second));
           }
           e = std::move(first);
+        }
+        break;
+      case 16:
+        // Now and then: the effects grow glyphs and rows.
+        if (pick(3) == 0) {
+          Effects effects;
+          if (pick(2)) effects.outline = Effects::Outline{entry, 1 + pick(2)};
+          if (pick(2)) effects.shadow = Effects::Shadow{std::uint8_t(pick(15)), pick(5) - 2, pick(5) - 2};
+          if (pick(2)) effects.recolour = {{std::uint8_t(pick(15)), std::uint8_t(pick(15))}};
+          e = applyEffects(state, {k, std::size_t(pick(int(n)))}, effects, ui);
         }
         break;
     }
