@@ -65,17 +65,18 @@ input() {
 # The durable floor: a copy synced to the disk, as every save syncs its file.
 syncedCopy() { cp "$1" "$2" && sync "$2"; }
 
-# One road: letterkiln-cli COMMAND INPUT OUTPUT against cp of INPUT, against cp
-# and a sync of the copy, and against Pillow opening PILLOW_INPUT and saving it
-# as PILLOW_OUTPUT.
+# One road: letterkiln-cli COMMAND INPUT OUTPUT [OPTION...] against cp of
+# INPUT, against cp and a sync of the copy, and against Pillow opening
+# PILLOW_INPUT and saving it as PILLOW_OUTPUT.
 road() {
   local name=$1 command=$2 in out=$4 pin pout=$6
+  local -a options=("${@:7}")
   in=$(input "$3")
   pin=$(input "$5")
   local cp synced lk pil
   cp=$(best cp "$in" "copy.${in##*.}")
   synced=$(best syncedCopy "$in" "copy.${in##*.}")
-  lk=$(best "$cli" "$command" "$in" "$out")
+  lk=$(best "$cli" "$command" "$in" "$out" "${options[@]}")
   pil=$(best "$pillow" -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2])' "$pin" "$pout")
   printf '  %-11s %8s %10s %11s %7s %11s %8s %8s\n' "$name" "$(ms "$cp")" "$(ms "$synced")" "$(ms "$lk")" \
     "$(ratio "$lk" "$cp")" "$(ratio "$lk" "$synced")" "$(ms "$pil")" "$(ratio "$lk" "$pil")"
@@ -96,6 +97,8 @@ for folder in "${folders[@]}"; do
   road import   import   max.bmp  out.fon  max.bmp  pillow.bmp
   road "PNG export" export max.fon out.png max.bmp pillow.png
   road "PNG import" import max.png out.fon max.png pillow.bmp
+  # The maximal font has no room for an outline; a recolouring of every glyph.
+  road effect   effect   max.fon  out.fon  max.bmp  pillow.bmp --recolour 1=2,2=1
 
   # The strip in true colour, as Pillow's convert('RGB') leaves it (saved as a
   # 24-bit BMP and as a PNG), into the font's palette, beside cp of it and Pillow's quantize to the same palette
