@@ -126,10 +126,10 @@ int importStrip(const std::string& bitmap, const std::string& out, std::optional
 }
 
 int coverage(const std::string& font, const std::string& textFile, int codePage) {
-  lk::ConversionState state;
-  lk::loadFontFile(state, font);
-  // The text in pieces: memory stays the same whatever its size.
-  lk::CoverageCheck check(lk::CodePage::get(codePage), lk::glyphWidths(state));
+  // The check needs the glyphs' widths alone (a glyph of width 0 is an empty
+  // one): the records' width bytes, without building the strip or reading its
+  // pixels. The text in pieces: memory stays the same whatever its size.
+  lk::CoverageCheck check(lk::CodePage::get(codePage), lk::glyphWidths(lk::readFonFile(font)));
   std::vector<lk::MissingCharacter> missing;
   try {
     lk::readFileInPieces(textFile, [&](std::span<const std::uint8_t> piece) {

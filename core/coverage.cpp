@@ -29,6 +29,13 @@ std::vector<int> glyphWidths(const ConversionState& state) {
   return widths;
 }
 
+std::vector<int> glyphWidths(const FonLayout& font) {
+  std::vector<int> widths;
+  widths.reserve(font.glyphs.size());
+  for (const GlyphRecord& g : font.glyphs) widths.push_back(g.width);
+  return widths;
+}
+
 GlyphOf glyphOf(std::optional<std::uint8_t> byte, std::span<const int> widths) {
   if (!byte) return {Showing::NotInCodePage};
   if (*byte == kSpaceByte) return {Showing::Space};

@@ -37,6 +37,9 @@ std::string showingText(Showing s);
 // columns lie inside the strip (a width list the strip does not hold yet, as
 // after an import before its scan, ends where the strip does).
 std::vector<int> glyphWidths(const ConversionState& state);
+// The same of a font file's layout as readFon finds it (a font loaded from it
+// shows the text with these): one width per record the file holds.
+std::vector<int> glyphWidths(const FonLayout& font);
 
 // How a character with this byte (none: not in the code page) is shown, and
 // its glyph number for Showing::Glyph.

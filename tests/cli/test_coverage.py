@@ -20,11 +20,13 @@ def run(*args):
 
 
 def font_widths(path):
-    """The widths of a .fon file's glyphs."""
+    """The widths of a .fon file's glyphs: one for each record whose width byte it holds."""
     with open(path, "rb") as f:
         data = f.read()
-    count, height, at, widths = data[0], data[1], 2, []
-    for _ in range(count):
+    # Header bytes the file lacks read as 0.
+    count, height = (data + b"\0\0")[:2]
+    at, widths = 2, []
+    while len(widths) < count and at < len(data):
         widths.append(data[at])
         at += 1 + data[at] * height
     return widths
@@ -91,6 +93,24 @@ class Coverage(ScratchTestCase):
                     lines = expected_lines(text, codepage, font_widths(font))
                     self.assertEqual(result.returncode, 1 if lines else 0, result.stderr)
                     self.assertEqual(result.stdout.splitlines(), lines)
+
+    def test_a_font_cut_short_shows_what_its_width_bytes_say(self):
+        # The widths are read where the records lie, without their pixels: a
+        # glyph whose pixels the file lacks still shows, one whose width byte
+        # it lacks is past the last glyph.
+        with open(SAMPLE, "rb") as f:
+            data = f.read()
+        height, at = data[1], 2
+        for _ in range(ord("A") - 33):
+            at += 1 + data[at] * height
+        text = "".join(chr(c) for c in range(32, 127)) + CZECH
+        for cut in (0, 1, 2, 3, at, at + 1, at + 2, len(data) - 769):
+            with self.subTest(cut=cut):
+                font = self.write("cut.fon", data[:cut])
+                result = run("coverage", font, self.write("t.txt", text.encode()))
+                lines = expected_lines(text, 1250, font_widths(font))
+                self.assertEqual((result.returncode, result.stderr), (1, ""))
+                self.assertEqual(result.stdout.splitlines(), lines)
 
     def test_exit_0_when_every_character_is_shown(self):
         for name, data in (("ascii.txt", b"Hello, world!\n\tand ~ too\n"), ("empty.txt", b""),
