@@ -15,7 +15,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from real_window import find_window, start_xvfb, window_origin, close_politely  # noqa: E402
+from real_window import WAIT, find_window, start_xvfb, window_origin, close_politely  # noqa: E402
 
 CONVERTER_SIZE = (644, 211)
 
@@ -26,7 +26,7 @@ def windows(env, title="^Letterkiln$"):
     return [int(w) for w in out.stdout.split()]
 
 
-def question_box(env, timeout=15):
+def question_box(env, timeout=WAIT):
     """The message box: titled as the program, but not the converter window's size."""
     deadline = time.time() + timeout
     while time.time() < deadline:
@@ -78,10 +78,10 @@ def main():
         wid = find_window(env)
         subprocess.run(["xdotool", "windowfocus", "--sync", str(wid)], env=env, check=True)
         subprocess.run(["xdotool", "key", "ctrl+e"], env=env, check=True)
-        editor = find_window(env, "^glyph editor$", timeout=10)
+        editor = find_window(env, "^glyph editor$")
         subprocess.run(["xdotool", "windowfocus", "--sync", str(editor)], env=env, check=True)
         subprocess.run(["xdotool", "key", "ctrl+d"], env=env, check=True)
-        made = wait_for(lambda: copies(state), 5)
+        made = wait_for(lambda: copies(state), WAIT)
         assert len(made) == 1, made
         copy = made[0]
         assert glyph_count(copy) == glyph_count(font) + 1, (glyph_count(copy), glyph_count(font))
@@ -90,13 +90,18 @@ def main():
         print("copy written:", os.path.basename(copy))
 
         # A second program started meanwhile asks nothing: the copy is the first's.
+        # It would ask right after its window shows; a question open then would
+        # also keep the close below from ending it, as a modal box blocks it.
         second = start()
-        wait_for(lambda: len(windows(env)) >= 2, 10)
-        time.sleep(1.5)
-        assert question_box(env, timeout=0.5) is None, "the second program offered a running one's copy"
+        assert wait_for(lambda: len(windows(env)) >= 2, WAIT), "the second program shows no window"
+        assert question_box(env, timeout=2) is None, "the second program offered a running one's copy"
         second_wid = [w for w in windows(env) if w != wid][0]
         close_politely(disp, second_wid)
-        assert second.wait(timeout=10) == 0
+        try:
+            status = second.wait(timeout=WAIT)
+        except subprocess.TimeoutExpired:
+            raise AssertionError("the second program did not end when closed (a question open?)")
+        assert status == 0, "exit status %d" % status
         running.remove(second)
 
         first.send_signal(signal.SIGKILL)
@@ -112,7 +117,8 @@ def main():
         assert box, "no question at the next start"
         subprocess.run(["xdotool", "windowfocus", "--sync", str(box)], env=env, check=True)
         subprocess.run(["xdotool", "key", "Return"], env=env, check=True)
-        restored = wait_for(lambda: [c for c in copies(state) if c != copy] if not os.path.exists(copy) else None, 5)
+        restored = wait_for(lambda: [c for c in copies(state) if c != copy] if not os.path.exists(copy) else None,
+                            WAIT)
         assert restored and len(restored) == 1, copies(state)
         with open(restored[0], "rb") as f:
             assert f.read() == kept, "the restored font is not the copy's"

@@ -16,6 +16,9 @@ from PIL import Image
 from Xlib import X, display as xdisplay, protocol
 
 FUCHSIA = (255, 0, 255)
+# Each wait ends as soon as its condition holds; the bound only has to outlast
+# a slow machine (a loaded one, a sanitizer build).
+WAIT = 60
 
 
 def read_font(path):
@@ -45,9 +48,12 @@ def expected_strip(path):
 
 
 def start_xvfb():
+    # -noreset: by default the server resets when its last client leaves (a
+    # program killed, the next not yet connected) and refuses connections while
+    # it does, so a program started then finds no display.
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+                             "-nolisten", "tcp", "-noreset"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
     os.close(write_end)
     number = b""
     with os.fdopen(read_end, "rb") as f:
@@ -59,7 +65,7 @@ def start_xvfb():
     return xvfb, ":" + number.decode().strip()
 
 
-def find_window(env, title="^Letterkiln$", timeout=20):
+def find_window(env, title="^Letterkiln$", timeout=WAIT):
     deadline = time.time() + timeout
     while time.time() < deadline:
         out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
@@ -121,7 +127,7 @@ def main():
         assert (w, h) == (644, 211), (w, h)
         shot_path = os.path.join(artifacts, "real_window.png")
         found = None
-        deadline = time.time() + 15
+        deadline = time.time() + WAIT
         while time.time() < deadline and not found:
             time.sleep(0.3)
             subprocess.run(["import", "-window", "root", shot_path], env=env, check=True)
@@ -143,7 +149,7 @@ def main():
         # screen (1024 x 768, smaller than the editor's first size) holds whole.
         subprocess.run(["xdotool", "windowfocus", "--sync", str(wid)], env=env, check=True)
         subprocess.run(["xdotool", "key", "ctrl+e"], env=env, check=True)
-        editor = find_window(env, "^glyph editor$", timeout=10)
+        editor = find_window(env, "^glyph editor$")
         ex, ey, ew, eh = window_origin(env, editor)
         assert ex >= 0 and ey >= 0 and ex + ew <= 1024 and ey + eh <= 768, (ex, ey, ew, eh)
         subprocess.run(["import", "-window", "root", os.path.join(artifacts, "real_window_editor.png")],
@@ -152,7 +158,7 @@ def main():
 
         close_politely(disp, wid)
         try:
-            status = app.wait(timeout=10)
+            status = app.wait(timeout=WAIT)
         except subprocess.TimeoutExpired:
             raise AssertionError("the program did not end after its window was closed")
         assert status == 0, "exit status %d" % status
