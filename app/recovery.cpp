@@ -109,9 +109,12 @@ void Recovery::write() {
   writing_ = std::async(std::launch::async, [state, font, info, infoText] {
     try {
       recovery::QuietUi quiet;
-      lk::writeWholeFile(font, lk::encodeFont(*state, quiet));
+      const auto bytes = lk::encodeFont(*state, quiet);
+      // The font last: it is what marks a copy, so a kill in between never
+      // leaves one without its info.
       lk::writeWholeFile(info, std::span(reinterpret_cast<const std::uint8_t*>(infoText.constData()),
                                          std::size_t(infoText.size())));
+      lk::writeWholeFile(font, bytes);
     } catch (const std::exception&) {
       // A copy that cannot be written (a full disk, a read-only folder) must
       // not stop the edits: the next change tries again.
@@ -140,6 +143,11 @@ std::vector<recovery::Orphan> Recovery::takeOrphans() {
     if (id == id_) continue;
     recovery::Orphan orphan{font.absoluteFilePath(), QString(), font.lastModified(), recovery::lockFor(id)};
     if (!orphan.lock->tryLock()) continue;  // a running program's, or one just taken
+    // Its program may have closed normally between the listing and the lock.
+    if (!QFileInfo::exists(orphan.font)) {
+      orphan.lock->unlock();
+      continue;
+    }
     QFile info(folder.filePath(id + QStringLiteral(".info")));
     if (info.open(QIODevice::ReadOnly)) {
       const QList<QByteArray> lines = info.readAll().split('\n');
