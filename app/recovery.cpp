@@ -50,7 +50,7 @@ QByteArray infoText(const std::string& source, const QDateTime& made) {
 }  // namespace
 
 QString folder() {
-  // The base directory specification: a relative path is to be ignored.
+  // XDG base directories: a relative path is to be ignored.
   const QString state = qEnvironmentVariable("XDG_STATE_HOME");
   const QString base =
       !state.isEmpty() && QDir::isAbsolutePath(state) ? state : QDir::homePath() + QStringLiteral("/.local/state");
