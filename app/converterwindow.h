@@ -28,12 +28,8 @@ class QListWidget;
 class QScrollArea;
 class AlignedToolButton;
 class BevelButton;
-class Gauge;
-class PaletteImage;
-class BevelPanel;
 class FileDropReceiver;
 class ExceptionReporter;
-class FilledRect;
 class StripView;
 namespace lk {
 struct EditArea;
