@@ -22,8 +22,8 @@
 
 namespace {
 
-// The exit statuses.
-constexpr int kDone = 0, kStopped = 1, kUsage = 2, kSavedBut = 3;
+// The exit statuses other than success (0, which each command returns itself).
+constexpr int kStopped = 1, kUsage = 2, kSavedBut = 3;
 
 // Runs a command and maps what it throws to an exit status and a message.
 template <class Command>
