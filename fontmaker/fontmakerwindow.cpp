@@ -120,11 +120,11 @@ class DialogUi : public lk::Ui {
 
 }  // namespace
 
-bool TSaveDialog::Execute(QWidget* parent) {
+bool StripSaveDialog::choose(QWidget* parent) {
   // As the last time: the name chosen then.
-  const QString name = dialogs().saveFileName(parent, Filter, FileName, nullptr, QString());
+  const QString name = dialogs().saveFileName(parent, filter, fileName, nullptr, QString());
   if (name.isEmpty()) return false;
-  FileName = name;
+  fileName = name;
   return true;
 }
 
@@ -295,13 +295,13 @@ void FontMakerWindow::connectColour(NumberEdit* edit, QLabel* swatch, lk::Rgb& c
 
 void FontMakerWindow::connectHandlers() {
   // activated, not currentIndexChanged: selecting from code raises no change.
-  connect(box_font, &QComboBox::activated, this, [this] { box_fontChange(); });
-  connect(edit_fontsize, &QLineEdit::textChanged, this, [this] { box_fontChange(); });
-  box_bold->OnClick = [this](QObject*) { box_boldClick(); };
-  box_underline->OnClick = [this](QObject*) { box_boldClick(); };
-  btn_create->OnClick = [this](QObject* sender) { btn_createClick(sender); };
-  btn_save->OnClick = [this](QObject* sender) { btn_saveClick(sender); };
-  btn_toconverter->OnClick = [this](QObject* sender) { btn_toconverterClick(sender); };
+  connect(box_font, &QComboBox::activated, this, [this] { updatePreview(); });
+  connect(edit_fontsize, &QLineEdit::textChanged, this, [this] { updatePreview(); });
+  box_bold->OnClick = [this](QObject*) { updatePreview(); };
+  box_underline->OnClick = [this](QObject*) { updatePreview(); };
+  btn_create->OnClick = [this](QObject*) { createClicked(); };
+  btn_save->OnClick = [this](QObject*) { saveClicked(); };
+  btn_toconverter->OnClick = [this](QObject*) { toConverterClicked(); };
   connectColour(edit_ink, Shape_ink, ink_);
   connectColour(edit_paper, Shape_paper, paper_);
   connectColour(edit_gradient, Shape_gradient, gradient_);
@@ -316,10 +316,10 @@ void FontMakerWindow::connectHandlers() {
 
 void FontMakerWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!event->spontaneous()) FormShow();
+  if (!event->spontaneous()) firstShown();
 }
 
-void FontMakerWindow::FormShow() {
+void FontMakerWindow::firstShown() {
   QStringList families = QFontDatabase::families();
   std::stable_sort(families.begin(), families.end(),
                    [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
@@ -328,7 +328,7 @@ void FontMakerWindow::FormShow() {
   box_font->setCurrentIndex(box_font->findText(QStringLiteral("Tahoma"), Qt::MatchFixedString));
 }
 
-void FontMakerWindow::box_fontChange() {
+void FontMakerWindow::updatePreview() {
   // One guard for all steps: the first that fails ends the update silently.
   try {
     Label_fontprev->setText(box_font->currentText());
@@ -347,8 +347,6 @@ void FontMakerWindow::box_fontChange() {
   }
 }
 
-void FontMakerWindow::box_boldClick() { box_fontChange(); }
-
 maker::Style FontMakerWindow::style() const {
   maker::Style s;
   s.smooth = box_smooth->isChecked();
@@ -362,7 +360,7 @@ maker::Style FontMakerWindow::style() const {
 
 int FontMakerWindow::codePage() const { return box_codepage->currentData().toInt(); }
 
-void FontMakerWindow::btn_createClick(QObject*) {
+void FontMakerWindow::createClicked() {
   strip_ = QImage();
   layout_ = {};
   showStrip();
@@ -372,7 +370,7 @@ void FontMakerWindow::btn_createClick(QObject*) {
   showStrip();
 }
 
-void FontMakerWindow::btn_toconverterClick(QObject*) {
+void FontMakerWindow::toConverterClicked() {
   if (strip_.isNull()) {
     dialogs().message(this, texts::fontmaker::kNothingToHand);
     return;
@@ -383,15 +381,15 @@ void FontMakerWindow::btn_toconverterClick(QObject*) {
   if (file && toConverter) toConverter(*file);
 }
 
-void FontMakerWindow::btn_saveClick(QObject*) {
+void FontMakerWindow::saveClicked() {
   // An empty strip would make an unreadable file in place of a good one.
   if (strip_.isNull()) {
     dialogs().message(this, texts::fontmaker::kNothingToSave);
     return;
   }
-  if (!SaveDialog1.Execute(this)) return;
+  if (!saveDialog.choose(this)) return;
   // Asked about the name written, a .bmp whatever was typed.
-  const std::string target = lk::forceExtension(QFile::encodeName(SaveDialog1.FileName).toStdString(), ".bmp");
+  const std::string target = lk::forceExtension(QFile::encodeName(saveDialog.fileName).toStdString(), ".bmp");
   if (!replaceAllowed(this, QFile::decodeName(QByteArray::fromStdString(target)))) return;
   lk::maker::saveStrip(strip_, target);
 }

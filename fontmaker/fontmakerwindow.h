@@ -27,15 +27,16 @@ class NumberEdit;
 class PushCheckBox;
 class StripScrollArea;
 
-// The save dialog component: one filter entry, no default extension, no
-// question before overwriting. It runs through the windows' dialogs().
-class TSaveDialog {
+// The strip's save dialog: one filter entry, no default extension, no
+// question before overwriting, the last name chosen offered again. It runs
+// through the windows' dialogs().
+class StripSaveDialog {
  public:
-  QString Filter;
-  QString FileName;
+  QString filter;
+  QString fileName;
 
-  // True with FileName set for a chosen name, false for a cancel.
-  bool Execute(QWidget* parent);
+  // True with fileName set for a chosen name, false for a cancel.
+  bool choose(QWidget* parent);
 };
 
 class FontMakerWindow : public QWidget {
@@ -52,7 +53,7 @@ class FontMakerWindow : public QWidget {
   NumberEdit* edit_fontsize;
   BevelButton* btn_create;
   BevelButton* btn_save;
-  TSaveDialog SaveDialog1{texts::kBmpFilter, {}};
+  StripSaveDialog saveDialog{texts::kBmpFilter, {}};
   PushCheckBox* box_bold;
   PushCheckBox* box_underline;
   // The panel below: how the strip is drawn, and the hand-over.
@@ -78,13 +79,6 @@ class FontMakerWindow : public QWidget {
   QLabel* Label_shadowat;
   NumberEdit* edit_shadowoffset;
   QComboBox* box_codepage;
-
-  void FormShow();
-  void box_fontChange();
-  void btn_createClick(QObject* sender);
-  void btn_saveClick(QObject* sender);
-  void box_boldClick();
-  void btn_toconverterClick(QObject* sender);
 
   // The font the strip is rendered in, shown by Label_fontprev.
   const lk::maker::MakerFont& previewFont() const { return preview_; }
@@ -112,6 +106,13 @@ class FontMakerWindow : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void firstShown();
+  // The sample's face, size, bold and underline from the controls.
+  void updatePreview();
+  void createClicked();
+  void saveClicked();
+  void toConverterClicked();
+
   void buildWindow();
   void buildStripArea();
   void buildPanel();

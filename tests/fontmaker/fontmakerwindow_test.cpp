@@ -173,7 +173,7 @@ class WindowTest : public QObject {
       QCOMPARE(b->Color_shadow(), vcl::rgb(140, 140, 140));
       QVERIFY(!b->DrawFocusrect() && b->NoBottomDownBorder());
     }
-    QCOMPARE(w->SaveDialog1.Filter, QStringLiteral("*.bmp|*.bmp"));
+    QCOMPARE(w->saveDialog.filter, QStringLiteral("*.bmp|*.bmp"));
     QCOMPARE(w->ScrollBox1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     saveArtifact(w.get(), QStringLiteral("window-first-show.png"));
   }
