@@ -1,7 +1,7 @@
 #pragma once
 // The glyph editor's views: the strip magnified, the palette as a grid of
-// swatches, and the list of glyphs. They show the conversion state that the
-// converter window holds and never change it; the editor window does.
+// swatches, and the list of glyphs. They show the font document's state and
+// never change it; the editor does, through the document.
 
 #include <QAbstractTableModel>
 #include <QList>
