@@ -85,7 +85,7 @@ void GlyphCanvas::setPreview(std::optional<QRect> stripRect) {
 }
 
 void GlyphCanvas::takeLayout() {
-  starts_.assign(state_.layout().starts().begin(), state_.layout().starts().end());
+  layout_ = state_.layout();
   const QSize size = sizeFor(zoom_);
   if (size != this->size()) resize(size);
 }
@@ -103,7 +103,7 @@ void GlyphCanvas::changed(const lk::EditArea& area) {
     return;
   }
   const int z = zoom_, oldWidth = width();
-  const std::size_t oldCount = starts_.size();
+  const std::size_t oldCount = layout_.count();
   // The current glyph's marks where they were: a part due for painting moves
   // along with what the scroll below moves.
   if (current_) updateFrame(*current_);
@@ -119,11 +119,10 @@ void GlyphCanvas::changed(const lk::EditArea& area) {
   // The new columns with the edges beside them, and the number of the glyph
   // they belong to, which sits in the middle of its cell.
   update(QRect(area.x * z - 2, 0, area.width * z + 4, kBand + area.height * z));
-  const auto at = std::upper_bound(starts_.begin(), starts_.end(), area.x);
-  if (at != starts_.begin() && at != starts_.end()) {
-    const int left = *(at - 1) * z;
+  if (const auto glyph = layout_.glyphAt(area.x)) {
+    const int left = layout_.start(*glyph) * z;
     // A glyph more or less renumbers every later one.
-    const int right = starts_.size() != oldCount ? width() : (area.x + area.width) * z + 2;
+    const int right = layout_.count() != oldCount ? width() : (area.x + area.width) * z + 2;
     update(QRect(left, 0, right - left, kBand));
   }
   if (current_) updateFrame(*current_);
@@ -136,9 +135,8 @@ QRect GlyphCanvas::widgetRect(const QRect& r) const {
 }
 
 QRect GlyphCanvas::glyphRect(std::size_t glyph) const {
-  if (glyph + 1 >= starts_.size()) return {};
-  const int x = starts_[glyph], w = starts_[glyph + 1] - 1 - x;
-  return QRect(x * zoom_, 0, w * zoom_, kBand + state_.strip.height() * zoom_);
+  if (glyph >= layout_.count()) return {};
+  return QRect(layout_.start(glyph) * zoom_, 0, layout_.width(glyph) * zoom_, kBand + state_.strip.height() * zoom_);
 }
 
 void GlyphCanvas::paintEvent(QPaintEvent* event) {
@@ -167,14 +165,13 @@ void GlyphCanvas::paintPart(QPainter& painter, const QRect& part) {
     }
   }
   // The glyphs that meet the part: their numbers, edges and separators.
-  const auto first = std::upper_bound(starts_.begin(), starts_.end(), c0);
-  const std::size_t from = first == starts_.begin() ? 0 : std::size_t(first - starts_.begin() - 1);
+  const std::size_t from = layout_.glyphAt(c0).value_or(layout_.count());
   QFont small = font();
   small.setPixelSize(10);
   painter.setFont(small);
   const QFontMetrics metrics(small);
-  for (std::size_t k = from; k + 1 < starts_.size() && starts_[k] <= c1; ++k) {
-    const int left = starts_[k] * z, separator = (starts_[k + 1] - 1) * z;
+  for (std::size_t k = from; k < layout_.count() && layout_.start(k) <= c1; ++k) {
+    const int left = layout_.start(k) * z, separator = layout_.separator(k) * z;
     const QRect band(left, 0, separator - left, kBand);
     const bool current = current_ == k;
     painter.fillRect(band, current ? kCurrent : kBandColours[k % 2]);
@@ -195,8 +192,8 @@ void GlyphCanvas::paintPart(QPainter& painter, const QRect& part) {
     painter.drawLine(left, kBand, left, kBand + h * z - 1);
     painter.drawLine(separator, kBand, separator, kBand + h * z - 1);
   }
-  if (current_ && *current_ + 1 < starts_.size() && h > 0) {
-    const int left = starts_[*current_] * z, right = (starts_[*current_ + 1] - 1) * z;
+  if (current_ && *current_ < layout_.count() && h > 0) {
+    const int left = layout_.start(*current_) * z, right = layout_.separator(*current_) * z;
     painter.setPen(QPen(kCurrent, 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(left - 1, kBand, right - left + 2, h * z + 1));

@@ -13,6 +13,7 @@
 #include "app/stripview.h"
 #include "core/codepage.h"
 #include "core/edit.h"
+#include "core/layout.h"
 
 class FontDocument;
 
@@ -70,7 +71,7 @@ class GlyphCanvas : public QWidget {
 
   const lk::ConversionState& state_;
   int zoom_ = 1;
-  std::vector<int> starts_;  // the starts of the state's layout
+  lk::StripLayout layout_;  // the state's layout as last taken, which changed() compares
   std::optional<std::size_t> current_;
   std::optional<QRect> preview_;
   StripColours colours_;
