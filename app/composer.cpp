@@ -114,10 +114,7 @@ void ProposalView::keyPressEvent(QKeyEvent* event) {
 // The composer
 
 Composer::Composer(FontDocument& document, QWidget* parent)
-    : QDockWidget(text::kCaption, parent),
-      document_(document),
-      state_(document.state()),
-      codePage_(document.codePage()) {
+    : QDockWidget(text::kCaption, parent), document_(document), state_(document.state()) {
   setObjectName(QStringLiteral("composerDock"));
   // Three columns: what to compose and why not, the picture, and the choices.
   auto* box = new QWidget;
@@ -212,34 +209,30 @@ Composer::Composer(FontDocument& document, QWidget* parent)
 
   connect(&document_, &FontDocument::edited, this, [this] { refresh(); });
   connect(&document_, &FontDocument::replaced, this, [this] { refresh(); });
-  connect(&document_, &FontDocument::codePageChanged, this, &Composer::setCodePage);
+  connect(&document_, &FontDocument::codePageChanged, this, [this] { refresh(); });
   showProposal();
 }
 
-void Composer::setCodePage(int number) {
-  if (!lk::isSupportedCodePage(number) || number == codePage_) return;
-  codePage_ = number;
-  refresh();
-}
+int Composer::codePage() const { return document_.codePage(); }
 
 void Composer::proposeGlyph(std::size_t glyph) {
-  const lk::CodePage& page = lk::CodePage::get(codePage_);
+  const lk::CodePage& page = lk::CodePage::get(codePage());
   if (const auto c = glyphCharacter(page, glyph))
     session_.startOnly(state_, page, *c);
   else
-    session_.clear(text::noCharacter(int(glyph), codePage_).toStdString());
+    session_.clear(text::noCharacter(int(glyph), codePage()).toStdString());
   showProposal();
 }
 
 void Composer::composeAll(const QString& text) {
-  session_.queueMissing(state_, lk::CodePage::get(codePage_), text.toStdString());
+  session_.queueMissing(state_, lk::CodePage::get(codePage()), text.toStdString());
   next();
 }
 
 // The next character of the queue that can be composed; those that cannot are
 // listed with why.
 void Composer::next() {
-  session_.next(state_, lk::CodePage::get(codePage_));
+  session_.next(state_, lk::CodePage::get(codePage()));
   if (!session_.current()) session_.explain(text::kDone.toStdString());
   showProposal();
 }
@@ -249,7 +242,7 @@ void Composer::refresh() {
 }
 
 void Composer::propose() {
-  session_.propose(state_, lk::CodePage::get(codePage_));
+  session_.propose(state_, lk::CodePage::get(codePage()));
   showProposal();
 }
 
@@ -271,7 +264,7 @@ void Composer::showProposal() {
   const lk::Proposal* p = session_.proposal() ? &*session_.proposal() : nullptr;
   view_->setProposal(p, state_.strip.palette());
   if (current) {
-    const auto byte = lk::CodePage::get(codePage_).byte(*current);
+    const auto byte = lk::CodePage::get(codePage()).byte(*current);
     QString line = text::characterText(letter(*current), qs(lk::codePointText(*current)),
                                        byte ? int(*byte) - lk::kFirstGlyphByte : -1, byte ? int(*byte) : -1);
     if (const auto parts = lk::decompose(*current))
@@ -317,7 +310,7 @@ void Composer::showProposal() {
 
 void Composer::sourceChosen(int index) {
   const uint code = source_->itemData(index).toUInt();
-  session_.chooseSource(state_, lk::CodePage::get(codePage_),
+  session_.chooseSource(state_, lk::CodePage::get(codePage()),
                         code == 0 ? std::nullopt : std::optional<char32_t>(char32_t(code)));
   showProposal();
 }
@@ -338,7 +331,7 @@ void Composer::skip() {
 
 void Composer::nudge(lk::Direction direction) {
   if (!session_.proposal()) return;
-  session_.nudge(state_, lk::CodePage::get(codePage_), direction);
+  session_.nudge(state_, lk::CodePage::get(codePage()), direction);
   showProposal();
 }
 
@@ -360,7 +353,7 @@ void Composer::useMyMark() {
     dialogs().message(this, text::kNoInk);
     return;
   }
-  session_.useMark(state_, lk::CodePage::get(codePage_), std::move(*mark));
+  session_.useMark(state_, lk::CodePage::get(codePage()), std::move(*mark));
   showProposal();
 }
 

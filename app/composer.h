@@ -51,8 +51,7 @@ class Composer : public QDockWidget, private lk::Ui {
   Composer(FontDocument& document, QWidget* parent);
 
   // The code page whose characters the glyphs stand for: the document's.
-  void setCodePage(int number);
-  int codePage() const { return codePage_; }
+  int codePage() const;
 
   // Proposes the character of this glyph, over its pixels when it has some.
   void proposeGlyph(std::size_t glyph);
@@ -85,7 +84,6 @@ class Composer : public QDockWidget, private lk::Ui {
 
   FontDocument& document_;
   const lk::ConversionState& state_;
-  int codePage_;
   // The user's own mark is kept for the run; a glyph the user picks is
   // proposed over its pixels.
   lk::ComposeSession session_{{.overInk = true, .errorsAsReasons = true}};

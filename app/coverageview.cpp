@@ -20,7 +20,7 @@
 namespace editor = texts::editor;
 
 CoverageView::CoverageView(const FontDocument& document, QWidget* parent)
-    : QWidget(parent), state_(document.state()), codePage_(document.codePage()) {
+    : QWidget(parent), document_(document), state_(document.state()) {
   open_ = new QPushButton(editor::kCheckText);
   open_->setObjectName(QStringLiteral("checkTextButton"));
   open_->setToolTip(editor::kCheckTextHint);
@@ -53,12 +53,7 @@ CoverageView::CoverageView(const FontDocument& document, QWidget* parent)
     if (area.layout) refresh();
   });
   connect(&document, &FontDocument::replaced, this, [this] { refresh(); });
-  connect(&document, &FontDocument::codePageChanged, this, &CoverageView::setCodePage);
-}
-
-void CoverageView::setCodePage(int codePage) {
-  codePage_ = codePage;
-  refresh();
+  connect(&document, &FontDocument::codePageChanged, this, [this] { refresh(); });
 }
 
 void CoverageView::openText() {
@@ -71,7 +66,7 @@ void CoverageView::openText() {
   try {
     const std::vector<std::uint8_t> bytes = lk::readWholeFile(path);
     text.assign(bytes.begin(), bytes.end());
-    missing = lk::checkCoverage(text, lk::CodePage::get(codePage_), lk::glyphWidths(state_));
+    missing = lk::checkCoverage(text, lk::CodePage::get(document_.codePage()), lk::glyphWidths(state_));
   } catch (const lk::InvalidUtf8& e) {
     dialogs().message(this, QStringLiteral("%1: %2").arg(name, QString::fromUtf8(e.what())));
     return;
@@ -94,10 +89,10 @@ void CoverageView::refresh() {
   const std::vector<int> widths = lk::glyphWidths(state_);
   std::vector<bool> empty(widths.size());
   for (std::size_t k = 0; k < widths.size(); ++k) empty[k] = widths[k] == 0;
-  if (checkedFor_ && *checkedFor_ == std::pair{codePage_, empty}) return;
-  checkedFor_ = std::pair{codePage_, std::move(empty)};
+  if (checkedFor_ && *checkedFor_ == std::pair{document_.codePage(), empty}) return;
+  checkedFor_ = std::pair{document_.codePage(), std::move(empty)};
   // The text was UTF-8 when it was opened, so it still is.
-  missing_ = lk::checkCoverage(text_, lk::CodePage::get(codePage_), widths);
+  missing_ = lk::checkCoverage(text_, lk::CodePage::get(document_.codePage()), widths);
   showMissing();
 }
 

@@ -26,7 +26,6 @@ class CoverageView : public QWidget {
  public:
   explicit CoverageView(const FontDocument& document, QWidget* parent = nullptr);
 
-  void setCodePage(int codePage);
   // Asks for a text file and checks it; a file that cannot be read or is not
   // UTF-8 is told and leaves the last check as it was.
   void openText();
@@ -45,8 +44,8 @@ class CoverageView : public QWidget {
  private:
   void showMissing();
 
+  const FontDocument& document_;
   const lk::ConversionState& state_;
-  int codePage_;
   bool checked_ = false;
   QString name_;      // of the file checked
   std::string text_;  // its contents, UTF-8

@@ -114,7 +114,7 @@ void PreviewLine::paintEvent(QPaintEvent* event) {
 // TextPreview
 
 TextPreview::TextPreview(const FontDocument& document, QWidget* parent)
-    : QWidget(parent), state_(document.state()), codePage_(document.codePage()) {
+    : QWidget(parent), document_(document), state_(document.state()) {
   text_ = new QLineEdit;
   text_->setObjectName(QStringLiteral("previewText"));
   text_->setPlaceholderText(editor::kPreviewPlaceholder);
@@ -176,19 +176,14 @@ TextPreview::TextPreview(const FontDocument& document, QWidget* parent)
       pixelsEdited(area);
   });
   connect(&document, &FontDocument::replaced, this, [this] { refresh(); });
-  connect(&document, &FontDocument::codePageChanged, this, &TextPreview::setCodePage);
-  refresh();
-}
-
-void TextPreview::setCodePage(int codePage) {
-  codePage_ = codePage;
+  connect(&document, &FontDocument::codePageChanged, this, [this] { refresh(); });
   refresh();
 }
 
 void TextPreview::setZoom(int zoom) { line_->setZoom(zoom); }
 
 int TextPreview::spaceWidth() const {
-  return chosenSpace_.value_or(lk::defaultSpaceWidth(state_, lk::CodePage::get(codePage_)));
+  return chosenSpace_.value_or(lk::defaultSpaceWidth(state_, lk::CodePage::get(document_.codePage())));
 }
 
 lk::PreviewOptions TextPreview::options() const {
@@ -207,7 +202,7 @@ void TextPreview::refresh() {
   missing_->clear();
   listed_.clear();
   try {
-    preview_ = lk::drawPreview(state_, lk::CodePage::get(codePage_), text_->text().toStdString(), options());
+    preview_ = lk::drawPreview(state_, lk::CodePage::get(document_.codePage()), text_->text().toStdString(), options());
   } catch (const lk::Error& e) {
     preview_.reset();
     line_->setPreview(lk::Preview{}, 0);
@@ -234,6 +229,6 @@ void TextPreview::pixelsEdited(const lk::EditArea& area) {
       });
   if (!shown) return;
   const lk::PreviewOptions chosen = options();
-  preview_ = lk::drawPreview(state_, lk::CodePage::get(codePage_), text_->text().toStdString(), chosen);
+  preview_ = lk::drawPreview(state_, lk::CodePage::get(document_.codePage()), text_->text().toStdString(), chosen);
   line_->setPreview(*preview_, std::max(1, *chosen.space));
 }

@@ -63,7 +63,6 @@ class TextPreview : public QWidget {
  public:
   explicit TextPreview(const FontDocument& document, QWidget* parent = nullptr);
 
-  void setCodePage(int codePage);
   void setZoom(int zoom);
   // Draws the text again: the font or the text changed.
   void refresh();
@@ -90,8 +89,8 @@ class TextPreview : public QWidget {
  private:
   lk::PreviewOptions options() const;
 
+  const FontDocument& document_;
   const lk::ConversionState& state_;
-  int codePage_;
   std::optional<int> chosenSpace_;  // for the run, once the user set one
   std::optional<lk::Preview> preview_;
   std::vector<char32_t> listed_;  // the characters of the missing list, in its order
