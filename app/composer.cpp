@@ -18,7 +18,6 @@
 #include "app/glypheditortexts.h"
 #include "controls/dialogs.h"
 #include "core/codepage.h"
-#include "core/coverage.h"
 #include "core/messages.h"
 
 namespace {

@@ -34,7 +34,6 @@
 #include "core/fontfile.h"
 #include "core/numbertext.h"
 #include "core/palettefile.h"
-#include "core/scan.h"
 #include "core/stripfile.h"
 #include "core/stripformat.h"
 #include "fontmaker/fonts.h"

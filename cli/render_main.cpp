@@ -21,7 +21,6 @@
 #include "cli/standard_output.h"
 #include "core/conversion.h"
 #include "core/files.h"
-#include "core/fon.h"
 #include "core/fontfile.h"
 #include "core/messages.h"
 #include "fontmaker/fonts.h"

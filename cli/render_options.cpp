@@ -3,7 +3,6 @@
 #include <tuple>
 
 #include "cli/options.h"
-#include "core/conversion.h"
 #include "core/numbertext.h"
 
 namespace cli {
