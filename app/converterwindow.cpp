@@ -16,6 +16,9 @@
 #include <QShowEvent>
 #include <QStyledItemDelegate>
 
+#include <array>
+#include <tuple>
+
 #include "app/characters.h"
 #include "app/converterwindowtexts.h"
 #include "app/glypheditor.h"
@@ -70,6 +73,28 @@ BevelPanel* panel(QWidget* parent, BevelPanel::BevelCut outer, BevelPanel::Bevel
   p->setBevelOuter(outer);
   p->setBevelInner(inner);
   return p;
+}
+
+// A row of the right column: a colour as numbers beside its swatch. The
+// names are the row's, the numbers' and the swatch's.
+std::tuple<BevelPanel*, BevelPanel*, BevelPanel*> colourRow(QWidget* column, vcl::TAlign align,
+                                                            const std::array<const char*, 3>& names,
+                                                            vcl::TColor colour) {
+  BevelPanel* row = panel(column, BevelPanel::bvNone);
+  row->setObjectName(QString::fromLatin1(names[0]));
+  row->resize(90, 13);
+  vcl::setAlign(row, align);
+  BevelPanel* text = panel(row, BevelPanel::bvLowered);
+  text->setObjectName(QString::fromLatin1(names[1]));
+  text->setCaption(converter::kStartColour);
+  text->setFont(fonts::tahoma(9));
+  text->resize(70, 13);
+  vcl::setAlign(text, vcl::alLeft);
+  BevelPanel* swatch = panel(row, BevelPanel::bvLowered);
+  swatch->setObjectName(QString::fromLatin1(names[2]));
+  swatch->setColor(colour);
+  vcl::setAlign(swatch, vcl::alClient);
+  return {row, text, swatch};
 }
 
 FilledRect* gap(QWidget* parent) {
@@ -304,35 +329,10 @@ void ConverterWindow::buildScanButton() {
 // The separator colour under the scan button, the colour under the mouse at
 // the bottom.
 void ConverterWindow::buildColourPanels() {
-  scanColourRow = panel(rightColumn, BevelPanel::bvNone);
-  scanColourRow->setObjectName(QStringLiteral("Panel3"));
-  scanColourRow->resize(90, 13);
-  vcl::setAlign(scanColourRow, vcl::alTop);
-  scanColourText = panel(scanColourRow, BevelPanel::bvLowered);
-  scanColourText->setObjectName(QStringLiteral("Panel_scancolor"));
-  scanColourText->setCaption(converter::kStartColour);
-  scanColourText->setFont(fonts::tahoma(9));
-  scanColourText->resize(70, 13);
-  vcl::setAlign(scanColourText, vcl::alLeft);
-  scanColourSwatch = panel(scanColourRow, BevelPanel::bvLowered);
-  scanColourSwatch->setObjectName(QStringLiteral("Panel_selcolor"));
-  scanColourSwatch->setColor(tcolour(state().separator));
-  vcl::setAlign(scanColourSwatch, vcl::alClient);
-
-  probeRow = panel(rightColumn, BevelPanel::bvNone);
-  probeRow->setObjectName(QStringLiteral("Panel_color2"));
-  probeRow->resize(90, 13);
-  vcl::setAlign(probeRow, vcl::alBottom);
-  probeText = panel(probeRow, BevelPanel::bvLowered);
-  probeText->setObjectName(QStringLiteral("Label_under"));
-  probeText->setCaption(converter::kStartColour);
-  probeText->setFont(fonts::tahoma(9));
-  probeText->resize(70, 13);
-  vcl::setAlign(probeText, vcl::alLeft);
-  probeSwatch = panel(probeRow, BevelPanel::bvLowered);
-  probeSwatch->setObjectName(QStringLiteral("Panel_clr2"));
-  probeSwatch->setColor(vcl::clFuchsia);
-  vcl::setAlign(probeSwatch, vcl::alClient);
+  std::tie(scanColourRow, scanColourText, scanColourSwatch) =
+      colourRow(rightColumn, vcl::alTop, {"Panel3", "Panel_scancolor", "Panel_selcolor"}, tcolour(state().separator));
+  std::tie(probeRow, probeText, probeSwatch) =
+      colourRow(rightColumn, vcl::alBottom, {"Panel_color2", "Label_under", "Panel_clr2"}, vcl::clFuchsia);
 }
 
 void ConverterWindow::buildStripArea() {
