@@ -6,7 +6,6 @@
 #include <iostream>
 #include <string>
 
-#include "core/conversion.h"
 #include "core/ui.h"
 
 namespace cli {
