@@ -53,6 +53,7 @@ constexpr int kOuterWidth = 652, kOuterHeight = 238, kOuterMinWidth = 570;
 const vcl::TColor kGrey = vcl::rgb(128, 128, 128);
 
 std::string toPath(const QString& name) { return QFile::encodeName(name).toStdString(); }
+QString fromPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 vcl::TColor tcolour(lk::Rgb c) { return vcl::rgb(c.r, c.g, c.b); }
 
@@ -528,7 +529,7 @@ bool ConverterWindow::saveCommand() {
   if (!lk::saveAllowed(state(), *this)) return false;
   const QString name = execute(saveFontDialog);
   if (name.isEmpty()) return false;
-  const QString file = QFile::decodeName(QByteArray::fromStdString(lk::forceExtension(toPath(name), ".fon")));
+  const QString file = fromPath(lk::forceExtension(toPath(name), ".fon"));
   if (!replaceAllowed(this, file)) return false;
   saveFile(file);
   return true;
@@ -563,7 +564,7 @@ void ConverterWindow::exportClicked() {
   // The filter's types are the strip formats in order; the first is the default.
   const lk::StripFormat& format = lk::stripFormatOfFilterEntry(entry);
   const std::string path = lk::forceExtension(toPath(name), std::string(format.extension));
-  if (!replaceAllowed(this, QFile::decodeName(QByteArray::fromStdString(path)))) return;
+  if (!replaceAllowed(this, fromPath(path))) return;
   lk::exportStrip(state(), format, path, *this);
 }
 
@@ -578,7 +579,7 @@ void ConverterWindow::savePaletteClicked() {
   static const char* const extensions[] = {".gpl", ".pal", ".act"};
   std::string path = toPath(name);
   if (!lk::paletteFormatFor(path)) path = lk::forceExtension(path, extensions[std::clamp(entry, 0, 2)]);
-  if (!replaceAllowed(this, QFile::decodeName(QByteArray::fromStdString(path)))) return;
+  if (!replaceAllowed(this, fromPath(path))) return;
   lk::savePalette(state().paletteStrip, *lk::paletteFormatFor(path), path);
 }
 
