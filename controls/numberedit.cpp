@@ -237,13 +237,8 @@ void NumberEdit::paintEvent(QPaintEvent* e) {
   QPainter p(this);
   if (flat_) {
     // WS_EX_STATICEDGE: shadow on top and left, highlight on bottom and right.
-    const QRect r = rect();
-    p.setPen(vcl::toQColor(vcl::clBtnShadow));
-    p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
-    p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
-    p.setPen(vcl::toQColor(vcl::clBtnHighlight));
-    p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-    p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+    QRect r = rect();
+    vcl::frame3D(p, r, vcl::toQColor(vcl::clBtnShadow), vcl::toQColor(vcl::clBtnHighlight));
   }
   if (caretShown_) {
     QStyleOptionFrame opt;

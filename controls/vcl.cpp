@@ -294,6 +294,16 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   return true;
 }
 
+void frame3D(QPainter& p, QRect& r, const QColor& topLeft, const QColor& bottomRight) {
+  p.setPen(topLeft);
+  p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
+  p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
+  p.setPen(bottomRight);
+  p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+  p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+  r.adjust(1, 1, -1, -1);
+}
+
 }  // namespace vcl
 
 // ---------------------------------------------------------------------------
@@ -328,25 +338,13 @@ void StripScrollArea::wheelEvent(QWheelEvent* event) { vcl::scrollAlong(this, ev
 
 namespace {
 
-// One ring of a bevel: top and left edge in one colour, bottom and right in
-// the other, then the rectangle moves in by one.
-void frame3D(QPainter& p, QRect& r, const QColor& topLeft, const QColor& bottomRight) {
-  p.setPen(topLeft);
-  p.drawLine(r.left(), r.top(), r.right() - 1, r.top());
-  p.drawLine(r.left(), r.top(), r.left(), r.bottom() - 1);
-  p.setPen(bottomRight);
-  p.drawLine(r.right(), r.top(), r.right(), r.bottom());
-  p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
-  r.adjust(1, 1, -1, -1);
-}
-
 void bevel(QPainter& p, QRect& r, BevelPanel::BevelCut cut) {
   if (cut == BevelPanel::bvNone) return;
   const QColor light = vcl::toQColor(vcl::clBtnHighlight), shadow = vcl::toQColor(vcl::clBtnShadow);
   if (cut == BevelPanel::bvLowered)
-    frame3D(p, r, shadow, light);
+    vcl::frame3D(p, r, shadow, light);
   else
-    frame3D(p, r, light, shadow);
+    vcl::frame3D(p, r, light, shadow);
 }
 
 }  // namespace

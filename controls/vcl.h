@@ -22,6 +22,7 @@
 #include "core/image.h"
 
 class QAbstractScrollArea;
+class QPainter;
 class QWheelEvent;
 
 namespace vcl {
@@ -61,6 +62,10 @@ void scrollAlong(QAbstractScrollArea* area, QWheelEvent* event);
 // the call, so call this when drawing, not when storing.
 QColor toQColor(TColor c);
 TColor fromQColor(const QColor& c);  // always a plain RGB value
+
+// One ring of a bevel: the top and left edge in one colour, the bottom and
+// right in the other, then `r` moves in by one.
+void frame3D(QPainter& p, QRect& r, const QColor& topLeft, const QColor& bottomRight);
 
 // Mouse and key shift state, as the VCL event handlers receive it.
 enum TShiftFlag : unsigned {
