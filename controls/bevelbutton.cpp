@@ -412,7 +412,7 @@ void BevelButton::keyReleaseEvent(QKeyEvent* e) {
   redrawNow();
 }
 
-// Keyboard focus and being the form's active control are two things: a
+// Keyboard focus and being the window's active control are two things: a
 // window losing activation takes the keyboard focus but leaves its active
 // control, and our own popup menus take neither.
 void BevelButton::focusInEvent(QFocusEvent* e) {

@@ -143,5 +143,5 @@ class BevelButton : public QWidget {
 
   bool focused_ = false;
   bool spaceHeld_ = false;
-  bool activeControl_ = false;  // the form's active control: between OnEnter and OnExit
+  bool activeControl_ = false;  // its window's active control: between OnEnter and OnExit
 };
