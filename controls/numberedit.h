@@ -40,7 +40,7 @@ class NumberEdit : public QLineEdit {
   void setflat(bool v);
   bool numbersonly() const { return numbersonly_; }
   void setnumbersonly(bool v) { numbersonly_ = v; }
-  // Kept for the windows' form descriptions; the box is placed by its parent.
+  // The old control's anchors, which no window sets; the box is placed by its parent.
   TAnchors anchors() const { return anchors_; }
   void setanchors(TAnchors a) { anchors_ = a; }
 
