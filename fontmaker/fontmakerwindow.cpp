@@ -159,128 +159,128 @@ void FontMakerWindow::buildWindow() {
 }
 
 void FontMakerWindow::buildStripArea() {
-  ScrollBox1 = new StripScrollArea(this);
-  ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
-  ScrollBox1->setGeometry(0, 73, 555, 119);
-  ScrollBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-  ScrollBox1->horizontalScrollBar()->setTracking(true);
-  ScrollBox1->setFocusPolicy(Qt::NoFocus);
-  ScrollBox1->setWidgetResizable(false);
+  stripArea = new StripScrollArea(this);
+  stripArea->setObjectName(QStringLiteral("ScrollBox1"));
+  stripArea->setGeometry(0, 73, 555, 119);
+  stripArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  stripArea->horizontalScrollBar()->setTracking(true);
+  stripArea->setFocusPolicy(Qt::NoFocus);
+  stripArea->setWidgetResizable(false);
   stripHolder_ = new QWidget;
   font = new QLabel(stripHolder_);
   font->setObjectName(QStringLiteral("font"));
   font->setGeometry(-1, 0, 180, 61);
   stripHolder_->resize(179, 61);
-  ScrollBox1->setWidget(stripHolder_);
+  stripArea->setWidget(stripHolder_);
   // The strip is kept as high as the view, so one taller is cut off at the bottom.
-  ScrollBox1->setKeepContentHeight(true);
+  stripArea->setKeepContentHeight(true);
 }
 
 void FontMakerWindow::buildPanel() {
-  Panel1 = new QFrame(this);
-  Panel1->setObjectName(QStringLiteral("Panel1"));
-  Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  Panel1->setLineWidth(1);
-  Panel1->setGeometry(0, 0, 555, 25);
+  facePanel = new QFrame(this);
+  facePanel->setObjectName(QStringLiteral("Panel1"));
+  facePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  facePanel->setLineWidth(1);
+  facePanel->setGeometry(0, 0, 555, 25);
 
-  box_font = new QComboBox(Panel1);
-  box_font->setObjectName(QStringLiteral("box_font"));
-  box_font->setEditable(false);
-  box_font->setItemDelegate(new ItemHeightDelegate(13, box_font));
-  box_font->setGeometry(3, 2, 145, 21);
+  faceBox = new QComboBox(facePanel);
+  faceBox->setObjectName(QStringLiteral("box_font"));
+  faceBox->setEditable(false);
+  faceBox->setItemDelegate(new ItemHeightDelegate(13, faceBox));
+  faceBox->setGeometry(3, 2, 145, 21);
 
-  Label_fontprev = new QLabel(texts::fontmaker::kNoFont, Panel1);
-  Label_fontprev->setObjectName(QStringLiteral("Label_fontprev"));
-  Label_fontprev->setAlignment(Qt::AlignCenter);
-  Label_fontprev->setGeometry(239, 2, 71, 21);
+  sampleLabel = new QLabel(texts::fontmaker::kNoFont, facePanel);
+  sampleLabel->setObjectName(QStringLiteral("Label_fontprev"));
+  sampleLabel->setAlignment(Qt::AlignCenter);
+  sampleLabel->setGeometry(239, 2, 71, 21);
 
-  edit_fontsize = new NumberEdit(Panel1);
-  edit_fontsize->setObjectName(QStringLiteral("edit_fontsize"));
-  edit_fontsize->setGeometry(152, 2, 36, 21);
-  edit_fontsize->setText(texts::fontmaker::kStartSize);
-  edit_fontsize->setnumbersonly(true);
-  edit_fontsize->setflat(false);
+  sizeEdit = new NumberEdit(facePanel);
+  sizeEdit->setObjectName(QStringLiteral("edit_fontsize"));
+  sizeEdit->setGeometry(152, 2, 36, 21);
+  sizeEdit->setText(texts::fontmaker::kStartSize);
+  sizeEdit->setnumbersonly(true);
+  sizeEdit->setflat(false);
 
-  btn_create = new BevelButton(Panel1);
-  btn_create->setObjectName(QStringLiteral("btn_create"));
-  btn_create->setGeometry(321, 2, 83, 21);
-  setupButton(btn_create, texts::fontmaker::kMakeFont, createGlyph());
+  createButton = new BevelButton(facePanel);
+  createButton->setObjectName(QStringLiteral("btn_create"));
+  createButton->setGeometry(321, 2, 83, 21);
+  setupButton(createButton, texts::fontmaker::kMakeFont, createGlyph());
 
-  btn_save = new BevelButton(Panel1);
-  btn_save->setObjectName(QStringLiteral("btn_save"));
-  btn_save->setGeometry(406, 2, 83, 21);
-  setupButton(btn_save, texts::fontmaker::kSave, saveGlyph());
+  saveButton = new BevelButton(facePanel);
+  saveButton->setObjectName(QStringLiteral("btn_save"));
+  saveButton->setGeometry(406, 2, 83, 21);
+  setupButton(saveButton, texts::fontmaker::kSave, saveGlyph());
 
-  box_bold = new PushCheckBox(Panel1);
-  box_bold->setObjectName(QStringLiteral("box_bold"));
-  box_bold->setGeometry(195, 2, 21, 21);
-  setupStyleBox(box_bold, texts::fontmaker::kBold, fonts::tahoma(11, true, kNoFallback));
+  boldBox = new PushCheckBox(facePanel);
+  boldBox->setObjectName(QStringLiteral("box_bold"));
+  boldBox->setGeometry(195, 2, 21, 21);
+  setupStyleBox(boldBox, texts::fontmaker::kBold, fonts::tahoma(11, true, kNoFallback));
 
-  box_underline = new PushCheckBox(Panel1);
-  box_underline->setObjectName(QStringLiteral("box_underline"));
-  box_underline->setGeometry(217, 2, 21, 21);
+  underlineBox = new PushCheckBox(facePanel);
+  underlineBox->setObjectName(QStringLiteral("box_underline"));
+  underlineBox->setGeometry(217, 2, 21, 21);
   QFont underlined = fonts::tahoma(11, false, kNoFallback);
   underlined.setUnderline(true);
-  setupStyleBox(box_underline, texts::fontmaker::kUnderline, underlined);
+  setupStyleBox(underlineBox, texts::fontmaker::kUnderline, underlined);
 
-  vcl::setAlign(Panel1, vcl::alTop);
-  vcl::setAlign(ScrollBox1, vcl::alClient);
+  vcl::setAlign(facePanel, vcl::alTop);
+  vcl::setAlign(stripArea, vcl::alClient);
 
-  setTabOrder(box_font, edit_fontsize);
-  setTabOrder(edit_fontsize, btn_create);
-  setTabOrder(btn_create, btn_save);
-  setTabOrder(btn_save, box_bold);
-  setTabOrder(box_bold, box_underline);
+  setTabOrder(faceBox, sizeEdit);
+  setTabOrder(sizeEdit, createButton);
+  setTabOrder(createButton, saveButton);
+  setTabOrder(saveButton, boldBox);
+  setTabOrder(boldBox, underlineBox);
 }
 
 void FontMakerWindow::buildStylePanel() {
   namespace t = texts::fontmaker;
-  Panel2 = new QFrame(this);
-  Panel2->setObjectName(QStringLiteral("Panel2"));
-  Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  Panel2->setLineWidth(1);
-  Panel2->setGeometry(0, 25, 555, 48);
+  stylePanel = new QFrame(this);
+  stylePanel->setObjectName(QStringLiteral("Panel2"));
+  stylePanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  stylePanel->setLineWidth(1);
+  stylePanel->setGeometry(0, 25, 555, 48);
 
   // First row: edges, ink, paper, gradient and the hand-over.
-  box_smooth = toggle(Panel2, "box_smooth", t::kSmooth, t::kSmoothHint, {3, 2, 50, 21});
-  box_smooth->setChecked(true);
-  Label_ink = caption(Panel2, "Label_ink", t::kInk, {55, 2, 20, 21});
-  edit_ink = textBox(Panel2, "edit_ink", t::kStartInk, t::kColourHint, {77, 2, 68, 21});
-  Shape_ink = swatch(Panel2, "Shape_ink", {147, 4, 17, 17});
-  Label_paper = caption(Panel2, "Label_paper", t::kPaper, {166, 2, 32, 21});
-  edit_paper = textBox(Panel2, "edit_paper", t::kStartPaper, t::kColourHint, {200, 2, 68, 21});
-  Shape_paper = swatch(Panel2, "Shape_paper", {270, 4, 17, 17});
-  box_gradient = toggle(Panel2, "box_gradient", t::kGradient, t::kGradientHint, {293, 2, 62, 21});
-  edit_gradient = textBox(Panel2, "edit_gradient", t::kStartGradient, t::kColourHint, {357, 2, 68, 21});
-  Shape_gradient = swatch(Panel2, "Shape_gradient", {427, 4, 17, 17});
-  btn_toconverter = placed<BevelButton>(Panel2, "btn_toconverter", {466, 2, 83, 21});
-  setupButton(btn_toconverter, t::kToConverter, toConverterGlyph());
-  btn_toconverter->setToolTip(t::kToConverterHint);
+  smoothBox = toggle(stylePanel, "box_smooth", t::kSmooth, t::kSmoothHint, {3, 2, 50, 21});
+  smoothBox->setChecked(true);
+  inkLabel = caption(stylePanel, "Label_ink", t::kInk, {55, 2, 20, 21});
+  inkEdit = textBox(stylePanel, "edit_ink", t::kStartInk, t::kColourHint, {77, 2, 68, 21});
+  inkSwatch = swatch(stylePanel, "Shape_ink", {147, 4, 17, 17});
+  paperLabel = caption(stylePanel, "Label_paper", t::kPaper, {166, 2, 32, 21});
+  paperEdit = textBox(stylePanel, "edit_paper", t::kStartPaper, t::kColourHint, {200, 2, 68, 21});
+  paperSwatch = swatch(stylePanel, "Shape_paper", {270, 4, 17, 17});
+  gradientBox = toggle(stylePanel, "box_gradient", t::kGradient, t::kGradientHint, {293, 2, 62, 21});
+  gradientEdit = textBox(stylePanel, "edit_gradient", t::kStartGradient, t::kColourHint, {357, 2, 68, 21});
+  gradientSwatch = swatch(stylePanel, "Shape_gradient", {427, 4, 17, 17});
+  toConverterButton = placed<BevelButton>(stylePanel, "btn_toconverter", {466, 2, 83, 21});
+  setupButton(toConverterButton, t::kToConverter, toConverterGlyph());
+  toConverterButton->setToolTip(t::kToConverterHint);
 
   // Second row: outline and shadow.
-  box_outline = toggle(Panel2, "box_outline", t::kOutline, t::kOutlineHint, {3, 25, 50, 21});
-  edit_outline = textBox(Panel2, "edit_outline", t::kStartOutline, t::kColourHint, {77, 25, 68, 21});
-  Shape_outline = swatch(Panel2, "Shape_outline", {147, 27, 17, 17});
-  box_outlinewidth = placed<QComboBox>(Panel2, "box_outlinewidth", {166, 25, 50, 21});
-  box_outlinewidth->addItems(t::kOutlineWidths);
-  box_shadow = toggle(Panel2, "box_shadow", t::kShadow, t::kShadowHint, {222, 25, 50, 21});
-  edit_shadow = textBox(Panel2, "edit_shadow", t::kStartShadow, t::kColourHint, {274, 25, 68, 21});
-  Shape_shadow = swatch(Panel2, "Shape_shadow", {344, 27, 17, 17});
-  Label_shadowat = caption(Panel2, "Label_shadowat", t::kShadowAt, {363, 25, 14, 21});
-  edit_shadowoffset =
-      textBox(Panel2, "edit_shadowoffset", t::kStartShadowOffset, t::kShadowOffsetHint, {379, 25, 40, 21});
+  outlineBox = toggle(stylePanel, "box_outline", t::kOutline, t::kOutlineHint, {3, 25, 50, 21});
+  outlineEdit = textBox(stylePanel, "edit_outline", t::kStartOutline, t::kColourHint, {77, 25, 68, 21});
+  outlineSwatch = swatch(stylePanel, "Shape_outline", {147, 27, 17, 17});
+  outlineWidthBox = placed<QComboBox>(stylePanel, "box_outlinewidth", {166, 25, 50, 21});
+  outlineWidthBox->addItems(t::kOutlineWidths);
+  shadowBox = toggle(stylePanel, "box_shadow", t::kShadow, t::kShadowHint, {222, 25, 50, 21});
+  shadowEdit = textBox(stylePanel, "edit_shadow", t::kStartShadow, t::kColourHint, {274, 25, 68, 21});
+  shadowSwatch = swatch(stylePanel, "Shape_shadow", {344, 27, 17, 17});
+  shadowAtLabel = caption(stylePanel, "Label_shadowat", t::kShadowAt, {363, 25, 14, 21});
+  shadowOffsetEdit =
+      textBox(stylePanel, "edit_shadowoffset", t::kStartShadowOffset, t::kShadowOffsetHint, {379, 25, 40, 21});
   // Which characters the codes stand for: 1250 unless chosen.
-  box_codepage = placed<QComboBox>(Panel2, "box_codepage", {425, 25, 124, 21});
+  codePageBox = placed<QComboBox>(stylePanel, "box_codepage", {425, 25, 124, 21});
   for (const lk::CodePageName& c : lk::codePages())
-    box_codepage->addItem(QString::fromStdString(lk::codePageLabel(c.number)), c.number);
-  box_codepage->setCurrentIndex(box_codepage->findData(lk::kDefaultCodePage));
-  box_codepage->setToolTip(t::kCodePageHint);
+    codePageBox->addItem(QString::fromStdString(lk::codePageLabel(c.number)), c.number);
+  codePageBox->setCurrentIndex(codePageBox->findData(lk::kDefaultCodePage));
+  codePageBox->setToolTip(t::kCodePageHint);
 
-  vcl::setAlign(Panel2, vcl::alTop);
+  vcl::setAlign(stylePanel, vcl::alTop);
 
-  QWidget* order[] = {box_underline, box_smooth,      edit_ink,          edit_paper,   box_gradient,
-                      edit_gradient, btn_toconverter, box_outline,       edit_outline, box_outlinewidth,
-                      box_shadow,    edit_shadow,     edit_shadowoffset, box_codepage};
+  QWidget* order[] = {underlineBox, smoothBox,         inkEdit,          paperEdit,   gradientBox,
+                      gradientEdit, toConverterButton, outlineBox,       outlineEdit, outlineWidthBox,
+                      shadowBox,    shadowEdit,        shadowOffsetEdit, codePageBox};
   for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -295,23 +295,23 @@ void FontMakerWindow::connectColour(NumberEdit* edit, QLabel* swatch, lk::Rgb& c
 
 void FontMakerWindow::connectHandlers() {
   // activated, not currentIndexChanged: selecting from code raises no change.
-  connect(box_font, &QComboBox::activated, this, [this] { updatePreview(); });
-  connect(edit_fontsize, &QLineEdit::textChanged, this, [this] { updatePreview(); });
-  box_bold->OnClick = [this](QObject*) { updatePreview(); };
-  box_underline->OnClick = [this](QObject*) { updatePreview(); };
-  btn_create->OnClick = [this](QObject*) { createClicked(); };
-  btn_save->OnClick = [this](QObject*) { saveClicked(); };
-  btn_toconverter->OnClick = [this](QObject*) { toConverterClicked(); };
-  connectColour(edit_ink, Shape_ink, ink_);
-  connectColour(edit_paper, Shape_paper, paper_);
-  connectColour(edit_gradient, Shape_gradient, gradient_);
-  connectColour(edit_outline, Shape_outline, outline_);
-  connectColour(edit_shadow, Shape_shadow, shadow_);
+  connect(faceBox, &QComboBox::activated, this, [this] { updatePreview(); });
+  connect(sizeEdit, &QLineEdit::textChanged, this, [this] { updatePreview(); });
+  boldBox->OnClick = [this](QObject*) { updatePreview(); };
+  underlineBox->OnClick = [this](QObject*) { updatePreview(); };
+  createButton->OnClick = [this](QObject*) { createClicked(); };
+  saveButton->OnClick = [this](QObject*) { saveClicked(); };
+  toConverterButton->OnClick = [this](QObject*) { toConverterClicked(); };
+  connectColour(inkEdit, inkSwatch, ink_);
+  connectColour(paperEdit, paperSwatch, paper_);
+  connectColour(gradientEdit, gradientSwatch, gradient_);
+  connectColour(outlineEdit, outlineSwatch, outline_);
+  connectColour(shadowEdit, shadowSwatch, shadow_);
   auto readOffset = [this] {
-    if (const auto d = maker::parseShadowOffset(edit_shadowoffset->text().toStdString())) shadowOffset_ = *d;
+    if (const auto d = maker::parseShadowOffset(shadowOffsetEdit->text().toStdString())) shadowOffset_ = *d;
   };
   readOffset();
-  connect(edit_shadowoffset, &QLineEdit::textChanged, this, readOffset);
+  connect(shadowOffsetEdit, &QLineEdit::textChanged, this, readOffset);
 }
 
 void FontMakerWindow::showEvent(QShowEvent* event) {
@@ -323,25 +323,25 @@ void FontMakerWindow::firstShown() {
   QStringList families = QFontDatabase::families();
   std::stable_sort(families.begin(), families.end(),
                    [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-  box_font->clear();
-  box_font->addItems(families);
-  box_font->setCurrentIndex(box_font->findText(QStringLiteral("Tahoma"), Qt::MatchFixedString));
+  faceBox->clear();
+  faceBox->addItems(families);
+  faceBox->setCurrentIndex(faceBox->findText(QStringLiteral("Tahoma"), Qt::MatchFixedString));
 }
 
 void FontMakerWindow::updatePreview() {
   // One guard for all steps: the first that fails ends the update silently.
   try {
-    Label_fontprev->setText(box_font->currentText());
-    preview_.face = box_font->currentText();
+    sampleLabel->setText(faceBox->currentText());
+    preview_.face = faceBox->currentText();
     applyPreview();
-    const std::optional<int> size = lk::maker::parseSize(edit_fontsize->text());
+    const std::optional<int> size = lk::maker::parseSize(sizeEdit->text());
     if (!size) return;
     preview_.setSize(*size);
     applyPreview();
     preview_.bold = false;
     preview_.underline = false;
-    if (box_bold->isChecked()) preview_.bold = true;
-    if (box_underline->isChecked()) preview_.underline = true;
+    if (boldBox->isChecked()) preview_.bold = true;
+    if (underlineBox->isChecked()) preview_.underline = true;
     applyPreview();
   } catch (...) {
   }
@@ -349,16 +349,16 @@ void FontMakerWindow::updatePreview() {
 
 maker::Style FontMakerWindow::style() const {
   maker::Style s;
-  s.smooth = box_smooth->isChecked();
+  s.smooth = smoothBox->isChecked();
   s.ink = ink_;
   s.paper = paper_;
-  if (box_gradient->isChecked()) s.gradient = maker::Gradient{ink_, gradient_};
-  if (box_outline->isChecked()) s.outline = maker::Outline{outline_, box_outlinewidth->currentIndex() + 1};
-  if (box_shadow->isChecked()) s.shadow = maker::Shadow{shadow_, shadowOffset_.first, shadowOffset_.second};
+  if (gradientBox->isChecked()) s.gradient = maker::Gradient{ink_, gradient_};
+  if (outlineBox->isChecked()) s.outline = maker::Outline{outline_, outlineWidthBox->currentIndex() + 1};
+  if (shadowBox->isChecked()) s.shadow = maker::Shadow{shadow_, shadowOffset_.first, shadowOffset_.second};
   return s;
 }
 
-int FontMakerWindow::codePage() const { return box_codepage->currentData().toInt(); }
+int FontMakerWindow::codePage() const { return codePageBox->currentData().toInt(); }
 
 void FontMakerWindow::createClicked() {
   strip_ = QImage();
@@ -397,11 +397,11 @@ void FontMakerWindow::saveClicked() {
 // A sample wider than its label starts at the label's left, beside the U
 // button, rather than being cut at both sides; the whole name is in the tip.
 void FontMakerWindow::applyPreview() {
-  Label_fontprev->setFont(lk::maker::toQFont(preview_));
-  const bool fits = Label_fontprev->fontMetrics().horizontalAdvance(Label_fontprev->text()) <= Label_fontprev->width();
-  Label_fontprev->setAlignment(fits ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
-  Label_fontprev->setIndent(fits ? -1 : 2);
-  Label_fontprev->setToolTip(fits ? QString() : Label_fontprev->text());
+  sampleLabel->setFont(lk::maker::toQFont(preview_));
+  const bool fits = sampleLabel->fontMetrics().horizontalAdvance(sampleLabel->text()) <= sampleLabel->width();
+  sampleLabel->setAlignment(fits ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+  sampleLabel->setIndent(fits ? -1 : 2);
+  sampleLabel->setToolTip(fits ? QString() : sampleLabel->text());
 }
 
 void FontMakerWindow::showStrip() {
@@ -413,7 +413,7 @@ void FontMakerWindow::showStrip() {
   }
   // The view stands one column left of the box, as laid out.
   stripHolder_->resize(std::max(0, font->x() + font->width()), stripHolder_->height());
-  ScrollBox1->fitHeight();
+  stripArea->fitHeight();
 }
 
 QImage FontMakerWindow::createGlyph() {

@@ -45,48 +45,48 @@ class FontMakerWindow : public QWidget {
   explicit FontMakerWindow(QWidget* parent = nullptr);
   ~FontMakerWindow() override;
 
-  StripScrollArea* ScrollBox1;
+  StripScrollArea* stripArea;
   QLabel* font;  // the image view of the strip
-  QFrame* Panel1;
-  QComboBox* box_font;
-  QLabel* Label_fontprev;
-  NumberEdit* edit_fontsize;
-  BevelButton* btn_create;
-  BevelButton* btn_save;
+  QFrame* facePanel;
+  QComboBox* faceBox;
+  QLabel* sampleLabel;
+  NumberEdit* sizeEdit;
+  BevelButton* createButton;
+  BevelButton* saveButton;
   StripSaveDialog saveDialog{texts::kBmpFilter, {}};
-  PushCheckBox* box_bold;
-  PushCheckBox* box_underline;
+  PushCheckBox* boldBox;
+  PushCheckBox* underlineBox;
   // The panel below: how the strip is drawn, and the hand-over.
-  QFrame* Panel2;
-  PushCheckBox* box_smooth;
-  QLabel* Label_ink;
-  NumberEdit* edit_ink;
-  QLabel* Shape_ink;
-  QLabel* Label_paper;
-  NumberEdit* edit_paper;
-  QLabel* Shape_paper;
-  PushCheckBox* box_gradient;
-  NumberEdit* edit_gradient;
-  QLabel* Shape_gradient;
-  BevelButton* btn_toconverter;
-  PushCheckBox* box_outline;
-  NumberEdit* edit_outline;
-  QLabel* Shape_outline;
-  QComboBox* box_outlinewidth;
-  PushCheckBox* box_shadow;
-  NumberEdit* edit_shadow;
-  QLabel* Shape_shadow;
-  QLabel* Label_shadowat;
-  NumberEdit* edit_shadowoffset;
-  QComboBox* box_codepage;
+  QFrame* stylePanel;
+  PushCheckBox* smoothBox;
+  QLabel* inkLabel;
+  NumberEdit* inkEdit;
+  QLabel* inkSwatch;
+  QLabel* paperLabel;
+  NumberEdit* paperEdit;
+  QLabel* paperSwatch;
+  PushCheckBox* gradientBox;
+  NumberEdit* gradientEdit;
+  QLabel* gradientSwatch;
+  BevelButton* toConverterButton;
+  PushCheckBox* outlineBox;
+  NumberEdit* outlineEdit;
+  QLabel* outlineSwatch;
+  QComboBox* outlineWidthBox;
+  PushCheckBox* shadowBox;
+  NumberEdit* shadowEdit;
+  QLabel* shadowSwatch;
+  QLabel* shadowAtLabel;
+  NumberEdit* shadowOffsetEdit;
+  QComboBox* codePageBox;
 
-  // The font the strip is rendered in, shown by Label_fontprev.
+  // The font the strip is rendered in, shown by sampleLabel.
   const lk::maker::MakerFont& previewFont() const { return preview_; }
   // How the next "make font!" draws: the choices of the lower panel. A colour
   // or offset text that does not read keeps the last one that did, which its
   // swatch shows.
   lk::maker::Style style() const;
-  // The code page whose characters the strip draws, from box_codepage.
+  // The code page whose characters the strip draws, from codePageBox.
   int codePage() const;
   // The maker strip; null until the first rendering.
   const QImage& strip() const { return strip_; }

@@ -41,10 +41,10 @@ QImage rendered(const QString& face, int pixels, bool bold = false, bool underli
 
 // Picks a face in the list as the user does, which raises the change.
 void pickFace(FontMakerWindow& w, const QString& face) {
-  const int i = w.box_font->findText(face);
+  const int i = w.faceBox->findText(face);
   QVERIFY(i >= 0);
-  w.box_font->setCurrentIndex(i);
-  emit w.box_font->activated(i);
+  w.faceBox->setCurrentIndex(i);
+  emit w.faceBox->activated(i);
 }
 
 QByteArray rgbBytes(const QImage& img) {
@@ -98,75 +98,75 @@ class WindowTest : public QObject {
       QRect geometry;
     };
     const Place places[] = {
-        {w->Panel1, {0, 0, 555, 25}},
-        {w->ScrollBox1, {0, 73, 555, 119}},
-        {w->box_font, {3, 2, 145, 21}},
-        {w->edit_fontsize, {152, 2, 36, 21}},
-        {w->box_bold, {195, 2, 21, 21}},
-        {w->box_underline, {217, 2, 21, 21}},
-        {w->Label_fontprev, {239, 2, 71, 21}},
-        {w->btn_create, {321, 2, 83, 21}},
-        {w->btn_save, {406, 2, 83, 21}},
+        {w->facePanel, {0, 0, 555, 25}},
+        {w->stripArea, {0, 73, 555, 119}},
+        {w->faceBox, {3, 2, 145, 21}},
+        {w->sizeEdit, {152, 2, 36, 21}},
+        {w->boldBox, {195, 2, 21, 21}},
+        {w->underlineBox, {217, 2, 21, 21}},
+        {w->sampleLabel, {239, 2, 71, 21}},
+        {w->createButton, {321, 2, 83, 21}},
+        {w->saveButton, {406, 2, 83, 21}},
         {w->font, {-1, 0, 180, 61}},
-        {w->Panel2, {0, 25, 555, 48}},
-        {w->box_smooth, {3, 2, 50, 21}},
-        {w->edit_ink, {77, 2, 68, 21}},
-        {w->edit_paper, {200, 2, 68, 21}},
-        {w->box_gradient, {293, 2, 62, 21}},
-        {w->edit_gradient, {357, 2, 68, 21}},
-        {w->btn_toconverter, {466, 2, 83, 21}},
-        {w->box_outline, {3, 25, 50, 21}},
-        {w->edit_outline, {77, 25, 68, 21}},
-        {w->box_outlinewidth, {166, 25, 50, 21}},
-        {w->box_shadow, {222, 25, 50, 21}},
-        {w->edit_shadow, {274, 25, 68, 21}},
-        {w->edit_shadowoffset, {379, 25, 40, 21}},
-        {w->box_codepage, {425, 25, 124, 21}},
+        {w->stylePanel, {0, 25, 555, 48}},
+        {w->smoothBox, {3, 2, 50, 21}},
+        {w->inkEdit, {77, 2, 68, 21}},
+        {w->paperEdit, {200, 2, 68, 21}},
+        {w->gradientBox, {293, 2, 62, 21}},
+        {w->gradientEdit, {357, 2, 68, 21}},
+        {w->toConverterButton, {466, 2, 83, 21}},
+        {w->outlineBox, {3, 25, 50, 21}},
+        {w->outlineEdit, {77, 25, 68, 21}},
+        {w->outlineWidthBox, {166, 25, 50, 21}},
+        {w->shadowBox, {222, 25, 50, 21}},
+        {w->shadowEdit, {274, 25, 68, 21}},
+        {w->shadowOffsetEdit, {379, 25, 40, 21}},
+        {w->codePageBox, {425, 25, 124, 21}},
     };
     for (const Place& p : places) QCOMPARE(p.widget->geometry(), p.geometry);
     // Every control of the second panel lies inside it.
-    for (QWidget* child : w->Panel2->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (QWidget* child : w->stylePanel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
       QVERIFY2(QRect(1, 1, 553, 46).contains(child->geometry()), qPrintable(child->objectName()));
 
     // Tab order: the face list, the size, the two buttons, B, U, then the
     // second panel row by row.
-    QWidget* expected[] = {w->box_font,    w->edit_fontsize,     w->btn_create,       w->btn_save,
-                           w->box_bold,    w->box_underline,     w->box_smooth,       w->edit_ink,
-                           w->edit_paper,  w->box_gradient,      w->edit_gradient,    w->btn_toconverter,
-                           w->box_outline, w->edit_outline,      w->box_outlinewidth, w->box_shadow,
-                           w->edit_shadow, w->edit_shadowoffset, w->box_codepage};
-    w->box_font->setFocus();
+    QWidget* expected[] = {w->faceBox,    w->sizeEdit,         w->createButton,    w->saveButton,
+                           w->boldBox,    w->underlineBox,     w->smoothBox,       w->inkEdit,
+                           w->paperEdit,  w->gradientBox,      w->gradientEdit,    w->toConverterButton,
+                           w->outlineBox, w->outlineEdit,      w->outlineWidthBox, w->shadowBox,
+                           w->shadowEdit, w->shadowOffsetEdit, w->codePageBox};
+    w->faceBox->setFocus();
     for (QWidget* next : expected) {
       QCOMPARE(QApplication::focusWidget(), next);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    QCOMPARE(QApplication::focusWidget(), w->box_font);
+    QCOMPARE(QApplication::focusWidget(), w->faceBox);
 
-    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("no font"));
-    QCOMPARE(w->Label_fontprev->alignment(), Qt::AlignCenter);
-    QCOMPARE(w->edit_fontsize->text(), QStringLiteral("12"));
-    QVERIFY(w->edit_fontsize->numbersonly());
-    QVERIFY(!w->edit_fontsize->flat());
-    for (PushCheckBox* box : {w->box_bold, w->box_underline}) {
+    QCOMPARE(w->sampleLabel->text(), QStringLiteral("no font"));
+    QCOMPARE(w->sampleLabel->alignment(), Qt::AlignCenter);
+    QCOMPARE(w->sizeEdit->text(), QStringLiteral("12"));
+    QVERIFY(w->sizeEdit->numbersonly());
+    QVERIFY(!w->sizeEdit->flat());
+    for (PushCheckBox* box : {w->boldBox, w->underlineBox}) {
       QVERIFY(box->wordwrap() && box->button() && box->Flat());
       QVERIFY(!box->isChecked());
     }
-    QCOMPARE(w->box_bold->text(), QStringLiteral("B"));
-    QVERIFY(w->box_bold->font().bold());
-    QCOMPARE(w->box_underline->text(), QStringLiteral("U"));
-    QVERIFY(w->box_underline->font().underline());
-    QCOMPARE(w->btn_create->Caption(), QStringLiteral("make font!"));
-    QCOMPARE(w->btn_save->Caption(), QStringLiteral("save..."));
-    QCOMPARE(w->btn_toconverter->Caption(), QStringLiteral("to converter"));
+    QCOMPARE(w->boldBox->text(), QStringLiteral("B"));
+    QVERIFY(w->boldBox->font().bold());
+    QCOMPARE(w->underlineBox->text(), QStringLiteral("U"));
+    QVERIFY(w->underlineBox->font().underline());
+    QCOMPARE(w->createButton->Caption(), QStringLiteral("make font!"));
+    QCOMPARE(w->saveButton->Caption(), QStringLiteral("save..."));
+    QCOMPARE(w->toConverterButton->Caption(), QStringLiteral("to converter"));
     // The choices start as the plain strip: smooth black ink on white.
-    QVERIFY(w->box_smooth->isChecked());
-    for (PushCheckBox* box : {w->box_gradient, w->box_outline, w->box_shadow}) QVERIFY(!box->isChecked());
+    QVERIFY(w->smoothBox->isChecked());
+    for (PushCheckBox* box : {w->gradientBox, w->outlineBox, w->shadowBox}) QVERIFY(!box->isChecked());
     QCOMPARE(w->style(), lk::maker::Style{});
     QCOMPARE(w->codePage(), 1250);
-    QCOMPARE(w->box_codepage->currentText(), QStringLiteral("1250 (Central European)"));
-    QCOMPARE(w->btn_create->Glyph().size(), QSize(17, 16));
-    QCOMPARE(w->btn_save->Glyph().size(), QSize(15, 15));
-    for (BevelButton* b : {w->btn_create, w->btn_save}) {
+    QCOMPARE(w->codePageBox->currentText(), QStringLiteral("1250 (Central European)"));
+    QCOMPARE(w->createButton->Glyph().size(), QSize(17, 16));
+    QCOMPARE(w->saveButton->Glyph().size(), QSize(15, 15));
+    for (BevelButton* b : {w->createButton, w->saveButton}) {
       QCOMPARE(b->Glyph().pixel(0, 0), kFuchsia);
       QCOMPARE(b->Spacer(), 2);
       QCOMPARE(b->Color_light(), vcl::rgb(232, 232, 232));
@@ -174,7 +174,7 @@ class WindowTest : public QObject {
       QVERIFY(!b->DrawFocusrect() && b->NoBottomDownBorder());
     }
     QCOMPARE(w->saveDialog.filter, QStringLiteral("*.bmp|*.bmp"));
-    QCOMPARE(w->ScrollBox1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(w->stripArea->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     saveArtifact(w.get(), QStringLiteral("window-first-show.png"));
   }
 
@@ -184,27 +184,27 @@ class WindowTest : public QObject {
     std::sort(families.begin(), families.end(),
               [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     QStringList listed;
-    for (int i = 0; i < w->box_font->count(); ++i) listed.append(w->box_font->itemText(i));
+    for (int i = 0; i < w->faceBox->count(); ++i) listed.append(w->faceBox->itemText(i));
     QCOMPARE(listed, families);
-    QCOMPARE(w->box_font->currentText(), QStringLiteral("Tahoma"));
+    QCOMPARE(w->faceBox->currentText(), QStringLiteral("Tahoma"));
     // Selecting from code raises no change: the preview is as it was.
-    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("no font"));
+    QCOMPARE(w->sampleLabel->text(), QStringLiteral("no font"));
     QCOMPARE(w->previewFont(), lk::maker::MakerFont{});
 
     // Closing only hides; a second show reselects Tahoma but leaves the preview.
     pickFace(*w, QStringLiteral("DejaVu Sans"));
-    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(w->sampleLabel->text(), QStringLiteral("DejaVu Sans"));
     w->close();
     QVERIFY(w->isHidden());
     w->show();
-    QCOMPARE(w->box_font->currentText(), QStringLiteral("Tahoma"));
-    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(w->faceBox->currentText(), QStringLiteral("Tahoma"));
+    QCOMPARE(w->sampleLabel->text(), QStringLiteral("DejaVu Sans"));
     QCOMPARE(w->previewFont().face, QStringLiteral("DejaVu Sans"));
   }
 
   void firstRenderIsTheWindowFont() {
     w->show();
-    w->btn_create->Click();
+    w->createButton->Click();
     // Tahoma with 11-pixel characters, not the 12 points the size box shows.
     const QImage strip = w->strip();
     QCOMPARE(strip, rendered(QStringLiteral("Tahoma"), 11));
@@ -213,12 +213,12 @@ class WindowTest : public QObject {
     QCOMPARE(strip.pixel(strip.width() - 1, 0), kFuchsia);
     QCOMPARE(w->font->size(), strip.size());
     QApplication::processEvents();
-    QVERIFY(w->ScrollBox1->horizontalScrollBar()->isVisible());
-    QCOMPARE(w->ScrollBox1->horizontalScrollBar()->maximum(), strip.width() - 1 - w->ScrollBox1->viewport()->width());
-    QCOMPARE(w->ScrollBox1->verticalScrollBar()->maximum(), 0);
+    QVERIFY(w->stripArea->horizontalScrollBar()->isVisible());
+    QCOMPARE(w->stripArea->horizontalScrollBar()->maximum(), strip.width() - 1 - w->stripArea->viewport()->width());
+    QCOMPARE(w->stripArea->verticalScrollBar()->maximum(), 0);
     // Either wheel direction moves along the strip.
-    QScrollBar* across = w->ScrollBox1->horizontalScrollBar();
-    QWidget* viewport = w->ScrollBox1->viewport();
+    QScrollBar* across = w->stripArea->horizontalScrollBar();
+    QWidget* viewport = w->stripArea->viewport();
     const QPointF at = viewport->rect().center();
     for (const QPoint delta : {QPoint(0, -120), QPoint(0, 120), QPoint(-120, 0)}) {
       const int before = across->value();
@@ -230,7 +230,7 @@ class WindowTest : public QObject {
     }
 
     // Pressing again starts from an empty strip: the same strip, not a wider one.
-    w->btn_create->Click();
+    w->createButton->Click();
     QCOMPARE(w->strip(), strip);
     saveArtifact(w.get(), QStringLiteral("window-rendered.png"));
   }
@@ -254,26 +254,26 @@ class WindowTest : public QObject {
     QFETCH(bool, taken);
     QFETCH(int, height);
     w->show();
-    w->edit_fontsize->setText(QStringLiteral("20"));
-    w->box_bold->setChecked(true);
+    w->sizeEdit->setText(QStringLiteral("20"));
+    w->boldBox->setChecked(true);
     QCOMPARE(w->previewFont().height, 27);
     QVERIFY(w->previewFont().bold);
     // U checked while the size is no number: the style steps have something to take.
-    w->edit_fontsize->setText(QStringLiteral("x"));
-    w->box_underline->setChecked(true);
+    w->sizeEdit->setText(QStringLiteral("x"));
+    w->underlineBox->setChecked(true);
     QVERIFY(!w->previewFont().underline);
     pickFace(*w, QStringLiteral("DejaVu Serif"));
-    w->box_font->setCurrentIndex(w->box_font->findText(QStringLiteral("DejaVu Sans")));  // no change raised
+    w->faceBox->setCurrentIndex(w->faceBox->findText(QStringLiteral("DejaVu Sans")));  // no change raised
     const lk::maker::MakerFont before = w->previewFont();
 
-    w->edit_fontsize->setText(text);
+    w->sizeEdit->setText(text);
     // Caption and face follow the list in every case.
-    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(w->sampleLabel->text(), QStringLiteral("DejaVu Sans"));
     QCOMPARE(w->previewFont().face, QStringLiteral("DejaVu Sans"));
     QCOMPARE(w->previewFont().height, taken ? height : before.height);
     QCOMPARE(w->previewFont().underline, taken);
     QVERIFY(w->previewFont().bold);
-    QCOMPARE(w->Label_fontprev->font(), lk::maker::toQFont(w->previewFont()));
+    QCOMPARE(w->sampleLabel->font(), lk::maker::toQFont(w->previewFont()));
   }
 
   // A sample wider than its label is not cut under the U button: it starts at
@@ -282,68 +282,68 @@ class WindowTest : public QObject {
     w->show();
     pickFace(*w, QStringLiteral("DejaVu Sans"));
     for (const int size : {4, 40}) {
-      w->edit_fontsize->setText(QString::number(size));
-      QLabel* sample = w->Label_fontprev;
+      w->sizeEdit->setText(QString::number(size));
+      QLabel* sample = w->sampleLabel;
       const bool fits = sample->fontMetrics().horizontalAdvance(sample->text()) <= sample->width();
       QCOMPARE(fits, size == 4);
       QCOMPARE(sample->alignment(), fits ? Qt::Alignment(Qt::AlignCenter) : Qt::AlignLeft | Qt::AlignVCenter);
       QCOMPARE(sample->toolTip(), fits ? QString() : QStringLiteral("DejaVu Sans"));
-      QVERIFY(sample->x() >= w->box_underline->x() + w->box_underline->width());
+      QVERIFY(sample->x() >= w->underlineBox->x() + w->underlineBox->width());
     }
   }
 
   void emptiedSizeBoxBecomesZero() {
     w->show();
-    w->edit_fontsize->setFocus();
-    w->edit_fontsize->selectAll();
-    QTest::keyPress(w->edit_fontsize, Qt::Key_Backspace);
-    QCOMPARE(w->edit_fontsize->text(), QString());
-    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("Tahoma"));  // the change ran up to the size
+    w->sizeEdit->setFocus();
+    w->sizeEdit->selectAll();
+    QTest::keyPress(w->sizeEdit, Qt::Key_Backspace);
+    QCOMPARE(w->sizeEdit->text(), QString());
+    QCOMPARE(w->sampleLabel->text(), QStringLiteral("Tahoma"));  // the change ran up to the size
     QCOMPARE(w->previewFont().height, 11);
-    QTest::keyRelease(w->edit_fontsize, Qt::Key_Backspace);
-    QCOMPARE(w->edit_fontsize->text(), QStringLiteral("0"));
+    QTest::keyRelease(w->sizeEdit, Qt::Key_Backspace);
+    QCOMPARE(w->sizeEdit->text(), QStringLiteral("0"));
     QCOMPARE(w->previewFont().height, 0);
     QCOMPARE(w->previewFont().size(), 0);
     // Typing a digit replaces the selected "0".
-    QTest::keyClicks(w->edit_fontsize, QStringLiteral("9"));
-    QCOMPARE(w->edit_fontsize->text(), QStringLiteral("9"));
+    QTest::keyClicks(w->sizeEdit, QStringLiteral("9"));
+    QCOMPARE(w->sizeEdit->text(), QStringLiteral("9"));
     QCOMPARE(w->previewFont().height, 12);
     // A minus after a digit, typed: the size stays.
-    QTest::keyClicks(w->edit_fontsize, QStringLiteral("-"));
-    QCOMPARE(w->edit_fontsize->text(), QStringLiteral("9-"));
+    QTest::keyClicks(w->sizeEdit, QStringLiteral("-"));
+    QCOMPARE(w->sizeEdit->text(), QStringLiteral("9-"));
     QCOMPARE(w->previewFont().height, 12);
   }
 
   void styleToggleWithoutANumber() {
     w->show();
-    w->edit_fontsize->setText(QStringLiteral("-"));
+    w->sizeEdit->setText(QStringLiteral("-"));
     pickFace(*w, QStringLiteral("DejaVu Sans"));
-    w->box_font->setCurrentIndex(w->box_font->findText(QStringLiteral("DejaVu Serif")));
-    QTest::mouseClick(w->box_bold, Qt::LeftButton);
-    QVERIFY(w->box_bold->isChecked());
-    QTest::mouseClick(w->box_underline, Qt::LeftButton);
-    QVERIFY(w->box_underline->isChecked());
+    w->faceBox->setCurrentIndex(w->faceBox->findText(QStringLiteral("DejaVu Serif")));
+    QTest::mouseClick(w->boldBox, Qt::LeftButton);
+    QVERIFY(w->boldBox->isChecked());
+    QTest::mouseClick(w->underlineBox, Qt::LeftButton);
+    QVERIFY(w->underlineBox->isChecked());
     // Caption and face come again from the list; size and style stay.
-    QCOMPARE(w->Label_fontprev->text(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(w->sampleLabel->text(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(w->previewFont().face, QStringLiteral("DejaVu Serif"));
     QCOMPARE(w->previewFont().height, 11);
     QVERIFY(!w->previewFont().bold);
     QVERIFY(!w->previewFont().underline);
     // With a number the toggles take.
-    w->edit_fontsize->setText(QStringLiteral("12"));
+    w->sizeEdit->setText(QStringLiteral("12"));
     QVERIFY(w->previewFont().bold && w->previewFont().underline);
-    QTest::mouseClick(w->box_bold, Qt::LeftButton);
+    QTest::mouseClick(w->boldBox, Qt::LeftButton);
     QVERIFY(!w->previewFont().bold && w->previewFont().underline);
   }
 
   void noFaceSelected() {
     w->show();
-    w->box_font->setCurrentIndex(-1);  // as on a system without Tahoma
-    w->edit_fontsize->setText(QStringLiteral("14"));
-    QCOMPARE(w->Label_fontprev->text(), QString());
+    w->faceBox->setCurrentIndex(-1);  // as on a system without Tahoma
+    w->sizeEdit->setText(QStringLiteral("14"));
+    QCOMPARE(w->sampleLabel->text(), QString());
     QCOMPARE(w->previewFont().face, QString());
     QCOMPARE(w->previewFont().height, 19);
-    w->btn_create->Click();
+    w->createButton->Click();
     QCOMPARE(w->strip().pixel(w->strip().width() - 1, 0), kFuchsia);
   }
 
@@ -358,15 +358,15 @@ class WindowTest : public QObject {
     ScriptedDialogs dialogs;
     w->show();
     pickFace(*w, QStringLiteral("DejaVu Sans"));
-    w->box_bold->setChecked(true);
-    w->btn_create->Click();
+    w->boldBox->setChecked(true);
+    w->createButton->Click();
     // The name written is asked about, not the name typed: kept first, then replaced.
     dialogs.answers = QStringList{png, png};
     dialogs.replies = {1, 0};
-    w->btn_save->Click();
+    w->saveButton->Click();
     QCOMPARE(readAll(bmp), QByteArray("an older file"));
-    w->btn_save->setFocus();
-    QTest::keyClick(w->btn_save, Qt::Key_Return);
+    w->saveButton->setFocus();
+    QTest::keyClick(w->saveButton, Qt::Key_Return);
     QCOMPARE(dialogs.asked, (QStringList{QStringLiteral("save *.bmp|*.bmp"), QStringLiteral("save *.bmp|*.bmp")}));
     QCOMPARE(dialogs.questions, QStringList(2, QStringLiteral("out.bmp already exists.\rDo you want to replace it?")));
     QVERIFY(!dialogs.unexpected);
@@ -376,7 +376,7 @@ class WindowTest : public QObject {
     QVERIFY(readAll(bmp) != QByteArray("an older file"));
     // The next save starts at the name chosen, as typed.
     dialogs.answers = QStringList{QString()};
-    w->btn_save->Click();
+    w->saveButton->Click();
     QCOMPARE(dialogs.startNames.last(), png);
 
     // Pillow reads what Pillow reads: a 24-bit RGB picture, pixel for pixel the strip.
@@ -403,8 +403,8 @@ class WindowTest : public QObject {
     ScriptedDialogs dialogs;
     dialogs.answers = QStringList{dir.filePath(QStringLiteral("out.bmp"))};
     w->show();
-    w->btn_save->setFocus();
-    QTest::keyClick(w->btn_save, Qt::Key_Return);
+    w->saveButton->setFocus();
+    QTest::keyClick(w->saveButton, Qt::Key_Return);
     QCOMPARE(dialogs.messages, QStringList{QStringLiteral("there is nothing to save yet, click make font! first !")});
     QVERIFY(dialogs.asked.isEmpty());
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
@@ -415,8 +415,8 @@ class WindowTest : public QObject {
     ScriptedDialogs dialogs;
     dialogs.answers = QStringList{QString()};
     w->show();
-    w->btn_create->Click();
-    w->btn_save->Click();
+    w->createButton->Click();
+    w->saveButton->Click();
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
     QVERIFY(reported.isEmpty());
   }
@@ -427,9 +427,9 @@ class WindowTest : public QObject {
     ScriptedDialogs dialogs;
     dialogs.answers = QStringList{name};
     w->show();
-    w->btn_create->Click();
-    w->btn_save->setFocus();
-    QTest::keyClick(w->btn_save, Qt::Key_Return);
+    w->createButton->Click();
+    w->saveButton->setFocus();
+    QTest::keyClick(w->saveButton, Qt::Key_Return);
     QCOMPARE(reported, QStringList{QStringLiteral("Cannot create file ") + name + QStringLiteral(".bmp")});
   }
 
@@ -463,10 +463,10 @@ class WindowTest : public QObject {
 
     w->show();
     if (!face.isEmpty()) pickFace(*w, face);
-    if (!size.isEmpty()) w->edit_fontsize->setText(size);
-    if (bold) QTest::mouseClick(w->box_bold, Qt::LeftButton);
-    if (underline) QTest::mouseClick(w->box_underline, Qt::LeftButton);
-    w->btn_create->Click();
+    if (!size.isEmpty()) w->sizeEdit->setText(size);
+    if (bold) QTest::mouseClick(w->boldBox, Qt::LeftButton);
+    if (underline) QTest::mouseClick(w->underlineBox, Qt::LeftButton);
+    w->createButton->Click();
 
     const QImage fromCli(out);
     QVERIFY(!fromCli.isNull());
@@ -513,7 +513,7 @@ class WindowTest : public QObject {
 
     w->show();
     pickFace(*w, QStringLiteral("DejaVu Sans"));
-    w->edit_fontsize->setText(QStringLiteral("14"));
+    w->sizeEdit->setText(QStringLiteral("14"));
     for (const QString& choice : choices) {
       const QString name = choice.section(u'=', 0, 0), text = choice.section(u'=', 1);
       QWidget* control = w->findChild<QWidget*>(name);
@@ -528,17 +528,17 @@ class WindowTest : public QObject {
         QCOMPARE(edit->text(), text);
       }
     }
-    w->btn_create->Click();
+    w->createButton->Click();
 
     const QImage fromCli(out);
     QVERIFY(!fromCli.isNull());
     QCOMPARE(fromCli.convertToFormat(QImage::Format_RGB32), w->strip());
     // Each colour's swatch shows the colour drawn in.
     const lk::maker::Style style = w->style();
-    for (auto [swatch, colour] : {std::pair{w->Shape_ink, style.ink}, std::pair{w->Shape_paper, style.paper}})
+    for (auto [swatch, colour] : {std::pair{w->inkSwatch, style.ink}, std::pair{w->paperSwatch, style.paper}})
       QCOMPARE(swatch->palette().color(QPalette::Window), QColor(colour.r, colour.g, colour.b));
     if (style.outline)
-      QCOMPARE(w->Shape_outline->palette().color(QPalette::Window),
+      QCOMPARE(w->outlineSwatch->palette().color(QPalette::Window),
                QColor(style.outline->colour.r, style.outline->colour.g, style.outline->colour.b));
   }
 };

@@ -53,13 +53,13 @@ class ToConverterTest : public QObject {
   // As the user makes them: a face, a size, then the boxes toggled.
   void make(const QString& face, const QString& size, const QList<PushCheckBox*>& toggled) {
     maker->show();
-    const int i = maker->box_font->findText(face);
+    const int i = maker->faceBox->findText(face);
     QVERIFY(i >= 0);
-    maker->box_font->setCurrentIndex(i);
-    emit maker->box_font->activated(i);
-    maker->edit_fontsize->setText(size);
+    maker->faceBox->setCurrentIndex(i);
+    emit maker->faceBox->activated(i);
+    maker->sizeEdit->setText(size);
     for (PushCheckBox* box : toggled) QTest::mouseClick(box, Qt::LeftButton);
-    maker->btn_create->Click();
+    maker->createButton->Click();
     QVERIFY(!maker->strip().isNull());
   }
 
@@ -111,7 +111,7 @@ class ToConverterTest : public QObject {
     for (const QString& name : toggled) boxes.append(maker->findChild<PushCheckBox*>(name));
     make(face, size, boxes);
 
-    maker->btn_toconverter->Click();
+    maker->toConverterButton->Click();
     QVERIFY(dialogs.messages.isEmpty());
     const lk::maker::StripLayout& layout = maker->stripLayout();
     const QString caption = QString::fromStdString(lk::statusCaption({223, std::uint8_t(layout.height)}));
@@ -165,7 +165,7 @@ class ToConverterTest : public QObject {
       message = QString::fromStdString(lk::messages::tooHigh(maker->stripLayout().height));
       QVERIFY(maker->stripLayout().height > 255);
     }
-    maker->btn_toconverter->Click();
+    maker->toConverterButton->Click();
     QCOMPARE(dialogs.messages, QStringList{message});
     QCOMPARE(converter->captionLabel->text(), caption);
     QCOMPARE(converter->widthList->count(), 94);
@@ -199,7 +199,7 @@ class ToConverterTest : public QObject {
 
     dialogs.replies = {reply};
     if (reply == 0) dialogs.answers = {saved};
-    maker->btn_toconverter->Click();
+    maker->toConverterButton->Click();
     QCOMPARE(dialogs.questions, QStringList{texts::editor::kUnsaved});
     QVERIFY(!dialogs.unexpected);
     QVERIFY(dialogs.messages.isEmpty());
