@@ -28,10 +28,10 @@ void checkImportIntoPalette(const lk::Bitmap& image) {
   RecordingUi ui;
   if (!lk::importIntoPalette(state, image, palette, ui)) {
     FUZZ_CHECK(sameState(state, start) && ui.messages.size() == 1);
-    FUZZ_CHECK(image.height() > 255 || !image.isIndexed());
+    FUZZ_CHECK(image.height() > 255 || image.width() > lk::kMaxStripWidth || !image.isIndexed());
     return;
   }
-  FUZZ_CHECK(ui.messages.empty() && image.height() <= 255);
+  FUZZ_CHECK(ui.messages.empty() && image.height() <= 255 && image.width() <= lk::kMaxStripWidth);
   FUZZ_CHECK(state.strip.isIndexed() && state.strip.palette() == palette && state.paletteStrip == palette);
   FUZZ_CHECK(state.strip.width() == image.width() && state.strip.height() == image.height());
   std::array<int, 256> lowest{};

@@ -77,18 +77,21 @@ inline void checkSave(lk::ConversionState& state) {
 inline void checkImport(const lk::DecodedImage& bmp) {
   const int bits = bmp.bitsPerPixel;
   const lk::Bitmap& image = bmp.image;
+  const bool eightBit = bits == 8 && image.isIndexed();
   static const lk::ConversionState start = loadedState();
   lk::ConversionState state = start;
   RecordingUi ui;
   if (!lk::importImage(state, bmp, ui)) {
     FUZZ_CHECK(sameState(state, start));
     FUZZ_CHECK(ui.messages.size() == 1);
-    FUZZ_CHECK(ui.messages[0] ==
-               (bits != 8 ? std::string(lk::messages::not8Bit) : lk::messages::tooHigh(image.height())));
-    FUZZ_CHECK(bits != 8 || image.height() > 255);
+    const std::string why = !eightBit              ? std::string(lk::messages::not8Bit)
+                            : image.height() > 255 ? lk::messages::tooHigh(image.height())
+                                                   : lk::messages::tooWide(image.width());
+    FUZZ_CHECK(ui.messages[0] == why);
+    FUZZ_CHECK(!eightBit || image.height() > 255 || image.width() > lk::kMaxStripWidth);
     return;
   }
-  FUZZ_CHECK(bits == 8 && image.height() <= 255 && ui.messages.empty());
+  FUZZ_CHECK(eightBit && image.height() <= 255 && image.width() <= lk::kMaxStripWidth && ui.messages.empty());
   FUZZ_CHECK(state.strip.isIndexed() && sameBitmap(state.strip.pixels(), image));
   FUZZ_CHECK(state.paletteStrip == image.palette());
   FUZZ_CHECK(state.separator == image.colour(image.width() - 1, 0));
