@@ -16,6 +16,7 @@ packages=(
   python3-xlib
   llvm
   pandoc dpkg-dev desktop-file-utils appstream bash-completion man-db
+  lintian python3-debian
 )
 
 missing=()

@@ -1,10 +1,13 @@
 #!/usr/bin/python3
-"""The Debian package as CPack made it: its control fields, its files, and the
+"""The Debian package as CPack made it: its control fields, its files, its
+copyright and changelog as Debian reads them, lintian's verdict, and the
 programs run from a copy unpacked with dpkg -x; then installed and purged by
 dpkg in a scratch root of its own, which must be left empty.
 
-Usage: test_deb.py PACKAGE_DIR VERSION SAMPLE_FON
+Usage: test_deb.py PACKAGE_DIR VERSION SAMPLE_FON SOURCE_DIR
 """
+import glob
+import gzip
 import os
 import re
 import subprocess
@@ -13,9 +16,10 @@ import tempfile
 import time
 import unittest
 
+from debian import changelog, copyright
 from PIL import Image
 
-PACKAGE_DIR = VERSION = SAMPLE = None
+PACKAGE_DIR = VERSION = SAMPLE = SOURCE = None
 
 ICON_SIZES = (16, 32, 48, 64, 128, 256)
 FILES = {
@@ -26,6 +30,9 @@ FILES = {
     "usr/share/metainfo/io.github.letterkiln.Letterkiln.metainfo.xml",
     "usr/share/man/man1/letterkiln.1.gz",
     "usr/share/man/man1/letterkiln-cli.1.gz",
+    "usr/share/man/man1/letterkiln-render.1.gz",
+    "usr/share/doc/letterkiln/copyright",
+    "usr/share/doc/letterkiln/changelog.gz",
     "usr/share/bash-completion/completions/letterkiln-cli",
 } | {f"usr/share/icons/hicolor/{s}x{s}/apps/letterkiln.png" for s in ICON_SIZES}
 
@@ -127,14 +134,46 @@ class Deb(unittest.TestCase):
 
     def test_man_and_bash_completion_find_their_files_by_name(self):
         share = os.path.join(self.root, "usr/share")
-        pages = run("man", "-M", os.path.join(share, "man"), "-w", "letterkiln", "letterkiln-cli")
+        programs = ("letterkiln", "letterkiln-cli", "letterkiln-render")
+        pages = run("man", "-M", os.path.join(share, "man"), "-w", *programs)
         self.assertEqual(pages.stdout.split(), [os.path.join(share, "man/man1", page + ".1.gz")
-                                                for page in ("letterkiln", "letterkiln-cli")])
+                                                for page in programs])
         # bash-completion loads a command's completion on its first Tab, looking below XDG_DATA_DIRS.
         loaded = run("bash", "-c", "source /usr/share/bash-completion/bash_completion; "
                      "__load_completion letterkiln-cli && complete -p letterkiln-cli",
                      env=dict(ENV, XDG_DATA_DIRS=share))
         self.assertEqual(loaded.stdout, "complete -F _letterkiln_cli letterkiln-cli\n", loaded.stderr)
+
+    def test_lintian_finds_no_error_and_no_warning(self):
+        result = run("lintian", "--info", self.deb)
+        found = [line for line in result.stdout.splitlines() if re.match(r"[EW]: ", line)]
+        self.assertEqual(found, [], result.stdout)
+        self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+
+    def test_copyright_is_machine_readable_and_carries_the_licence(self):
+        with open(os.path.join(self.root, "usr/share/doc/letterkiln/copyright"), encoding="utf-8") as f:
+            # Strict: a malformed paragraph or field is an error, not a warning.
+            parsed = copyright.Copyright(f, strict=True)
+        self.assertEqual(parsed.header.upstream_name, "Letterkiln")
+        with open(os.path.join(SOURCE, "LICENSE")) as f:
+            title, notice, text = f.read().split("\n\n", 2)
+        ours = parsed.find_files_paragraph("app/main.cpp")
+        self.assertEqual(ours.files, ("*",))
+        self.assertEqual(("Copyright (c) " + ours.copyright, ours.license.synopsis), (notice, "Expat"))
+        licences = {p.license.synopsis: p.license.text for p in parsed.all_license_paragraphs()}
+        self.assertEqual(licences["Expat"], text.strip())
+        # Each file named has a paragraph of its licence, and is there to be named.
+        for paragraph in parsed.all_files_paragraphs():
+            with self.subTest(files=paragraph.files):
+                self.assertTrue(licences.get(paragraph.license.synopsis), paragraph.license.synopsis)
+                for pattern in set(paragraph.files) - {"*"}:
+                    self.assertTrue(glob.glob(os.path.join(SOURCE, pattern)), pattern)
+
+    def test_changelog_is_compressed_and_its_latest_entry_is_this_version(self):
+        with gzip.open(os.path.join(self.root, "usr/share/doc/letterkiln/changelog.gz"), "rt") as f:
+            latest = changelog.Changelog(f, strict=True)
+        self.assertEqual((latest.package, str(latest.version)), ("letterkiln", VERSION))
+        self.assertEqual(latest.author, self.field("Maintainer"))
 
     def test_appstream_finds_the_desktop_entry_of_the_installed_tree(self):
         result = run("appstreamcli", "validate-tree", "--no-net", self.root)
@@ -159,5 +198,5 @@ class Deb(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    PACKAGE_DIR, VERSION, SAMPLE = sys.argv[1:4]
+    PACKAGE_DIR, VERSION, SAMPLE, SOURCE = sys.argv[1:5]
     unittest.main(argv=sys.argv[:1], verbosity=2)

@@ -32,14 +32,15 @@ def sections(help_text):
     return found
 
 
-def commands(path=()):
-    """Every command as (path, options, positionals), subcommands included."""
-    result = subprocess.run([CLI, *path, "--help"], capture_output=True, text=True, check=True)
+def commands(path=(), program=None):
+    """Every command of letterkiln-cli (or another program) as (path, options,
+    positionals), subcommands included."""
+    result = subprocess.run([program or CLI, *path, "--help"], capture_output=True, text=True, check=True)
     found = sections(result.stdout)
     options = {name for item in found.get("Options", []) for name in item.split(",")}
     yield path, options, found.get("Positionals", [])
     for name in found.get("Subcommands", []):
-        yield from commands(path + (name,))
+        yield from commands(path + (name,), program)
 
 
 def man_sections(source):
@@ -56,7 +57,7 @@ def entries(text):
 
 class ManPages(unittest.TestCase):
     def test_each_page_renders_without_warnings(self):
-        for page in ("letterkiln", "letterkiln-cli"):
+        for page in ("letterkiln", "letterkiln-cli", "letterkiln-render"):
             with self.subTest(page=page):
                 result = subprocess.run(["man", "--warnings", "-l", os.path.join(MAN_DIR, page + ".1.gz")],
                                         capture_output=True, text=True, env=dict(os.environ, MANWIDTH="80"))
@@ -112,6 +113,24 @@ class CliPageAgreesWithHelp(unittest.TestCase):
         self.assertEqual(statuses, ["0", "1", "2", "3"])
         self.assertIn("The exit status is 0 on success, 1 when", self.readme)
         self.assertIn(", 2 for wrong usage, 3 when", self.readme)
+
+
+class HelperPageAgreesWithHelp(unittest.TestCase):
+    """letterkiln-render's page sends the reader to render's options: the
+    helper must take exactly those and its own, which its page lists."""
+
+    def test_the_helper_takes_renders_options_and_its_own_are_on_its_page(self):
+        helper = os.path.join(os.path.dirname(CLI), "letterkiln-render")
+        (_, options, positionals), = commands(program=helper)
+        (_, render, _), = commands(("render",))
+        own = {"--make", "--palette-from"}
+        self.assertEqual(options - own, render)
+        self.assertEqual(positionals, ["OUT"])
+        with open(os.path.join(DOCS, "letterkiln-render.1.md")) as f:
+            page = f.read()
+        for option in options:
+            with self.subTest(option=option):
+                self.assertIn(f"**{option}**", page)
 
 
 if __name__ == "__main__":
