@@ -94,6 +94,15 @@ Bitmap Bitmap::indexed(int width, int height, const Palette& palette, std::uint8
   return b;
 }
 
+void giveRows(const Bitmap& image, PictureRows& rows) {
+  if (!rows.begin(image.width(), image.height(), image.isIndexed() ? &image.palette() : nullptr)) return;
+  for (int y = 0; y < image.height(); ++y)
+    if (image.isIndexed())
+      rows.indexRow(y, image.indexRow(y));
+    else
+      rows.rgbRow(y, image.rgbRow(y));
+}
+
 namespace {
 
 // memmove and memset for spans that may be empty, where the pointers may be null.

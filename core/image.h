@@ -117,6 +117,21 @@ struct PictureHeader {
   bool indexed = false;
 };
 
+// A picture handed over a row at a time, top row first, by a decode that
+// keeps no whole picture in memory.
+class PictureRows {
+ public:
+  virtual ~PictureRows() = default;
+  // Before any row: the picture's size, and its palette when it is indexed
+  // (null for true colour). False stops the decode there.
+  virtual bool begin(int width, int height, const Palette* palette) = 0;
+  // Row y of an indexed picture: width indices; of a true-colour one: width colours.
+  virtual void indexRow(int y, const std::uint8_t* indices) = 0;
+  virtual void rgbRow(int y, const Rgb* colours) = 0;
+};
+// Hands an image over to rows as such a decode would.
+void giveRows(const Bitmap& image, PictureRows& rows);
+
 // Reads up to out.size() bytes of a file at an offset; returns how many there were.
 using ReadAt = std::function<std::size_t(std::uint64_t offset, std::span<std::uint8_t> out)>;
 

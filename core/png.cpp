@@ -212,83 +212,152 @@ std::uint64_t pngBytesUsed(const ReadAt& readAt, std::uint64_t size) {
   return size;
 }
 
-DecodedPng decodePng(std::span<const std::uint8_t> file) {
+namespace {
+
+// A file ready to decode: its chunks before the image data read and checked,
+// its rows bounded by what its image data can inflate to, its palette taken.
+struct Opened {
+  Context ctx;
+  spng_ihdr ihdr{};
+  std::uint64_t inflated = 0;  // the bytes the rows inflate from
+  Palette palette{};           // entries past the PLTE stay black
+
+  bool isPalette() const { return ihdr.color_type == SPNG_COLOR_TYPE_INDEXED; }
+  bool interlaced() const { return ihdr.interlace_method != SPNG_INTERLACE_NONE; }
+  std::size_t width() const { return ihdr.width; }
+  int height() const { return int(ihdr.height); }
+};
+
+Opened open(std::span<const std::uint8_t> file) {
   if (!looksLikePng(file)) invalid();
-  const Context ctx = newContext(0);
-  spng_ctx* c = ctx.get();
+  Opened png{newContext(0)};
+  spng_ctx* c = png.ctx.get();
   // libspng would quietly drop an ancillary chunk with a bad CRC; a file with
   // any damage is refused.
   decoded(spng_set_crc_action(c, SPNG_CRC_ERROR, SPNG_CRC_ERROR));
   decoded(spng_set_chunk_limits(c, kChunkCache, kChunkCache));
   decoded(spng_set_png_buffer(c, file.data(), file.size()));
 
-  spng_ihdr ihdr{};
-  decoded(spng_get_ihdr(c, &ihdr));  // reads every chunk before the image data
-  const std::uint64_t width = ihdr.width, height = ihdr.height;
-  if (width * height > std::uint64_t(kMaxImageArea)) invalid();
+  decoded(spng_get_ihdr(c, &png.ihdr));  // reads every chunk before the image data
+  if (std::uint64_t(png.ihdr.width) * png.ihdr.height > std::uint64_t(kMaxImageArea)) invalid();
   // The rows must fit in what the image data can inflate to.
   std::uint64_t imageData = 0;
   walkChunks(file, [&](const std::uint8_t*, std::size_t length) { imageData += length; });
-  const std::uint64_t size = inflatedSize(ihdr);
-  if (size > kInflateRatio * imageData) invalid();
-
-  DecodedPng result{PngColour(ihdr.color_type), ihdr.bit_depth, Bitmap()};
-  const int w = int(width), h = int(height);
-  Palette palette{};  // entries past the PLTE stay black
-  if (result.palette()) {
+  png.inflated = inflatedSize(png.ihdr);
+  if (png.inflated > kInflateRatio * imageData) invalid();
+  if (png.isPalette()) {
     spng_plte plte{};
     decoded(spng_get_plte(c, &plte));
     for (std::uint32_t i = 0; i < plte.n_entries && i < 256; ++i)
-      palette[i] = {plte.entries[i].red, plte.entries[i].green, plte.entries[i].blue};
+      png.palette[i] = {plte.entries[i].red, plte.entries[i].green, plte.entries[i].blue};
   }
-  if (ihdr.interlace_method == SPNG_INTERLACE_NONE) {
-    // Row by row into memory that grows with the rows the data really gives:
-    // one inflation, and no more memory than the data backs.
-    const int format = result.palette() ? SPNG_FMT_PNG : SPNG_FMT_RGB8;
-    decoded(spng_decode_image(c, nullptr, 0, format, SPNG_DECODE_PROGRESSIVE));
-    const std::size_t packed = result.palette() ? std::size_t((width * ihdr.bit_depth + 7) / 8) : 0;
-    std::vector<std::uint8_t> row(packed);
-    BigArray<std::uint8_t> indices;
-    BigArray<Rgb> colours;
-    for (int y = 0; y < h; ++y) {
-      int error = 0;
-      if (!result.palette()) {
-        colours.resize(std::size_t(width) * std::size_t(y + 1));
-        error = spng_decode_row(c, colours.data() + std::size_t(width) * std::size_t(y), std::size_t(width) * 3);
-      } else {
-        indices.resize(std::size_t(width) * std::size_t(y + 1));
-        std::uint8_t* out = indices.data() + std::size_t(width) * std::size_t(y);
-        error = spng_decode_row(c, ihdr.bit_depth == 8 ? out : row.data(),
-                                ihdr.bit_depth == 8 ? std::size_t(width) : packed);
-        if (ihdr.bit_depth != 8 && (error == 0 || error == SPNG_EOI))
-          unpackIndices(row.data(), ihdr.bit_depth, std::size_t(width), out);
-      }
-      if (error != SPNG_EOI || y != h - 1) decoded(error);  // the last row ends the image
-    }
-    result.image = result.palette() ? Bitmap::indexedOf(w, h, palette, std::move(indices))
-                                    : Bitmap::rgbOf(w, h, std::move(colours));
-  } else {
-    // The passes of Adam7 come whole: the data must inflate as far as the
-    // rows reach before the image is allocated for them.
-    checkInflates(file, size);
-    if (result.palette()) {
-      result.image = Bitmap::indexed(w, h, palette);
-      if (ihdr.bit_depth == 8) {
-        decoded(spng_decode_image(c, result.image.indexRow(0), std::size_t(width * height), SPNG_FMT_PNG, 0));
-      } else {
-        const std::uint64_t stride = (width * ihdr.bit_depth + 7) / 8;
-        std::vector<std::uint8_t> packedRows(std::size_t(stride * height));
-        decoded(spng_decode_image(c, packedRows.data(), packedRows.size(), SPNG_FMT_PNG, 0));
-        unpack(packedRows, std::size_t(stride), ihdr.bit_depth, result.image);
-      }
+  return png;
+}
+
+// The rows of a file that is not interlaced, inflated once, top row first:
+// each decoded into the memory rowAt(y) gives (width indices of a palette
+// file, width colours of another), then handed to done(y). Only as much of
+// the data is inflated as the rows so far need.
+template <typename RowAt, typename Done>
+void decodeRows(Opened& png, RowAt&& rowAt, Done&& done) {
+  spng_ctx* c = png.ctx.get();
+  const bool palette = png.isPalette();
+  const int depth = png.ihdr.bit_depth;
+  const std::size_t width = png.width();
+  decoded(spng_decode_image(c, nullptr, 0, palette ? SPNG_FMT_PNG : SPNG_FMT_RGB8, SPNG_DECODE_PROGRESSIVE));
+  const std::size_t packed = (width * std::size_t(depth) + 7) / 8;
+  std::vector<std::uint8_t> row(palette && depth != 8 ? packed : 0);
+  for (int y = 0; y < png.height(); ++y) {
+    void* out = rowAt(y);
+    int error = 0;
+    if (!palette) {
+      error = spng_decode_row(c, out, width * 3);
+    } else if (depth == 8) {
+      error = spng_decode_row(c, out, width);
     } else {
-      result.image = Bitmap::rgb(w, h, {});
-      decoded(spng_decode_image(c, result.image.rgbRow(0), std::size_t(width * height * 3), SPNG_FMT_RGB8, 0));
+      error = spng_decode_row(c, row.data(), packed);
+      if (error == 0 || error == SPNG_EOI) unpackIndices(row.data(), depth, width, static_cast<std::uint8_t*>(out));
     }
+    if (error != SPNG_EOI || y != png.height() - 1) decoded(error);  // the last row ends the image
+    done(y);
   }
-  // The chunks after the image data, up to IEND, must be whole as well.
-  decoded(spng_decode_chunks(c));
+}
+
+// An interlaced file whole. The passes of Adam7 come whole: the data must
+// inflate as far as the rows reach before the image is allocated for them.
+Bitmap decodeInterlaced(std::span<const std::uint8_t> file, Opened& png) {
+  checkInflates(file, png.inflated);
+  spng_ctx* c = png.ctx.get();
+  const std::size_t width = png.width(), height = std::size_t(png.height());
+  Bitmap image;
+  if (png.isPalette()) {
+    image = Bitmap::indexed(int(width), int(height), png.palette);
+    if (png.ihdr.bit_depth == 8) {
+      decoded(spng_decode_image(c, image.indexRow(0), width * height, SPNG_FMT_PNG, 0));
+    } else {
+      const std::size_t stride = (width * png.ihdr.bit_depth + 7) / 8;
+      std::vector<std::uint8_t> packedRows(stride * height);
+      decoded(spng_decode_image(c, packedRows.data(), packedRows.size(), SPNG_FMT_PNG, 0));
+      unpack(packedRows, stride, png.ihdr.bit_depth, image);
+    }
+  } else {
+    image = Bitmap::rgb(int(width), int(height), {});
+    decoded(spng_decode_image(c, image.rgbRow(0), width * height * 3, SPNG_FMT_RGB8, 0));
+  }
+  return image;
+}
+
+// The chunks after the image data, up to IEND, must be whole as well.
+void checkEnd(Opened& png) { decoded(spng_decode_chunks(png.ctx.get())); }
+
+}  // namespace
+
+DecodedPng decodePng(std::span<const std::uint8_t> file) {
+  Opened png = open(file);
+  DecodedPng result{PngColour(png.ihdr.color_type), png.ihdr.bit_depth, Bitmap()};
+  const std::size_t width = png.width();
+  const int w = int(width), h = png.height();
+  // Row by row into memory that grows with the rows the data really gives:
+  // one inflation, and no more memory than the data backs.
+  const auto grown = [&](auto pixels) {
+    decodeRows(
+        png,
+        [&](int y) {
+          pixels.resize(width * std::size_t(y + 1));
+          return static_cast<void*>(pixels.data() + width * std::size_t(y));
+        },
+        [](int) {});
+    return pixels;
+  };
+  if (png.interlaced())
+    result.image = decodeInterlaced(file, png);
+  else if (png.isPalette())
+    result.image = Bitmap::indexedOf(w, h, png.palette, grown(BigArray<std::uint8_t>()));
+  else
+    result.image = Bitmap::rgbOf(w, h, grown(BigArray<Rgb>()));
+  checkEnd(png);
   return result;
+}
+
+void decodePngRows(std::span<const std::uint8_t> file, PictureRows& rows) {
+  Opened png = open(file);
+  if (png.interlaced()) {
+    const Bitmap image = decodeInterlaced(file, png);
+    checkEnd(png);
+    giveRows(image, rows);
+    return;
+  }
+  if (!rows.begin(int(png.width()), png.height(), png.isPalette() ? &png.palette : nullptr)) return;
+  // One row in memory, whatever the picture's size.
+  std::vector<std::uint8_t> indices(png.isPalette() ? png.width() : 0);
+  std::vector<Rgb> colours(png.isPalette() ? 0 : png.width());
+  if (png.isPalette())
+    decodeRows(
+        png, [&](int) { return static_cast<void*>(indices.data()); }, [&](int y) { rows.indexRow(y, indices.data()); });
+  else
+    decodeRows(
+        png, [&](int) { return static_cast<void*>(colours.data()); }, [&](int y) { rows.rgbRow(y, colours.data()); });
+  checkEnd(png);
 }
 
 std::vector<std::uint8_t> encodePng8(int width, int height, const Palette& palette,

@@ -51,6 +51,13 @@ std::uint64_t pngBytesUsed(const ReadAt& readAt, std::uint64_t size);
 // The other chunks may take 16 MiB together.
 DecodedPng decodePng(std::span<const std::uint8_t> file);
 
+// The same file's rows, handed to `rows` one at a time, top row first, as
+// decodePng would give them (palette files one index a pixel, with their
+// palette; other files true colour): a file that is not interlaced is never
+// whole in memory, only its current row. Rows are handed over as they are
+// inflated, so a file found broken further on throws after some of them.
+void decodePngRows(std::span<const std::uint8_t> file, PictureRows& rows);
+
 // An 8-bit palette file with all 256 entries, rows unfiltered.
 std::vector<std::uint8_t> encodePng8(const Bitmap& indexed);
 // The same file, each row's width indices written by fillRow, top row first.

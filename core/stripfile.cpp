@@ -211,56 +211,83 @@ class ExactEntries {
   std::array<Recent, std::size_t(1) << kRecentBits> recent_;
 };
 
+// The import into a palette a row at a time: each row's pixels become the
+// entries of their colours as the row comes, and pixels of a colour the
+// palette lacks are counted, the first few named.
+class IntoPalette final : public PictureRows {
+ public:
+  IntoPalette(const Palette& palette, Ui& ui) : palette_(palette), ui_(ui), exact_(palette) {}
+
+  bool begin(int width, int height, const Palette* palette) override {
+    if (!fitsAFont(width, height, ui_)) return false;
+    // An indexed picture maps through a table of its 256 entries.
+    if (palette) {
+      picturePalette_ = *palette;
+      for (int i = 0; i < 256; ++i) table_[std::size_t(i)] = exact_(picturePalette_[std::size_t(i)]);
+    }
+    strip_ = GlyphStrip::indexedForm(width, height, palette_, 0);
+    began_ = true;
+    return true;
+  }
+  void indexRow(int y, const std::uint8_t* in) override {
+    std::uint8_t* out = strip_.row(y);
+    for (int x = 0; x < strip_.width(); ++x) {
+      const int entry = table_[in[x]];
+      if (entry != ExactEntries::kNone)
+        out[x] = std::uint8_t(entry);
+      else
+        off(x, y, picturePalette_[in[x]]);
+    }
+  }
+  void rgbRow(int y, const Rgb* in) override {
+    // Every pixel through the table of recent colours: pixels that differ
+    // from the one before come too irregularly for a branch on it to pay.
+    std::uint8_t* out = strip_.row(y);
+    for (int x = 0; x < strip_.width(); ++x) {
+      const int entry = exact_(in[x]);
+      if (entry != ExactEntries::kNone)
+        out[x] = std::uint8_t(entry);
+      else
+        off(x, y, in[x]);
+    }
+  }
+
+  // Takes the strip in, or tells the user of the pixels the palette lacks.
+  bool finish(ConversionState& state) {
+    if (!began_) return false;
+    if (offPalette_ > 0) {
+      ui_.message(messages::offPalette(offPalette_, first_));
+      return false;
+    }
+    showPalette(state, palette_);
+    state.strip = std::move(strip_);
+    takeSeparator(state);
+    return true;
+  }
+
+ private:
+  void off(int x, int y, Rgb colour) {
+    if (first_.size() < messages::kPixelsNamed) first_.push_back({x, y, rgbText(colour)});
+    ++offPalette_;
+  }
+
+  const Palette& palette_;
+  Ui& ui_;
+  ExactEntries exact_;
+  Palette picturePalette_{};
+  std::array<int, 256> table_{};
+  GlyphStrip strip_;
+  bool began_ = false;
+  std::size_t offPalette_ = 0;
+  std::vector<messages::Pixel> first_;
+};
+
 }  // namespace
 
 bool importIntoPalette(ConversionState& state, const Bitmap& image, const Palette& palette, Ui& ui) {
-  if (!fitsAFont(image.width(), image.height(), ui)) return false;
-  const auto exact = std::make_unique<ExactEntries>(palette);
-  // An indexed image maps through a table of its 256 entries; a true-colour
-  // one looks each colour up where the one before differs, since pixels come
-  // in runs.
-  std::array<int, 256> table{};
-  if (image.isIndexed())
-    for (int i = 0; i < 256; ++i) table[std::size_t(i)] = (*exact)(image.palette()[std::size_t(i)]);
-  GlyphStrip strip = GlyphStrip::indexedForm(image.width(), image.height(), palette, 0);
-  std::size_t offPalette = 0;
-  std::vector<messages::Pixel> first;
-  const auto off = [&](int x, int y) {
-    if (first.size() < messages::kPixelsNamed) first.push_back({x, y, rgbText(image.colour(x, y))});
-    ++offPalette;
-  };
-  for (int y = 0; y < image.height(); ++y) {
-    std::uint8_t* out = strip.row(y);
-    if (image.isIndexed()) {
-      const std::uint8_t* in = image.indexRow(y);
-      for (int x = 0; x < image.width(); ++x) {
-        const int entry = table[in[x]];
-        if (entry != ExactEntries::kNone)
-          out[x] = std::uint8_t(entry);
-        else
-          off(x, y);
-      }
-    } else if (image.width() > 0) {
-      const Rgb* in = image.rgbRow(y);
-      Rgb last = in[0];
-      int entry = (*exact)(last);
-      for (int x = 0; x < image.width(); ++x) {
-        if (!(in[x] == last)) last = in[x], entry = (*exact)(last);
-        if (entry != ExactEntries::kNone)
-          out[x] = std::uint8_t(entry);
-        else
-          off(x, y);
-      }
-    }
-  }
-  if (offPalette > 0) {
-    ui.message(messages::offPalette(offPalette, first));
-    return false;
-  }
-  showPalette(state, palette);
-  state.strip = std::move(strip);
-  takeSeparator(state);
-  return true;
+  const auto into = std::make_unique<IntoPalette>(palette, ui);
+  giveRows(image, *into);
+  return into->finish(state);
 }
 
 bool importIntoPaletteFile(ConversionState& state, const std::string& path, Ui& ui) {
@@ -269,10 +296,12 @@ bool importIntoPaletteFile(ConversionState& state, const std::string& path, Ui& 
     return false;
   }
   const Palette palette = *state.fontPalette;
-  const std::optional<DecodedImage> picture = readStripFile(path, PixelsOf::AnyDepth, [&](const PictureHeader& header) {
-    return fitsAFont(header.width, header.height, ui);
-  });
-  return picture && importIntoPalette(state, picture->image, palette, ui);
+  // The picture's rows go into the strip as they are decoded: of a PNG, no
+  // true-colour picture is ever whole in memory.
+  const auto into = std::make_unique<IntoPalette>(palette, ui);
+  return readStripRows(path, *into,
+                       [&](const PictureHeader& header) { return fitsAFont(header.width, header.height, ui); }) &&
+         into->finish(state);
 }
 
 void copyPixels(const Bitmap& source, Bitmap& target, int x, int y, Ui& ui) {

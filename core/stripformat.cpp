@@ -32,6 +32,10 @@ DecodedImage decodePngPicture(std::span<const std::uint8_t> file, PixelsOf pixel
   return {channels * png.bitDepth, pixels == PixelsOf::AnyDepth ? std::move(png.image) : Bitmap()};
 }
 
+void bmpRows(std::span<const std::uint8_t> file, PictureRows& rows) {
+  giveRows(decodeBmp(file, PixelsOf::AnyDepth).image, rows);
+}
+
 std::uint64_t bmpBytesUsedIn(const FileAt& file) {
   return bmpBytesUsed([&](std::uint64_t at, std::span<std::uint8_t> out) { return file.read(at, out); }, file.size());
 }
@@ -46,10 +50,10 @@ void writePng(const std::string& path, int width, int height, const Palette& pal
 
 // The BMP first: the default.
 const StripFormat kFormats[] = {
-    {"BMP", ".bmp", 2, looksLikeBmp, kBmpHeadersBytes, bmpHeader, bmpBytesUsed, bmpBytesUsedIn, decodeBmp, encodeBmp8,
-     writeBmp},
-    {"PNG", ".png", 8, looksLikePng, kPngHeaderBytes, pngHeader, nullptr, pngBytesUsedIn, decodePngPicture, encodePng8,
-     writePng},
+    {"BMP", ".bmp", 2, looksLikeBmp, kBmpHeadersBytes, bmpHeader, bmpBytesUsed, bmpBytesUsedIn, decodeBmp, bmpRows,
+     encodeBmp8, writeBmp},
+    {"PNG", ".png", 8, looksLikePng, kPngHeaderBytes, pngHeader, nullptr, pngBytesUsedIn, decodePngPicture,
+     decodePngRows, encodePng8, writePng},
 };
 
 }  // namespace
@@ -94,8 +98,13 @@ DecodedImage readStripFile(const std::string& path, PixelsOf pixels) {
   return *readStripFile(path, pixels, [](const PictureHeader&) { return true; });
 }
 
-std::optional<DecodedImage> readStripFile(const std::string& path, PixelsOf pixels,
-                                          const std::function<bool(const PictureHeader&)>& accept) {
+namespace {
+
+// The file's bytes that its format can use, read once `accept` has taken what
+// its header declares, before anything of its size is read or allocated; none
+// when it has not. A header that the format refuses is left to the decode,
+// which says so.
+std::optional<FileBytes> readUsed(const std::string& path, const std::function<bool(const PictureHeader&)>& accept) {
   std::size_t headers = 0;
   for (const StripFormat& f : kFormats) headers = std::max({headers, f.sniffBytes, f.headerBytes});
   std::uint64_t used = std::numeric_limits<std::uint64_t>::max();
@@ -109,8 +118,24 @@ std::optional<DecodedImage> readStripFile(const std::string& path, PixelsOf pixe
     if (format.bytesUsedIn && used == std::numeric_limits<std::uint64_t>::max())
       if (const FileAt file(path); file.size() == start.size()) used = format.bytesUsedIn(file);
   }
-  const FileBytes file(path, used);
-  return decodeStripFile(file.bytes(), pixels);
+  return std::optional<FileBytes>(std::in_place, path, used);
+}
+
+}  // namespace
+
+std::optional<DecodedImage> readStripFile(const std::string& path, PixelsOf pixels,
+                                          const std::function<bool(const PictureHeader&)>& accept) {
+  const std::optional<FileBytes> file = readUsed(path, accept);
+  if (!file) return std::nullopt;
+  return decodeStripFile(file->bytes(), pixels);
+}
+
+bool readStripRows(const std::string& path, PictureRows& rows,
+                   const std::function<bool(const PictureHeader&)>& accept) {
+  const std::optional<FileBytes> file = readUsed(path, accept);
+  if (!file) return false;
+  stripFormatOf(file->bytes()).decodeRows(file->bytes(), rows);
+  return true;
 }
 
 }  // namespace lk

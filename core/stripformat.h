@@ -36,6 +36,9 @@ struct StripFormat {
   // The whole file. With EightBit, a picture of another depth comes back
   // without pixels. Throws bitmapNotValid().
   DecodedImage (*decode)(std::span<const std::uint8_t> file, PixelsOf pixels);
+  // The same picture of any depth, handed over a row at a time; where the
+  // format can, without the whole picture in memory. Throws bitmapNotValid().
+  void (*decodeRows)(std::span<const std::uint8_t> file, PictureRows& rows);
   // An 8-bit indexed picture in `palette`, each row's width indices written
   // by fillRow: as bytes, and written to a file (as writeWholeFile does).
   std::vector<std::uint8_t> (*encode)(int width, int height, const Palette& palette, const RowFill& fillRow);
@@ -66,5 +69,9 @@ DecodedImage readStripFile(const std::string& path, PixelsOf pixels);
 // that the format refuses is left to the decode, which says so.
 std::optional<DecodedImage> readStripFile(const std::string& path, PixelsOf pixels,
                                           const std::function<bool(const PictureHeader&)>& accept);
+
+// The same as rows, for the import into a palette; false when `accept` has
+// not taken the header.
+bool readStripRows(const std::string& path, PictureRows& rows, const std::function<bool(const PictureHeader&)>& accept);
 
 }  // namespace lk

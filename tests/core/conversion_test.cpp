@@ -14,6 +14,7 @@
 #include "core/stripfile.h"
 #include "core/stripformat.h"
 #include "tests/core/testing.h"
+#include "tests/support/png_builder.h"
 
 namespace lk {
 namespace {
@@ -598,6 +599,66 @@ TEST(ImportIntoPalette, RefusesWhatItCannotTakeAndChangesNothing) {
   TempDir dir;
   EXPECT_FALSE(importIntoPaletteFile(none, dir.file("any.bmp"), ui));
   EXPECT_EQ(ui.messages, std::vector<std::string>{messages::noFontPalette});
+}
+
+// From a PNG file the rows go into the strip as they are decoded, with no
+// whole picture in memory: the same strip, palette and messages as the import
+// of the whole decoded picture, for every kind of file; a file found broken
+// after its rows changes nothing.
+TEST(ImportIntoPalette, PngFileRowByRowAsTheWholePicture) {
+  using namespace testing::png;
+  const auto font = [](const Bitmap& image, int leftOut) {
+    // The picture's colours, one of them left out for leftOut >= 0.
+    Palette p{};
+    int used = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x)
+        if (const Rgb c = image.colour(x, y); std::find(p.begin(), p.begin() + used, c) == p.begin() + used)
+          p[std::size_t(used++)] = c;
+    if (leftOut >= 0) p[std::size_t(leftOut)] = {1, 2, 3};
+    return p;
+  };
+  struct Case {
+    const char* name;
+    Picture picture;
+    int leftOut = -1;
+  };
+  const Case cases[] = {
+      {"Rgb", picture(9, 5, 8, PngColour::Rgb)},
+      {"RgbOffPalette", picture(9, 5, 8, PngColour::Rgb), 4},
+      {"RgbSixteenBitsInterlaced", picture(9, 5, 16, PngColour::Rgb, 1)},
+      {"PaletteFourBits", picture(11, 3, 4, PngColour::Palette, 0, 16)},
+      {"PaletteInterlacedOffPalette", picture(7, 9, 8, PngColour::Palette, 1, 16), 2},
+      {"GreyAlpha", picture(6, 4, 8, PngColour::GreyAlpha)},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Bytes png = file(chunksOf(c.picture));
+    const Bitmap whole = decodePng(png).image;
+    const Palette palette = font(whole, c.leftOut);
+    ConversionState fromFile, fromImage;
+    for (ConversionState* s : {&fromFile, &fromImage}) loadFont(*s, fonBytes(2, {{1, {3, 4}}}, palette));
+    const ConversionState before = fromFile;
+    writeBytes(dir.file("in.png"), png);
+    RecordingUi fileUi, imageUi;
+    EXPECT_EQ(importIntoPaletteFile(fromFile, dir.file("in.png"), fileUi),
+              importIntoPalette(fromImage, whole, palette, imageUi));
+    EXPECT_EQ(fileUi.messages, imageUi.messages);
+    EXPECT_EQ(fileUi.messages.empty(), c.leftOut < 0);
+    EXPECT_TRUE(sameState(fromFile, fromImage));
+    if (c.leftOut < 0) EXPECT_FALSE(sameState(fromFile, before));
+
+    // Its IEND lost: every row is there, but the file is not whole.
+    Chunks cut = chunksOf(c.picture);
+    cut.pop_back();
+    writeBytes(dir.file("cut.png"), file(cut));
+    ConversionState untouched = before;
+    RecordingUi ui;
+    EXPECT_THROW(importIntoPaletteFile(untouched, dir.file("cut.png"), ui), Error);
+    EXPECT_TRUE(sameState(untouched, before));
+    EXPECT_TRUE(ui.messages.empty());
+  }
 }
 
 TEST(CopyPixels, ChecksSourceThenTargetAndClipsAtTheEdges) {

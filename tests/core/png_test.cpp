@@ -4,6 +4,7 @@
 // allocating what their headers claim.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <new>
@@ -65,15 +66,67 @@ std::string refusal(const Bytes& file) {
   }
 }
 
+// What decodePngRows hands over, kept as a picture (or, for files refused in
+// a small address space, only counted); a row out of its turn, twice or before
+// begin is a fault of its own.
+struct KeptRows final : PictureRows {
+  explicit KeptRows(bool keep = true) : keep(keep) {}
+  const bool keep;
+  Bitmap image;
+  int height = 0;
+  bool indexed = false;
+  int next = -1;  // the row due; -1 before begin
+  std::string fault;
+
+  bool begin(int width, int h, const Palette* palette) override {
+    if (next != -1) fault = "begun twice";
+    indexed = palette != nullptr;
+    height = h;
+    if (keep) image = indexed ? Bitmap::indexed(width, h, *palette) : Bitmap::rgb(width, h, {});
+    next = 0;
+    return true;
+  }
+  void indexRow(int y, const std::uint8_t* indices) override {
+    if (take(y, true) && keep) std::copy_n(indices, image.width(), image.indexRow(y));
+  }
+  void rgbRow(int y, const Rgb* colours) override {
+    if (take(y, false) && keep) std::copy_n(colours, image.width(), image.rgbRow(y));
+  }
+
+ private:
+  bool take(int y, bool asIndices) {
+    if (y != next || asIndices != indexed || y >= height) {
+      fault = "row " + std::to_string(y) + " out of turn or of the wrong kind";
+      return false;
+    }
+    ++next;
+    return true;
+  }
+};
+
+// The same end for the file read row by row, the rows kept as they come.
+std::string rowsRefusal(const Bytes& file) {
+  try {
+    KeptRows rows(false);
+    decodePngRows(file, rows);
+    return "accepted, " + std::to_string(rows.next) + " rows";
+  } catch (const Error& e) {
+    return std::string(e.what()) == "Bitmap image is not valid" ? "" : std::string("error: ") + e.what();
+  } catch (const std::bad_alloc&) {
+    return "out of memory";
+  }
+}
+
 // Room for the decoder's work on the small files refused here, and far less
 // than any of them claims.
 constexpr std::size_t kRoom = std::size_t(64) << 20;
 
 // Every file refused, each in a child process that may map only kRoom more.
-std::string refusedWithinRoom(const std::vector<Bytes>& files) {
+std::string refusedWithinRoom(const std::vector<Bytes>& files,
+                              const std::function<std::string(const Bytes&)>& refuse = refusal) {
   return testing::withinAddressSpace(kRoom, [&] {
     for (std::size_t i = 0; i < files.size(); ++i)
-      if (std::string why = refusal(files[i]); !why.empty()) return "file " + std::to_string(i) + ": " + why;
+      if (std::string why = refuse(files[i]); !why.empty()) return "file " + std::to_string(i) + ": " + why;
     return std::string();
   });
 }
@@ -273,6 +326,17 @@ TEST_P(CraftedFiles, Decoded) {
   }
 }
 
+// Row by row, each row once and in turn, the same picture as the whole decode.
+TEST_P(CraftedFiles, RowByRowTheSame) {
+  const Crafted& c = GetParam();
+  const Bytes png = edited(chunksOf(c.picture), c.edit);
+  KeptRows rows;
+  decodePngRows(png, rows);
+  EXPECT_EQ(rows.fault, "");
+  EXPECT_EQ(rows.next, rows.image.height());
+  EXPECT_TRUE(sameBitmap(rows.image, decodePng(png).image));
+}
+
 // The image data split into IDAT chunks of at most n bytes, an empty one among them.
 std::function<void(Chunks&)> idatsOf(std::size_t n) {
   return [n](Chunks& c) {
@@ -390,6 +454,10 @@ TEST_P(MalformedFiles, NotValid) {
   EXPECT_EQ(refusal(f), "");
   // Nor with a small address space: nothing is allocated from what it claims.
   EXPECT_EQ(refusedWithinRoom({f}), "");
+  // Nor row by row, where a picture that is not interlaced is inflated once,
+  // its rows handed over as they come until its data gives out.
+  EXPECT_EQ(rowsRefusal(f), "");
+  EXPECT_EQ(refusedWithinRoom({f}, rowsRefusal), "");
 }
 
 // An IHDR of the small file changed at one byte.
