@@ -45,10 +45,11 @@ std::uint64_t pngBytesUsed(const ReadAt& readAt, std::uint64_t size);
 // complete, valid PNG (a bad CRC anywhere included) and std::bad_alloc when
 // memory runs out. Pictures of more than 2^31 - 1 pixels are refused, and so
 // are rows of more than 1032 times the bytes of the image data (deflate's
-// best). The image data is inflated once: the image's memory grows with the
-// rows it gives, and an interlaced image, whose passes come whole, is
-// allocated only once its data has been inflated as far as the rows reach.
-// The other chunks may take 16 MiB together.
+// best). The image data of a file that is not interlaced is inflated once,
+// row by row, and the image's memory grows with the rows it gives. An
+// interlaced image, whose passes come whole, is inflated first with nothing
+// kept, and allocated and decoded only once its data has reached as far as
+// the rows do. The other chunks may take 16 MiB together.
 DecodedPng decodePng(std::span<const std::uint8_t> file);
 
 // The same file's rows, handed to `rows` one at a time, top row first, as

@@ -32,10 +32,6 @@ DecodedImage decodePngPicture(std::span<const std::uint8_t> file, PixelsOf pixel
   return {channels * png.bitDepth, pixels == PixelsOf::AnyDepth ? std::move(png.image) : Bitmap()};
 }
 
-void bmpRows(std::span<const std::uint8_t> file, PictureRows& rows) {
-  giveRows(decodeBmp(file, PixelsOf::AnyDepth).image, rows);
-}
-
 std::uint64_t bmpBytesUsedIn(const FileAt& file) {
   return bmpBytesUsed([&](std::uint64_t at, std::span<std::uint8_t> out) { return file.read(at, out); }, file.size());
 }
@@ -50,7 +46,7 @@ void writePng(const std::string& path, int width, int height, const Palette& pal
 
 // The BMP first: the default.
 const StripFormat kFormats[] = {
-    {"BMP", ".bmp", 2, looksLikeBmp, kBmpHeadersBytes, bmpHeader, bmpBytesUsed, bmpBytesUsedIn, decodeBmp, bmpRows,
+    {"BMP", ".bmp", 2, looksLikeBmp, kBmpHeadersBytes, bmpHeader, bmpBytesUsed, bmpBytesUsedIn, decodeBmp, nullptr,
      encodeBmp8, writeBmp},
     {"PNG", ".png", 8, looksLikePng, kPngHeaderBytes, pngHeader, nullptr, pngBytesUsedIn, decodePngPicture,
      decodePngRows, encodePng8, writePng},
@@ -132,9 +128,18 @@ std::optional<DecodedImage> readStripFile(const std::string& path, PixelsOf pixe
 
 bool readStripRows(const std::string& path, PictureRows& rows,
                    const std::function<bool(const PictureHeader&)>& accept) {
-  const std::optional<FileBytes> file = readUsed(path, accept);
-  if (!file) return false;
-  stripFormatOf(file->bytes()).decodeRows(file->bytes(), rows);
+  std::optional<DecodedImage> whole;
+  {
+    const std::optional<FileBytes> file = readUsed(path, accept);
+    if (!file) return false;
+    const StripFormat& format = stripFormatOf(file->bytes());
+    if (format.decodeRows) {
+      format.decodeRows(file->bytes(), rows);
+      return true;
+    }
+    whole = format.decode(file->bytes(), PixelsOf::AnyDepth);
+  }
+  giveRows(whole->image, rows);
   return true;
 }
 

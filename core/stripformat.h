@@ -36,8 +36,9 @@ struct StripFormat {
   // The whole file. With EightBit, a picture of another depth comes back
   // without pixels. Throws bitmapNotValid().
   DecodedImage (*decode)(std::span<const std::uint8_t> file, PixelsOf pixels);
-  // The same picture of any depth, handed over a row at a time; where the
-  // format can, without the whole picture in memory. Throws bitmapNotValid().
+  // The same picture of any depth, handed over a row at a time without the
+  // whole picture in memory. Throws bitmapNotValid(). Null: decode's whole
+  // picture, its file let go before its rows are handed over.
   void (*decodeRows)(std::span<const std::uint8_t> file, PictureRows& rows);
   // An 8-bit indexed picture in `palette`, each row's width indices written
   // by fillRow: as bytes, and written to a file (as writeWholeFile does).

@@ -647,7 +647,9 @@ TEST(ImportIntoPalette, PngFileRowByRowAsTheWholePicture) {
     EXPECT_EQ(fileUi.messages, imageUi.messages);
     EXPECT_EQ(fileUi.messages.empty(), c.leftOut < 0);
     EXPECT_TRUE(sameState(fromFile, fromImage));
-    if (c.leftOut < 0) EXPECT_FALSE(sameState(fromFile, before));
+    if (c.leftOut < 0) {
+      EXPECT_FALSE(sameState(fromFile, before));
+    }
 
     // Its IEND lost: every row is there, but the file is not whole.
     Chunks cut = chunksOf(c.picture);
