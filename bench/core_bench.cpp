@@ -92,6 +92,20 @@ void Import(benchmark::State& s) {
   setLabel(s, maximal);
 }
 
+// The same strip from the PNG the export writes: zlib's inflation of its
+// image data is most of it (bench/inflate_floor --time gives that alone).
+void ImportPng(benchmark::State& s) {
+  const bool maximal = s.range(0);
+  const auto png = lk::exportBytes(loaded(maximal, false), *lk::stripFormatNamed("x.png"));
+  QuietUi ui;
+  for (auto _ : s) {
+    lk::ConversionState state;
+    lk::importImage(state, lk::decodeStripFile(png, lk::PixelsOf::EightBit), ui);
+    benchmark::DoNotOptimize(state.strip.width());
+  }
+  setLabel(s, maximal);
+}
+
 // The strip as a true-colour picture (as Pillow's convert('RGB') leaves it),
 // back into the font's palette.
 void ImportIntoPalette(benchmark::State& s) {
@@ -128,6 +142,7 @@ BENCHMARK(SaveColourForm)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveIndexedForm)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(Export)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(Import)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportPng)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportIntoPalette)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK(Scan)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
