@@ -337,6 +337,22 @@ TEST_P(CraftedFiles, RowByRowTheSame) {
   EXPECT_TRUE(sameBitmap(rows.image, decodePng(png).image));
 }
 
+// A begin that declines the picture gets no row, interlaced or not.
+TEST(RowByRow, NoRowAfterBeginDeclines) {
+  struct Declining final : PictureRows {
+    int rows = 0;
+    bool begin(int, int, const Palette*) override { return false; }
+    void indexRow(int, const std::uint8_t*) override { ++rows; }
+    void rgbRow(int, const Rgb*) override { ++rows; }
+  };
+  for (const int interlace : {0, 1}) {
+    SCOPED_TRACE(interlace);
+    Declining rows;
+    decodePngRows(file(chunksOf(picture(6, 5, 8, PngColour::Rgb, interlace))), rows);
+    EXPECT_EQ(rows.rows, 0);
+  }
+}
+
 // The image data split into IDAT chunks of at most n bytes, an empty one among them.
 std::function<void(Chunks&)> idatsOf(std::size_t n) {
   return [n](Chunks& c) {
