@@ -1,11 +1,6 @@
 #include "cli/commands.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <vector>
 
@@ -20,6 +15,7 @@
 #include "core/fontfile.h"
 #include "core/messages.h"
 #include "core/palettefile.h"
+#include "core/platform.h"
 #include "core/preview.h"
 #include "core/scan.h"
 #include "core/stripformat.h"
@@ -243,18 +239,17 @@ int compose(const std::string& font, const std::string& out, const std::string& 
 namespace {
 
 // The render and make commands run in letterkiln-render: they need Qt, whose
-// libraries would add their start-up to every other command.
+// libraries would add their start-up to every other command. Its exit status
+// is the command's.
 int handOver(std::vector<std::string> args, const std::string& out) {
-  std::error_code ec;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const std::string helper = (self.parent_path() / "letterkiln-render").string();
+  const std::string helper = lk::platform::nameOf(lk::platform::programFolder() /
+                                                  ("letterkiln-render" + std::string(lk::platform::kProgramSuffix)));
   args.insert(args.begin(), helper);
   args.insert(args.end(), {"--", out});
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  execv(helper.c_str(), argv.data());
-  std::cerr << lk::messages::cannotStart(helper, std::strerror(errno)) << '\n';
+  std::cout.flush();
+  const lk::platform::Started run = lk::platform::handOver(helper, args);
+  if (run.status) return *run.status;
+  std::cerr << lk::messages::cannotStart(helper, run.reason) << '\n';
   return 1;
 }
 

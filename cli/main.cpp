@@ -18,6 +18,7 @@
 #include "core/codepage.h"
 #include "core/errors.h"
 #include "core/messages.h"
+#include "core/platform.h"
 #include "letterkiln/version.h"
 
 namespace {
@@ -77,7 +78,11 @@ bool tellCommandMissing(const CLI::App& app, int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int systemArgc, char** systemArgv) {
+  // UTF-8 on both systems: Windows hands the C runtime the ANSI code page's.
+  lk::platform::Utf8Arguments arguments(systemArgc, systemArgv);
+  const int argc = arguments.argc();
+  char** argv = arguments.argv();
   CLI::App app{"Letterkiln: converts GTA .fon fonts to 8-bit BMP or palette PNG glyph strips and back."};
   app.require_subcommand(1);
 

@@ -8,7 +8,9 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +25,7 @@
 #include "core/files.h"
 #include "core/fontfile.h"
 #include "core/messages.h"
+#include "core/platform.h"
 #include "fontmaker/fonts.h"
 #include "fontmaker/reduce.h"
 #include "fontmaker/render.h"
@@ -30,11 +33,15 @@
 
 namespace {
 
-// Qt wants a runtime folder; where XDG_RUNTIME_DIR is unset (cron, ssh without
-// a login session, containers) it warns on standard error and makes one in
-// /tmp that stays. This gives it a private one for the run, removed after.
+// Qt wants a runtime folder on Linux; where XDG_RUNTIME_DIR is unset (cron, ssh
+// without a login session, containers) it warns on standard error and makes one
+// in /tmp that stays. This gives it a private one for the run, removed after.
+// Windows has none.
 class RuntimeFolder {
  public:
+#ifdef _WIN32
+  RuntimeFolder() = default;
+#else
   RuntimeFolder() {
     if (std::getenv("XDG_RUNTIME_DIR")) return;
     std::error_code ec;
@@ -46,6 +53,7 @@ class RuntimeFolder {
   ~RuntimeFolder() {
     if (!path_.empty()) rmdir(path_.c_str());
   }
+#endif
   RuntimeFolder(const RuntimeFolder&) = delete;
   RuntimeFolder& operator=(const RuntimeFolder&) = delete;
 
@@ -116,7 +124,11 @@ int run(const cli::RenderOptions& options, bool make, const std::optional<std::s
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int systemArgc, char** systemArgv) {
+  // UTF-8 on both systems: Windows hands the C runtime the ANSI code page's.
+  lk::platform::Utf8Arguments arguments(systemArgc, systemArgv);
+  const int argc = arguments.argc();
+  char** argv = arguments.argv();
   CLI::App app{"Draws characters 33 to 255 of an installed font into a 24-bit BMP strip, or a .fon font."};
   cli::RenderOptions options;
   bool make = false;

@@ -1,7 +1,5 @@
 #include "core/codepage.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <memory>
@@ -17,20 +15,15 @@ constexpr CodePageName kCodePages[] = {
     {1254, "Turkish"},          {1257, "Baltic"},
 };
 
-// The code point one byte converts to, or none when iconv refuses the byte or
-// makes anything but one character of it.
-std::optional<char32_t> convertByte(iconv_t cd, std::uint8_t byte) {
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // a fresh start for each byte
-  char in[1] = {char(byte)};
-  unsigned char out[16];
-  char* inPtr = in;
-  char* outPtr = reinterpret_cast<char*>(out);
-  std::size_t inLeft = 1, outLeft = sizeof out;
-  if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == std::size_t(-1)) return std::nullopt;
-  if (iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == std::size_t(-1)) return std::nullopt;
-  if (sizeof out - outLeft != 4) return std::nullopt;
-  return char32_t(out[0] | out[1] << 8 | out[2] << 16 | char32_t(out[3]) << 24);
-}
+// Each supported page's characters, byte by byte, as glibc's iconv has them.
+struct CodePageTable {
+  int number;
+  char32_t characters[256];
+};
+constexpr char32_t kUndefined = 0xFFFFFFFF;
+constexpr CodePageTable kTables[] = {
+#include "core/codepages.inc"
+};
 
 }  // namespace
 
@@ -58,12 +51,11 @@ std::string unsupportedCodePageMessage(std::string_view given) {
 }
 
 CodePage::CodePage(int number) : number_(number) {
-  const std::string name = "CP" + std::to_string(number);
-  const iconv_t cd = iconv_open("UTF-32LE", name.c_str());
-  if (cd == iconv_t(-1)) throw Error(messages::codePageUnavailable(number));
-  const std::unique_ptr<void, int (*)(iconv_t)> close(cd, iconv_close);
+  const auto table = std::find_if(std::begin(kTables), std::end(kTables),
+                                  [number](const CodePageTable& t) { return t.number == number; });
+  if (table == std::end(kTables)) throw Error(messages::codePageUnavailable(number));
   for (int b = 0; b < 256; ++b) {
-    characters_[b] = convertByte(cd, std::uint8_t(b));
+    if (table->characters[b] != kUndefined) characters_[b] = table->characters[b];
     if (characters_[b]) bytes_.emplace_back(*characters_[b], std::uint8_t(b));
   }
   // The lowest byte of a character that two bytes stand for.
@@ -72,7 +64,7 @@ CodePage::CodePage(int number) : number_(number) {
 
 const CodePage& CodePage::get(int number) {
   if (!isSupportedCodePage(number)) throw Error(unsupportedCodePageMessage(std::to_string(number)));
-  // Built on first use, all at once: a few thousand iconv calls.
+  // Built on first use, all at once.
   static const std::vector<CodePage> all = [] {
     std::vector<CodePage> pages;
     for (const CodePageName& c : kCodePages) pages.push_back(CodePage(c.number));

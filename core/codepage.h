@@ -33,12 +33,13 @@ std::string codePageList();
 // "code page 1255 is not supported; the supported ones are 1250 (Central European), ..."
 std::string unsupportedCodePageMessage(std::string_view given);
 
-// One code page as a table of its 256 bytes, read from glibc's iconv once per
-// run. A byte the code page leaves undefined (0x81 in 1250) has no character.
+// One code page as a table of its 256 bytes, as glibc's iconv converts them
+// (core/codepages.inc, the same on every system). A byte the code page leaves undefined (0x81 in 1250) has no
+// character.
 class CodePage {
  public:
   // Throws Error(unsupportedCodePageMessage) for a number not in codePages(),
-  // and Error(messages::codePageUnavailable) when iconv cannot convert it.
+  // and Error(messages::codePageUnavailable) for one that has no table.
   static const CodePage& get(int number);
 
   int number() const { return number_; }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@
 #include "core/buffer.h"
 
 namespace lk {
+
+namespace platform {
+class ReadableFile;
+}
 
 // Throws cannotOpen(path) when the file is missing, unreadable or not a regular
 // file (a folder, a FIFO, a device, a socket). A symbolic link is read through.
@@ -59,14 +64,12 @@ class FileAt {
   ~FileAt();
   FileAt(const FileAt&) = delete;
   FileAt& operator=(const FileAt&) = delete;
-  std::uint64_t size() const { return size_; }
+  std::uint64_t size() const;
   // Up to out.size() bytes from `offset` on; how many there were.
   std::size_t read(std::uint64_t offset, std::span<std::uint8_t> out) const;
 
  private:
-  std::string path_;
-  int fd_ = -1;
-  std::uint64_t size_ = 0;
+  std::unique_ptr<platform::ReadableFile> file_;
 };
 
 // Replaces or creates the regular file atomically: the bytes go to a temporary

@@ -2,15 +2,15 @@
 
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 
 #include "core/codepage.h"
 #include "core/files.h"
+#include "core/platform.h"
 
 namespace lk {
 
 std::optional<PaletteFormat> paletteFormatFor(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
+  std::string extension = platform::nameOf(platform::pathOf(path).extension());
   for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
   if (extension == ".gpl") return PaletteFormat::Gimp;
   if (extension == ".pal") return PaletteFormat::Jasc;
@@ -60,7 +60,7 @@ std::vector<std::uint8_t> paletteFile(const Palette& palette, PaletteFormat form
 }
 
 void savePalette(const Palette& palette, PaletteFormat format, const std::string& path) {
-  writeWholeFile(path, paletteFile(palette, format, std::filesystem::path(path).stem().string()));
+  writeWholeFile(path, paletteFile(palette, format, platform::nameOf(platform::pathOf(path).stem())));
 }
 
 }  // namespace lk

@@ -6,8 +6,9 @@ mark, from Python's unicodedata, so that the core needs no Unicode library.
 Usage: decomposition.py OUT        writes the table
        decomposition.py --check IN  exit 1 unless IN is what would be written
 """
-import sys
 import unicodedata
+
+import generated
 
 CODE_PAGES = (1250, 1251, 1252, 1253, 1254, 1257)
 
@@ -44,15 +45,7 @@ def table():
 
 
 def main():
-    if len(sys.argv) == 3 and sys.argv[1] == "--check":
-        with open(sys.argv[2], encoding="utf-8") as f:
-            if f.read() != table():
-                sys.exit("%s is not what scripts/decomposition.py writes" % sys.argv[2])
-        return
-    if len(sys.argv) != 2:
-        sys.exit(__doc__)
-    with open(sys.argv[1], "w", encoding="utf-8") as f:
-        f.write(table())
+    generated.write_or_check(table, "decomposition.py", __doc__)
 
 
 if __name__ == "__main__":

@@ -57,6 +57,9 @@ TEST(WriteWholeFile, FailuresKeepTheOldFileAndSayCannotCreate) {
   EXPECT_EQ(filesIn(dir.path()), 2u);
 }
 
+// Links, owners, modes and the umask are Linux's; saves_test.cpp has the
+// saves of both systems, Windows' attributes and refusals among them.
+#ifndef _WIN32
 TEST(WriteWholeFile, WritesThroughASymbolicLink) {
   TempDir dir;
   fs::create_directories(dir.file("sub"));
@@ -173,6 +176,8 @@ TEST(FileBytes, HoldsAWholeFileReadThroughLinks) {
   }
 }
 
+#endif
+
 // A file of 10,000 bytes read up to a limit: its head up to the limit, and its
 // last bytes, from the head when it holds them and from the file past it.
 TEST(FileBytes, ReadsUpToTheLimitAndTheTailWhereverItLies) {
@@ -200,6 +205,7 @@ TEST(FileBytes, ReadsUpToTheLimitAndTheTailWhereverItLies) {
   }
 }
 
+#ifndef _WIN32
 // A file that tells no size, as those of /proc, is read to its end.
 TEST(FileBytes, ReadsAFileOfNoSizeToItsEnd) {
   const FileBytes status("/proc/self/status");
@@ -209,6 +215,8 @@ TEST(FileBytes, ReadsAFileOfNoSizeToItsEnd) {
   const FileBytes head("/proc/self/status", 5, 0);
   EXPECT_EQ(std::string(head.bytes().begin(), head.bytes().end()), "Name:");
 }
+
+#endif
 
 TEST(WriteWholeFile, TakesTheFileInPieces) {
   TempDir dir;
@@ -241,6 +249,7 @@ TEST(WriteWholeFile, PiecesThatMissTheSizeAreRefused) {
   }
 }
 
+#ifndef _WIN32
 // What the CLI asks before it writes: whether the output would be the input.
 TEST(SameFile, TellsByDeviceAndInode) {
   TempDir dir;
@@ -267,6 +276,8 @@ TEST(SameFile, TellsByDeviceAndInode) {
   };
   for (const Case& c : cases) EXPECT_EQ(sameFile(c.a, c.b), c.same) << c.a << " " << c.b;
 }
+
+#endif
 
 }  // namespace
 }  // namespace lk

@@ -9,12 +9,28 @@
 #include <functional>
 #include <string>
 
+#ifndef _WIN32
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace lk::testing {
 
+#ifdef _WIN32
+// Windows has no fork and no limit of a process's address space that a test
+// can set for a piece of work: the work runs here, unlimited, as under
+// AddressSanitizer.
+inline constexpr bool kAddressLimit = false;
+
+inline std::string withinAddressSpace(std::size_t, const std::function<std::string()>& work) {
+  try {
+    return work();
+  } catch (...) {
+    return "work threw";
+  }
+}
+#else
 // AddressSanitizer reserves terabytes of shadow memory and its own allocator
 // cannot work under a tight address-space limit; there the work runs unlimited.
 #if defined(__SANITIZE_ADDRESS__)
@@ -85,5 +101,6 @@ inline std::string withinAddressSpace(std::size_t extra, const std::function<std
     return result + "child exited with " + std::to_string(WEXITSTATUS(status));
   return result;
 }
+#endif
 
 }  // namespace lk::testing
