@@ -159,6 +159,25 @@ TEST(Saves, AFileHeldOpenIsLeftAsItWas) {
   EXPECT_EQ(namesIn(dir), std::vector<std::string>{"held.fon"});
 }
 
+// What the command line asks before it writes, in Windows' names: letter case
+// and either slash name the same file.
+TEST(Saves, SameFileInWindowsNames) {
+  TempDir dir;
+  fs::create_directories(dir.path() / "sub");
+  const std::string font = inFolder(dir, "Police.fon");
+  writeWholeFile(font, bytes({1}));
+  writeWholeFile(inFolder(dir, "twin.fon"), bytes({1}));
+  ASSERT_TRUE(
+      CreateHardLinkW(platform::pathOf(inFolder(dir, "hard.fon")).c_str(), platform::pathOf(font).c_str(), nullptr));
+  const std::string folder = platform::nameOf(dir.path());
+  const std::pair<std::string, bool> cases[] = {
+      {folder + "\\police.FON", true},          {folder + "/sub/../Police.fon", true},
+      {folder + "\\sub\\..\\Police.fon", true}, {inFolder(dir, "hard.fon"), true},
+      {inFolder(dir, "twin.fon"), false},       {inFolder(dir, "missing.fon"), false},
+  };
+  for (const auto& [other, same] : cases) EXPECT_EQ(sameFile(font, other), same) << other;
+}
+
 // A name ends its folder's part at either slash.
 TEST(Saves, ExtensionsAfterABackslash) {
   EXPECT_EQ(forceExtension("dir.v2\\font", ".fon"), "dir.v2\\font.fon");
