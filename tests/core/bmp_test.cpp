@@ -105,6 +105,7 @@ void PrintTo(const Size& c, std::ostream* os) { *os << c.name; }
 class OurFiles : public ::testing::TestWithParam<Size> {};
 
 TEST_P(OurFiles, IndexedFileKeepsSizeIndicesAndColourTable) {
+  LK_SKIP_WITHOUT_THIRD_PARTY();
   const Size s = GetParam();
   const Bitmap image = picture(s.width, s.height);
   const Bytes file = encodeBmp8(image);
@@ -139,6 +140,7 @@ TEST_P(OurFiles, IndexedFileKeepsSizeIndicesAndColourTable) {
 }
 
 TEST_P(OurFiles, TrueColourFileKeepsSizeAndColours) {
+  LK_SKIP_WITHOUT_THIRD_PARTY();
   const Size s = GetParam();
   const Bitmap image = truePicture(s.width, s.height);
   const Bytes file = encodeBmp24(image);
@@ -288,6 +290,7 @@ void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
 class ToolFiles : public ::testing::TestWithParam<ToolCase> {};
 
 TEST_P(ToolFiles, ReadWithTheirIndicesAndColours) {
+  LK_SKIP_WITHOUT_THIRD_PARTY();
   const ToolCase& c = GetParam();
   TempDir dir;
   const Sources sources = writeSources(dir);
@@ -386,6 +389,7 @@ void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.name; }
 class OtherDepths : public ::testing::TestWithParam<DepthCase> {};
 
 TEST_P(OtherDepths, RecognisedWithTheirDepth) {
+  LK_SKIP_WITHOUT_THIRD_PARTY();
   const DepthCase& c = GetParam();
   TempDir dir;
   const Sources sources = writeSources(dir);

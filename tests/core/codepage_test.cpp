@@ -27,14 +27,6 @@ struct Reference {
   std::map<char32_t, std::uint8_t> bytes;  // Python's encoding of the BMP
 };
 
-// The references are Linux programs; Windows builds the same tables
-// (core/codepages.inc), which the Linux build holds to them.
-#ifdef _WIN32
-#define LK_SKIP_WITHOUT_REFERENCE() GTEST_SKIP() << "glibc's iconv and Python are Linux programs here"
-#else
-#define LK_SKIP_WITHOUT_REFERENCE()
-#endif
-
 Reference reference(int number) {
   std::istringstream lines(
       testing::commandOutput("/usr/bin/python3 " LK_CODEPAGE_REFERENCE " " + std::to_string(number)));
@@ -58,7 +50,7 @@ Reference reference(int number) {
 class CodePageTable : public ::testing::TestWithParam<int> {};
 
 TEST_P(CodePageTable, EveryByteAsGlibcAndPythonHaveIt) {
-  LK_SKIP_WITHOUT_REFERENCE();
+  LK_SKIP_WITHOUT_THIRD_PARTY();
   const Reference r = reference(GetParam());
   const CodePage& page = CodePage::get(GetParam());
   EXPECT_EQ(page.number(), GetParam());
@@ -72,7 +64,7 @@ TEST_P(CodePageTable, EveryByteAsGlibcAndPythonHaveIt) {
 }
 
 TEST_P(CodePageTable, EveryCharacterEncodesAsPythonHasIt) {
-  LK_SKIP_WITHOUT_REFERENCE();
+  LK_SKIP_WITHOUT_THIRD_PARTY();
   const Reference r = reference(GetParam());
   const CodePage& page = CodePage::get(GetParam());
   for (char32_t c = 0; c < 0x10000; ++c) {

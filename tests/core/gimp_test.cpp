@@ -22,6 +22,7 @@ using testing::writeBytes;
 using namespace testing::png;
 
 TEST(Gimp, OpensEditsAndSavesOurPngAndLoadsOurPalette) {
+  LK_SKIP_WITHOUT_THIRD_PARTY();
   TempDir dir;
   const Bitmap image = indexedPicture(37, 11);
   writeBytes(dir.file("ours.png"), encodePng8(image));

@@ -181,6 +181,7 @@ void PrintTo(const Size& c, std::ostream* os) { *os << c.name; }
 class OurFiles : public ::testing::TestWithParam<Size> {};
 
 TEST_P(OurFiles, PaletteFileKeepsSizeIndicesAndPalette) {
+  LK_SKIP_WITHOUT_THIRD_PARTY();
   const Size s = GetParam();
   const Bitmap image = indexedPicture(s.width, s.height);
   const Bytes png = encodePng8(image);
@@ -243,6 +244,7 @@ void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
 class ToolFiles : public ::testing::TestWithParam<ToolCase> {};
 
 TEST_P(ToolFiles, ReadWithTheirIndicesOrColours) {
+  LK_SKIP_WITHOUT_THIRD_PARTY();
   const ToolCase& c = GetParam();
   TempDir dir;
   const Bitmap source = indexedPicture(37, 11, c.colours);
@@ -312,6 +314,7 @@ void PrintTo(const Crafted& c, std::ostream* os) { *os << c.name; }
 class CraftedFiles : public ::testing::TestWithParam<Crafted> {};
 
 TEST_P(CraftedFiles, Decoded) {
+  LK_SKIP_WITHOUT_THIRD_PARTY();
   const Crafted& c = GetParam();
   const Bytes png = edited(chunksOf(c.picture), c.edit);
   const DecodedPng decoded = decodePng(png);

@@ -16,6 +16,15 @@
 #include "core/conversion.h"
 #include "core/ui.h"
 
+// The third-party programs are Linux programs, which a Windows build of the
+// tests, run under Wine, cannot start: its tests against them are skipped, and
+// the same code is held to them by the Linux build.
+#ifdef _WIN32
+#define LK_SKIP_WITHOUT_THIRD_PARTY() GTEST_SKIP() << "the third-party programs are Linux programs"
+#else
+#define LK_SKIP_WITHOUT_THIRD_PARTY()
+#endif
+
 namespace lk::testing {
 
 namespace fs = std::filesystem;
