@@ -84,6 +84,8 @@ int main(int systemArgc, char** systemArgv) {
   const int argc = arguments.argc();
   char** argv = arguments.argv();
   CLI::App app{"Letterkiln: converts GTA .fon fonts to 8-bit BMP or palette PNG glyph strips and back."};
+  // A name that begins with "/" is a file on Windows too, never an option.
+  app.allow_windows_style_options(false);
   app.require_subcommand(1);
 
   bool json = false;

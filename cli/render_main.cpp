@@ -130,6 +130,8 @@ int main(int systemArgc, char** systemArgv) {
   const int argc = arguments.argc();
   char** argv = arguments.argv();
   CLI::App app{"Draws characters 33 to 255 of an installed font into a 24-bit BMP strip, or a .fon font."};
+  // A name that begins with "/" is a file on Windows too, never an option.
+  app.allow_windows_style_options(false);
   cli::RenderOptions options;
   bool make = false;
   std::optional<std::string> paletteFrom;

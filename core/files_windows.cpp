@@ -44,22 +44,24 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // The most a single ReadFile or WriteFile is given.
 constexpr std::size_t kMostAtOnce = std::size_t(1) << 30;
 
-// A name Windows takes for a device rather than a file: NUL, CON, COM1, the
-// same with a folder before them or, before Windows 11, an extension after
-// them (nul.fon), and names in \\.\ form. Windows spells them all \\.\ in full.
-bool isDevice(const std::wstring& name) {
+// The full name, with a drive and backslashes alone (the calls do not all
+// take forward slashes alike): empty where there is none.
+std::wstring fullName(const std::wstring& name) {
   DWORD n = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-  if (n == 0) return false;
+  if (n == 0) return {};
   std::vector<wchar_t> full(n);
   n = GetFullPathNameW(name.c_str(), n, full.data(), nullptr);
-  return std::wstring_view(full.data(), n).starts_with(L"\\\\.\\");
+  return n > 0 && n < full.size() ? std::wstring(full.data(), n) : std::wstring();
 }
 
-// The wide name of a file of the disk, or none for text that is no UTF-8 or a
-// device's name.
+// The full wide name of a file of the disk, or none for text that is no UTF-8
+// or a device's name. Windows takes NUL, CON, COM1 ... for devices, also with
+// a folder before them or, before Windows 11, an extension after them
+// (nul.fon), and spells them all \\.\ in full, as it does names in that form.
 std::wstring diskName(const std::string& path) {
   const std::wstring name = platform::widen(path);
-  return name.empty() || isDevice(name) ? std::wstring() : name;
+  const std::wstring full = name.empty() ? std::wstring() : fullName(name);
+  return std::wstring_view(full).starts_with(L"\\\\.\\") ? std::wstring() : full;
 }
 
 // Opened for its attributes alone, a folder too, links followed.

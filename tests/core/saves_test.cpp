@@ -178,6 +178,25 @@ TEST(Saves, SameFileInWindowsNames) {
   for (const auto& [other, same] : cases) EXPECT_EQ(sameFile(font, other), same) << other;
 }
 
+// Names as a script or a Unix-minded user types them: forward slashes, and a
+// name relative to the current folder. Each is replaced as well as made.
+TEST(Saves, ForwardSlashesAndRelativeNamesAreReplaced) {
+  TempDir dir;
+  std::string forward = platform::nameOf(dir.path());
+  std::replace(forward.begin(), forward.end(), '\\', '/');
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.path());
+  for (const std::string& path :
+       {forward + "/slashes.fon", std::string("relative.fon"), std::string("./relative.fon")}) {
+    SCOPED_TRACE(path);
+    writeWholeFile(path, bytes({1}));
+    writeWholeFile(path, bytes({2, 3}));
+    EXPECT_EQ(readWholeFile(path), bytes({2, 3}));
+  }
+  fs::current_path(before);
+  EXPECT_EQ(namesIn(dir), (std::vector<std::string>{"relative.fon", "slashes.fon"}));
+}
+
 // A name ends its folder's part at either slash.
 TEST(Saves, ExtensionsAfterABackslash) {
   EXPECT_EQ(forceExtension("dir.v2\\font", ".fon"), "dir.v2\\font.fon");
