@@ -81,7 +81,10 @@ class FileAt {
 // contents. Where the folder allows no temporary file, a file this process may
 // write is written over in place instead (not atomic). Throws cannotCreate(path)
 // for a target that is not a regular file, one this process may not write, or
-// any failure.
+// any failure. On Windows the temporary file is named from the start, flushed,
+// and put in place by ReplaceFileW (the old file's attributes kept) or, for a
+// new name, moved there with MOVEFILE_WRITE_THROUGH; devices (NUL, CON ...),
+// folders and read-only files are refused alike.
 void writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // The same for a file of `size` bytes that `contents` hands to `put` in pieces,

@@ -31,7 +31,8 @@ class ReadableFile {
   // The next bytes from the position on, up to out.size() of them: how many,
   // none at the end. Throws cannotOpen(path) when reading fails.
   std::size_t read(std::span<std::uint8_t> out);
-  // The same from `offset` on, the position left alone.
+  // The same from `offset` on. (Windows moves the position with it: a file
+  // is read either at places or in order, not both.)
   std::size_t readAt(std::uint64_t offset, std::span<std::uint8_t> out) const;
   void seek(std::uint64_t offset);
 
