@@ -83,7 +83,7 @@ class Utf8Arguments {
  private:
   std::vector<std::string> strings_;
   std::vector<char*> pointers_;
-  unsigned consoleCodePage_ = 0;  // the console's before, to give back
+  [[maybe_unused]] unsigned consoleCodePage_ = 0;  // Windows: the console's before, to give back
 };
 
 }  // namespace lk::platform
