@@ -5,6 +5,8 @@
 
 #include "core/coverage.h"
 #include "core/messages.h"
+#include "core/numbertext.h"
+#include "core/stripfile.h"
 
 namespace lk {
 
@@ -573,6 +575,109 @@ std::optional<Edit> replaceGlyphs(ConversionState& state, std::size_t first, con
   steps.emplace_back(EditMaker::ColumnChange{x, std::move(removed), std::move(inserted), first,
                                              std::move(widthsRemoved), std::move(widthsInserted)});
   return EditMaker::make(state, std::move(steps));
+}
+
+// ---------------------------------------------------------------------------
+// The selection
+
+PixelRect rectBetween(Point corner, Point opposite) {
+  const int left = std::min(corner.x, opposite.x), top = std::min(corner.y, opposite.y);
+  return {left, top, std::abs(corner.x - opposite.x) + 1, std::abs(corner.y - opposite.y) + 1};
+}
+
+PixelRect insideGlyph(const ConversionState& state, std::size_t glyph, PixelRect rect) {
+  const auto box = boxOf(state, glyph);
+  if (!box) return {};
+  const int left = std::max(box->left, rect.x), right = std::min(box->right, rect.x + rect.width);
+  const int top = std::max(0, rect.y), bottom = std::min(box->height, rect.y + rect.height);
+  if (left >= right || top >= bottom) return {};
+  return {left, top, right - left, bottom - top};
+}
+
+namespace {
+
+// A glyph's pixels row by row, to be changed and handed to glyphPixels.
+struct GlyphPixels {
+  GlyphBox box;
+  std::vector<std::uint8_t> pixels;
+  GlyphPixels(const ConversionState& state, const GlyphBox& b) : box(b) {
+    const int w = box.right - box.left;
+    pixels.reserve(std::size_t(w) * std::size_t(box.height));
+    for (int y = 0; y < box.height; ++y)
+      pixels.insert(pixels.end(), state.strip.row(y) + box.left, state.strip.row(y) + box.right);
+  }
+  // A pixel of the strip; none outside the glyph.
+  std::uint8_t* at(int x, int y) {
+    if (!box.contains({x, y})) return nullptr;
+    return &pixels[std::size_t(y) * std::size_t(box.right - box.left) + std::size_t(x - box.left)];
+  }
+};
+
+}  // namespace
+
+GlyphCopy copyArea(const ConversionState& state, std::size_t glyph, PixelRect rect) {
+  const PixelRect r = insideGlyph(state, glyph, rect);
+  GlyphCopy copy{r.width, r.height, {}};
+  copy.pixels.reserve(std::size_t(r.width) * std::size_t(r.height));
+  for (int y = r.y; y < r.y + r.height; ++y)
+    copy.pixels.insert(copy.pixels.end(), state.strip.row(y) + r.x, state.strip.row(y) + r.x + r.width);
+  return copy;
+}
+
+std::optional<Edit> placeBlock(ConversionState& state, std::size_t glyph, const GlyphCopy& block, Point at,
+                               std::optional<PixelRect> lifted, std::uint8_t fill) {
+  const auto box = boxOf(state, glyph);
+  if (!box || block.pixels.size() != std::size_t(block.width) * std::size_t(block.height)) return std::nullopt;
+  GlyphPixels glyphPixels(state, *box);
+  if (lifted) {
+    const PixelRect r = insideGlyph(state, glyph, *lifted);
+    for (int y = r.y; y < r.y + r.height; ++y)
+      for (int x = r.x; x < r.x + r.width; ++x) *glyphPixels.at(x, y) = fill;
+  }
+  for (int y = 0; y < block.height; ++y)
+    for (int x = 0; x < block.width; ++x)
+      if (std::uint8_t* p = glyphPixels.at(at.x + x, at.y + y))
+        *p = block.pixels[std::size_t(y) * std::size_t(block.width) + std::size_t(x)];
+  return EditMaker::glyphPixels(state, *box, glyphPixels.pixels);
+}
+
+std::optional<Edit> moveArea(ConversionState& state, std::size_t glyph, PixelRect rect, int dx, int dy,
+                             std::uint8_t fill) {
+  const PixelRect r = insideGlyph(state, glyph, rect);
+  if (r.empty()) return std::nullopt;
+  return placeBlock(state, glyph, copyArea(state, glyph, r), {r.x + dx, r.y + dy}, r, fill);
+}
+
+GlyphCopy flipped(const GlyphCopy& block, Flip flip) {
+  GlyphCopy out = block;
+  const std::size_t w = std::size_t(block.width), h = std::size_t(block.height);
+  for (std::size_t y = 0; y < h; ++y)
+    for (std::size_t x = 0; x < w; ++x) {
+      const std::size_t from = flip == Flip::Horizontal ? y * w + (w - 1 - x) : (h - 1 - y) * w + x;
+      out.pixels[y * w + x] = block.pixels[from];
+    }
+  return out;
+}
+
+std::optional<Edit> flipArea(ConversionState& state, std::size_t glyph, PixelRect rect, Flip flip) {
+  const PixelRect r = insideGlyph(state, glyph, rect);
+  if (r.empty()) return std::nullopt;
+  return placeBlock(state, glyph, flipped(copyArea(state, glyph, r), flip), {r.x, r.y}, std::nullopt, 0);
+}
+
+BlockInPalette blockInPalette(const Bitmap& picture, const Palette& palette) {
+  BlockInPalette out;
+  out.block = {picture.width(), picture.height(), {}};
+  out.block.pixels.resize(std::size_t(picture.width()) * std::size_t(picture.height()));
+  out.offPalette = exactEntries(
+      picture, palette, [&](int y) { return out.block.pixels.data() + std::size_t(y) * std::size_t(picture.width()); },
+      [&](int x, int y) {
+        const Rgb colour = picture.colour(x, y);
+        if (out.first.size() < messages::kPixelsNamed) out.first.push_back({x, y, rgbText(colour)});
+        out.block.pixels[std::size_t(y) * std::size_t(picture.width()) + std::size_t(x)] =
+            nearestEntry(palette, colour);
+      });
+  return out;
 }
 
 // ---------------------------------------------------------------------------

@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "core/conversion.h"
+#include "core/image.h"
+#include "core/messages.h"
 #include "core/ui.h"
 
 namespace lk {
@@ -117,6 +119,21 @@ std::optional<Edit> floodFill(ConversionState& state, std::size_t glyph, Point a
 std::optional<Edit> fillRectangle(ConversionState& state, std::size_t glyph, Point corner, Point opposite,
                                   std::uint8_t entry);
 
+// A rectangle of strip pixels: columns x .. x + width - 1 of rows y .. y + height - 1.
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+  bool contains(Point p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+// The rectangle between two corners, both inclusive.
+PixelRect rectBetween(Point corner, Point opposite);
+// The part of a rectangle inside the glyph's pixels: empty when nothing of it is.
+PixelRect insideGlyph(const ConversionState& state, std::size_t glyph, PixelRect rect);
+
 enum class Side { Left, Right };
 enum class Direction { Left, Right, Up, Down };
 enum class Edge { Top, Bottom };
@@ -153,6 +170,31 @@ std::optional<Edit> pasteGlyph(ConversionState& state, std::size_t glyph, const 
 // The copies as new glyphs after the last, in one step; copies of another
 // height are refused. Each gets a separator like the last glyph's.
 std::optional<Edit> appendGlyphs(ConversionState& state, const std::vector<GlyphCopy>& copies, Ui& ui);
+
+// The selection's operations, on a rectangle of one glyph's pixels. What
+// would fall outside the glyph is left out; no edit when no pixel changes.
+// The pixels of the rectangle's part inside the glyph.
+GlyphCopy copyArea(const ConversionState& state, std::size_t glyph, PixelRect rect);
+// Lays a block down with its top-left pixel at `at`. A block lifted from a
+// place of the glyph leaves `fill` there: `lifted` is cleared first, in the same step.
+std::optional<Edit> placeBlock(ConversionState& state, std::size_t glyph, const GlyphCopy& block, Point at,
+                               std::optional<PixelRect> lifted, std::uint8_t fill);
+// The rectangle's pixels moved by dx, dy, leaving `fill` behind.
+std::optional<Edit> moveArea(ConversionState& state, std::size_t glyph, PixelRect rect, int dx, int dy,
+                             std::uint8_t fill);
+enum class Flip { Horizontal, Vertical };  // horizontally: left and right change places
+std::optional<Edit> flipArea(ConversionState& state, std::size_t glyph, PixelRect rect, Flip flip);
+GlyphCopy flipped(const GlyphCopy& block, Flip flip);
+// A picture as a block in a palette: each pixel the lowest entry of exactly
+// its colour, as the import into a palette takes it. The pixels whose colour
+// the palette lacks get the nearest entry and are counted, the first few
+// named, so that the caller can refuse them or take them so.
+struct BlockInPalette {
+  GlyphCopy block;
+  std::size_t offPalette = 0;
+  std::vector<messages::Pixel> first;
+};
+BlockInPalette blockInPalette(const Bitmap& picture, const Palette& palette);
 
 // Glyphs first .. first + copies.size() - 1 become the copies, in one step,
 // after `above` rows at the top and `below` at the bottom of the strip (of

@@ -284,6 +284,27 @@ class IntoPalette final : public PictureRows {
 
 }  // namespace
 
+std::size_t exactEntries(const Bitmap& image, const Palette& palette, const std::function<std::uint8_t*(int)>& row,
+                         const std::function<void(int, int)>& off) {
+  const auto exact = std::make_unique<ExactEntries>(palette);
+  // An indexed image maps through a table of its 256 entries.
+  std::array<int, 256> table{};
+  if (image.isIndexed())
+    for (int i = 0; i < 256; ++i) table[std::size_t(i)] = (*exact)(image.palette()[std::size_t(i)]);
+  std::size_t offPalette = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    std::uint8_t* out = row(y);
+    for (int x = 0; x < image.width(); ++x) {
+      const int entry = image.isIndexed() ? table[image.indexRow(y)[x]] : (*exact)(image.rgbRow(y)[x]);
+      if (entry != ExactEntries::kNone)
+        out[x] = std::uint8_t(entry);
+      else
+        ++offPalette, off(x, y);
+    }
+  }
+  return offPalette;
+}
+
 bool importIntoPalette(ConversionState& state, const Bitmap& image, const Palette& palette, Ui& ui) {
   const auto into = std::make_unique<IntoPalette>(palette, ui);
   giveRows(image, *into);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,11 @@ bool importImage(ConversionState& state, DecodedImage&& picture, Ui& ui);
 // and the message counts such pixels and names the first few. The palette strip
 // and the separator colour then are as after an import, and the caller scans.
 bool importIntoPalette(ConversionState& state, const Bitmap& image, const Palette& palette, Ui& ui);
+// The rule of that import: each pixel of the image written to row(y)[x] as
+// the lowest entry of exactly its colour in the palette. A pixel whose colour
+// the palette lacks is left as it was and handed to `off`; returns how many were.
+std::size_t exactEntries(const Bitmap& image, const Palette& palette, const std::function<std::uint8_t*(int)>& row,
+                         const std::function<void(int, int)>& off);
 // The same for a file (a picture of any depth), into the palette of the font
 // loaded last; without one it tells the user so.
 bool importIntoPaletteFile(ConversionState& state, const std::string& path, Ui& ui);

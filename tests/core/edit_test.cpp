@@ -259,6 +259,51 @@ std::vector<Case> cases() {
        kStart,
        {2, 1, 3},
        {messages::pasteHeight(2, 3)}},
+      {"selection moved: the place it left holds the fill, its pixels land over the glyph's",
+       [](ConversionState& s, Ui&) {
+         return Edits{moveArea(s, 2, {5, 0, 2, 2}, 1, 1, kFill)};
+       },
+       {"12|7|eeb|", "34|8|eaa|", "56|9|ba0|"},
+       {2, 1, 3}},
+      {"selection moved out of its glyph: what leaves it is dropped, the separator kept",
+       [](ConversionState& s, Ui&) {
+         return Edits{moveArea(s, 0, {0, 0, 2, 3}, -1, 0, kFill)};
+       },
+       {"2e|7|aab|", "4e|8|a0b|", "6e|9|bba|"},
+       {2, 1, 3}},
+      {"block laid down clipped to its glyph, nothing lifted",
+       [](ConversionState& s, Ui&) {
+         return Edits{placeBlock(s, 1, GlyphCopy{2, 2, {1, 2, 3, 4}}, {3, 1}, std::nullopt, kFill)};
+       },
+       {"12|7|aab|", "34|1|a0b|", "56|3|bba|"},
+       {2, 1, 3}},
+      {"block copied from one glyph laid into another",
+       [](ConversionState& s, Ui&) {
+         return Edits{placeBlock(s, 0, copyArea(s, 2, {4, 1, 3, 9}), {0, 0}, std::nullopt, kFill)};
+       },
+       {"a0|7|aab|", "bb|8|a0b|", "56|9|bba|"},
+       {2, 1, 3}},
+      {"flip of a rectangle horizontally",
+       [](ConversionState& s, Ui&) {
+         return Edits{flipArea(s, 2, {5, 0, 3, 2}, Flip::Horizontal)};
+       },
+       {"12|7|baa|", "34|8|b0a|", "56|9|bba|"},
+       {2, 1, 3}},
+      {"flip of a whole glyph vertically, the rectangle clipped to it",
+       [](ConversionState& s, Ui&) {
+         return Edits{flipArea(s, 2, {0, -5, 100, 100}, Flip::Vertical)};
+       },
+       {"12|7|bba|", "34|8|a0b|", "56|9|aab|"},
+       {2, 1, 3}},
+      {"selection operations outside their glyph or changing no pixel are no edit",
+       [](ConversionState& s, Ui&) {
+         return Edits{flipArea(s, 0, {5, 0, 2, 2}, Flip::Horizontal), moveArea(s, 2, {5, 0, 3, 3}, 0, 0, kFill),
+                      flipArea(s, 1, {3, 0, 1, 3}, Flip::Horizontal),
+                      placeBlock(s, 2, GlyphCopy{2, 1, {1, 2}}, {9, 0}, std::nullopt, kFill),
+                      placeBlock(s, 2, GlyphCopy{2, 1, {1}}, {5, 0}, std::nullopt, kFill)};
+       },
+       kStart,
+       {2, 1, 3}},
       {"rows at the top continue the separators",
        [](ConversionState& s, Ui& ui) { return Edits{addRows(s, Edge::Top, 2, kFill, ui)}; },
        {"ee|e|eee|", "ee|e|eee|", "12|7|aab|", "34|8|a0b|", "56|9|bba|"},
@@ -605,6 +650,61 @@ TEST(IndexedSeparators, ColumnsAfterTheLastGlyphMoveAlong) {
   row->undo(state);
   wider->undo(state);
   expectIdentical(state, before, "after undo");
+}
+
+TEST(Selection, RectanglesBetweenCornersAndInsideGlyphs) {
+  const ConversionState state = start(Form::Colour);
+  EXPECT_EQ(rectBetween({7, 2}, {5, 0}), (PixelRect{5, 0, 3, 3}));
+  EXPECT_EQ(rectBetween({4, 1}, {4, 1}), (PixelRect{4, 1, 1, 1}));
+  const struct {
+    std::size_t glyph;
+    PixelRect rect, inside;
+  } rects[] = {
+      {2, {4, -1, 3, 9}, {5, 0, 2, 3}},  // clipped at the separator and the rows
+      {2, {5, 0, 3, 3}, {5, 0, 3, 3}},
+      {0, {2, 0, 1, 1}, {}},  // the separator column
+      {1, {3, 3, 1, 1}, {}},  // below the rows
+      {3, {0, 0, 2, 2}, {}},  // no such glyph
+  };
+  for (const auto& r : rects) EXPECT_EQ(insideGlyph(state, r.glyph, r.rect), r.inside);
+  const GlyphCopy copy = copyArea(state, 2, {4, 1, 9, 9});
+  EXPECT_EQ(copy.width, 3);
+  EXPECT_EQ(copy.height, 2);
+  EXPECT_EQ(copy.pixels, (std::vector<std::uint8_t>{0xa, 0, 0xb, 0xb, 0xb, 0xa}));
+  EXPECT_EQ(flipped(copy, Flip::Horizontal).pixels, (std::vector<std::uint8_t>{0xb, 0, 0xa, 0xa, 0xb, 0xb}));
+  EXPECT_EQ(flipped(copy, Flip::Vertical).pixels, (std::vector<std::uint8_t>{0xb, 0xb, 0xa, 0xa, 0, 0xb}));
+}
+
+// A picture from another program in the font's palette: the lowest entry of
+// exactly each colour, else counted, named and taken as the nearest.
+TEST(Selection, PictureAsABlockInThePalette) {
+  Palette palette = fixturePalette();
+  palette[40] = palette[3];  // one colour twice: the lower entry is taken
+  const Rgb off{3, 250, 2};  // nearest: entry 4 (4,251,2)
+  const struct {
+    const char* name;
+    std::vector<Rgb> colours;
+    std::vector<std::uint8_t> pixels;
+    std::size_t offPalette;
+    std::vector<std::string> first;
+  } cases[] = {
+      {"exact colours", {palette[3], kFuchsia, palette[200]}, {3, 15, 200}, 0, {}},
+      {"a colour the palette lacks", {off, palette[7], off}, {4, 7, 4}, 2, {"0,0 3,250,2", "2,0 3,250,2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap picture = Bitmap::rgb(int(c.colours.size()), 1, {});
+    std::copy(c.colours.begin(), c.colours.end(), picture.rgbRow(0));
+    const BlockInPalette got = blockInPalette(picture, palette);
+    EXPECT_EQ(got.block.width, int(c.colours.size()));
+    EXPECT_EQ(got.block.height, 1);
+    EXPECT_EQ(got.block.pixels, c.pixels);
+    EXPECT_EQ(got.offPalette, c.offPalette);
+    std::vector<std::string> first;
+    for (const messages::Pixel& p : got.first)
+      first.push_back(std::to_string(p.x) + "," + std::to_string(p.y) + " " + p.rgb);
+    EXPECT_EQ(first, c.first);
+  }
 }
 
 TEST(Refusal, TheEditorWorksOnStatesWhoseWidthsSplitTheStrip) {
