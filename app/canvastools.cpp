@@ -59,3 +59,19 @@ std::optional<ToolEdit> RectangleTool::release(ToolHost& host, const ToolDrag& d
   return ToolEdit{editor::kRectangle,
                   [=](lk::ConversionState& s) { return lk::fillRectangle(s, glyph, corner, p, entry); }};
 }
+
+std::optional<ToolEdit> SelectTool::press(ToolHost& host, ToolDrag& drag) {
+  host.select(drag.glyph, lk::rectBetween(drag.start, drag.start));
+  return std::nullopt;
+}
+
+std::optional<ToolEdit> SelectTool::drag(ToolHost& host, const ToolDrag& drag, lk::Point p) {
+  if (drag.pressedBy == this) host.select(drag.glyph, lk::rectBetween(drag.start, p));
+  return std::nullopt;
+}
+
+std::optional<ToolEdit> SelectTool::release(ToolHost& host, const ToolDrag& drag, lk::Point p) {
+  if (drag.pressedBy == this)
+    host.select(drag.glyph, p == drag.start ? std::nullopt : std::optional(lk::rectBetween(drag.start, p)));
+  return std::nullopt;
+}

@@ -24,6 +24,8 @@ class ToolHost {
   virtual void pick(lk::Point p, Qt::MouseButton button) = 0;
   // An outline over the strip, in strip pixels; none clears it.
   virtual void setPreview(std::optional<QRect> stripRect) = 0;
+  // Selects a rectangle of the glyph (the part inside it); none drops the selection.
+  virtual void select(std::size_t glyph, std::optional<lk::PixelRect> rect) = 0;
   // A number for the undo steps of one stroke, new for each stroke.
   virtual int newStroke() = 0;
 };
@@ -84,6 +86,16 @@ class FloodFillTool : public CanvasTool {
 
 // Fills the rectangle from the press to the release, outlined meanwhile.
 class RectangleTool : public CanvasTool {
+ public:
+  std::optional<ToolEdit> press(ToolHost& host, ToolDrag& drag) override;
+  std::optional<ToolEdit> drag(ToolHost& host, const ToolDrag& drag, lk::Point p) override;
+  std::optional<ToolEdit> release(ToolHost& host, const ToolDrag& drag, lk::Point p) override;
+};
+
+// Selects the rectangle from the press to the release; a click drops the
+// selection. A drag of the selection's pixels is the editor's, as the
+// floating pixels of a paste are.
+class SelectTool : public CanvasTool {
  public:
   std::optional<ToolEdit> press(ToolHost& host, ToolDrag& drag) override;
   std::optional<ToolEdit> drag(ToolHost& host, const ToolDrag& drag, lk::Point p) override;

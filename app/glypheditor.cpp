@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -14,7 +15,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
@@ -39,6 +42,7 @@
 #include "controls/dialogs.h"
 #include "core/coverage.h"
 #include "core/effects.h"
+#include "core/messages.h"
 #include "core/numbertext.h"
 #include "core/style.h"
 
@@ -70,6 +74,7 @@ GlyphEditor::GlyphEditor(FontDocument& document, QWidget* parent)
   tool(Tool::FloodFill, "fill", editor::kFloodFill, editor::kFloodFillHint, "F", std::make_unique<FloodFillTool>());
   tool(Tool::Rectangle, "rectangle", editor::kRectangle, editor::kRectangleHint, "R",
        std::make_unique<RectangleTool>());
+  tool(Tool::Select, "select", editor::kSelect, editor::kSelectHint, "M", std::make_unique<SelectTool>());
   // Alt makes any tool the eyedropper for a press.
   eyedropper_ = entryOf(Tool::Eyedropper).tool.get();
 
@@ -106,6 +111,16 @@ GlyphEditor::GlyphEditor(FontDocument& document, QWidget* parent)
   connect(&document_, &FontDocument::edited, this, &GlyphEditor::followEdit);
   connect(&document_, &FontDocument::replaced, this, &GlyphEditor::followReplaced);
   connect(&document_, &FontDocument::codePageChanged, this, &GlyphEditor::followCodePage);
+  // Whether there is a picture to paste, asked when the clipboard changes
+  // rather than at each update: another program's clipboard is a round trip.
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  const auto takeClipboard = [this, clipboard] {
+    const QMimeData* data = clipboard->mimeData();
+    clipboardPicture_ = data && data->hasImage();
+    updateActions();
+  };
+  connect(clipboard, &QClipboard::dataChanged, this, takeClipboard);
+  takeClipboard();
   resize(1100, 720);
   refreshAll();
 }
@@ -134,17 +149,38 @@ void GlyphEditor::buildActions() {
                   [this] { run([this] { document_.undoStack().undo(); }); });
   a.redo = action("redo", editor::kRedo, {K(QStringLiteral("Ctrl+Shift+Z")), K(QStringLiteral("Ctrl+Y"))},
                   [this] { run([this] { document_.undoStack().redo(); }); });
-  a.copy = action("copy", editor::kCopy, {K(QStringLiteral("Ctrl+C"))}, [this] {
-    if (const auto k = currentGlyph()) copied_ = lk::copyGlyph(state_, *k);
-    updateActions();
-  });
+  a.copy = action("copy", editor::kCopy, {K(QStringLiteral("Ctrl+C"))}, [this] { copy(); });
   glyphActions_.append(a.copy);
-  a.paste = action("paste", editor::kPaste, {K(QStringLiteral("Ctrl+V"))}, [this] {
-    if (copied_)
-      glyphOperation(editor::kPaste,
-                     [this](lk::ConversionState& s, std::size_t k) { return lk::pasteGlyph(s, k, *copied_, *this); });
-  });
+  a.cut = action("cut", editor::kCut, {K(QStringLiteral("Ctrl+X"))}, [this] { cut(); });
+  glyphActions_.append(a.cut);
+  a.paste = action("paste", editor::kPaste, {K(QStringLiteral("Ctrl+V"))}, [this] { paste(); });
   glyphActions_.append(a.paste);
+  a.selectAll = action("selectAll", editor::kSelectAll, {K(QStringLiteral("Ctrl+A"))}, [this] {
+    run([this] {
+      layDown();
+      if (const auto k = currentGlyph()) select(*k, lk::glyphArea(state_, *k));
+    });
+  });
+  glyphActions_.append(a.selectAll);
+  a.deselect = action("deselect", editor::kDeselect, {K(QStringLiteral("Esc"))}, [this] { dropSelection(); });
+  a.place = action("place", editor::kPlace, {K(QStringLiteral("Return")), K(QStringLiteral("Enter"))},
+                   [this] { run([this] { layDown(); }); });
+  a.clearSelection =
+      action("clearSelection", editor::kClearSelection, {K(QKeySequence::Delete)}, [this] { clearSelected(); });
+  a.flipHorizontally = action("flipHorizontally", editor::kFlipHorizontally, {K(QStringLiteral("Shift+H"))},
+                              [this] { flip(lk::Flip::Horizontal); });
+  a.flipVertically = action("flipVertically", editor::kFlipVertically, {K(QStringLiteral("Shift+V"))},
+                            [this] { flip(lk::Flip::Vertical); });
+  glyphActions_.append({a.flipHorizontally, a.flipVertically});
+  const char* const arrows[] = {"Left", "Right", "Up", "Down"};
+  for (int d = 0; d < 4; ++d) {
+    const auto direction = lk::Direction(d);
+    a.nudge[std::size_t(d)] = action((std::string("nudge") + arrows[d]).c_str(), editor::kNudges[d],
+                                     {K(QLatin1String(arrows[d]))}, [this, direction] { nudge(direction, 1); });
+    a.nudgeFar[std::size_t(d)] =
+        action((std::string("nudgeFar") + arrows[d]).c_str(), editor::kNudgesFar[d],
+               {K(QStringLiteral("Shift+") + QLatin1String(arrows[d]))}, [this, direction] { nudge(direction, 4); });
+  }
   a.zoomIn = action("zoomIn", editor::kZoomIn, {K(QStringLiteral("Ctrl++")), K(QStringLiteral("Ctrl+="))},
                     [this] { setZoom(zoom() + 1); });
   a.zoomOut = action("zoomOut", editor::kZoomOut, {K(QStringLiteral("Ctrl+-"))}, [this] { setZoom(zoom() - 1); });
@@ -292,14 +328,16 @@ void GlyphEditor::buildMenus() {
   };
   const Actions& a = actions_;
   add(editor::kFileMenu, {a.save, nullptr, a.checkText, nullptr, a.close});
-  add(editor::kEditMenu, {a.undo, a.redo, nullptr, a.copy, a.paste, nullptr, a.find});
+  add(editor::kEditMenu, {a.undo, a.redo, nullptr, a.cut, a.copy, a.paste, nullptr, a.selectAll, a.deselect, a.place,
+                          a.clearSelection, nullptr, a.find});
   add(editor::kViewMenu, {a.zoomIn, a.zoomOut});
   QMenu* tools = menuBar()->addMenu(editor::kToolsMenu);
   for (const ToolEntry& t : tools_) tools->addAction(t.action);
-  add(editor::kGlyphMenu,
-      {a.widerLeft, a.widerRight, a.narrowerLeft, a.narrowerRight, nullptr, a.insertBefore, a.insertAfter, a.duplicate,
-       a.remove,    nullptr,      a.moveLeft,     a.moveRight,     nullptr, a.shiftLeft,    a.shiftRight,  a.shiftUp,
-       a.shiftDown, a.clear,      nullptr,        a.effects,       nullptr, a.compose});
+  add(editor::kGlyphMenu, {a.widerLeft,      a.widerRight,  a.narrowerLeft, a.narrowerRight, nullptr,
+                           a.insertBefore,   a.insertAfter, a.duplicate,    a.remove,        nullptr,
+                           a.moveLeft,       a.moveRight,   nullptr,        a.shiftLeft,     a.shiftRight,
+                           a.shiftUp,        a.shiftDown,   a.clear,        nullptr,         a.flipHorizontally,
+                           a.flipVertically, nullptr,       a.effects,      nullptr,         a.compose});
   add(editor::kFontMenu, {a.addTop, a.addBottom, a.removeTop, a.removeBottom});
 }
 
@@ -483,6 +521,10 @@ void GlyphEditor::openAt(std::size_t glyph) {
 // The document settled the undo steps; what is shown belongs to the state that went.
 void GlyphEditor::followReplaced() {
   drag_.reset();
+  grab_.reset();
+  floating_.reset();
+  canvas_->setFloating(std::nullopt);
+  unselect();
   canvas_->setPreview(std::nullopt);
   // A state the editor cannot edit (a scan that split the strip elsewhere)
   // closes it, and the user is told why once the views follow the new state.
@@ -515,6 +557,13 @@ void GlyphEditor::refreshAll() {
 
 void GlyphEditor::followEdit(const lk::EditArea& area, std::size_t current) {
   shownHeight_ = state_.strip.height();
+  // Glyphs that moved or changed size leave a selection's pixels elsewhere.
+  if (area.layout) {
+    grab_.reset();
+    floating_.reset();
+    canvas_->setFloating(std::nullopt);
+    dropSelection();
+  }
   canvas_->changed(area);
   selectGlyph(current, !drag_);
 }
@@ -527,6 +576,8 @@ void GlyphEditor::selectGlyph(std::size_t glyph, bool reveal) {
   const std::size_t n = state_.widths.size();
   document_.setCurrent(n == 0 ? 0 : std::min(glyph, n - 1));
   canvas_->setCurrent(currentGlyph());
+  // A selection belongs to its glyph; floating pixels stay until laid down.
+  if (selection_ && currentGlyph() != selection_->glyph) unselect();
   if (const auto k = currentGlyph()) {
     const QModelIndex index = model_->index(int(*k), 0);
     if (!listChoosing_ && (list_->selectionModel()->currentIndex().row() != int(*k) ||
@@ -550,7 +601,19 @@ void GlyphEditor::updateActions() {
   const std::size_t n = state_.widths.size();
   const auto k = currentGlyph();
   for (QAction* a : glyphActions_) a->setEnabled(k.has_value());
-  actions_.paste->setEnabled(k && copied_);
+  actions_.paste->setEnabled(k && (copied_ || clipboardPicture_));
+  // While pixels are selected their keys move and clear them: the glyph's
+  // actions of the same keys wait.
+  const bool selecting = selection_ || floating_;
+  for (QAction* a : {actions_.remove, actions_.shiftLeft, actions_.shiftRight, actions_.shiftUp, actions_.shiftDown})
+    a->setEnabled(k && !selecting);
+  for (std::size_t d = 0; d < 4; ++d) {
+    actions_.nudge[d]->setEnabled(selecting);
+    actions_.nudgeFar[d]->setEnabled(selecting);
+  }
+  actions_.deselect->setEnabled(selecting);
+  actions_.clearSelection->setEnabled(selecting);
+  actions_.place->setEnabled(floating_.has_value());
   actions_.moveLeft->setEnabled(k && *k > 0);
   actions_.moveRight->setEnabled(k && *k + 1 < n);
   QAction* undo = actions_.undo;
@@ -851,8 +914,29 @@ CanvasTool& GlyphEditor::dragTool() const {
 }
 
 void GlyphEditor::canvasPressed(lk::Point p, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  // The keys that move and clear the selection come to the window.
+  canvasArea_->setFocus(Qt::MouseFocusReason);
   run([&] {
+    // Floating pixels follow a press on them; a press elsewhere lays them down, and does nothing else.
+    if (floating_) {
+      if (lk::PixelRect{floating_->at.x, floating_->at.y, floating_->block.width, floating_->block.height}.contains(p))
+        grab_ = lk::Point{p.x - floating_->at.x, p.y - floating_->at.y};
+      else
+        layDown();
+      return;
+    }
     const auto glyph = state_.layout().glyphAt(p.x);
+    // The select tool drags the selection's pixels from a press inside it.
+    if (tool_ == Tool::Select && !(modifiers & Qt::AltModifier) && selection_ && selection_->rect.contains(p)) {
+      floating_ = Floating{selection_->glyph,
+                           lk::copyArea(state_, selection_->glyph, selection_->rect),
+                           {selection_->rect.x, selection_->rect.y},
+                           selection_->rect};
+      grab_ = lk::Point{p.x - selection_->rect.x, p.y - selection_->rect.y};
+      unselect();
+      showFloating();
+      return;
+    }
     if (glyph) selectGlyph(*glyph, false);
     CanvasTool& tool = (modifiers & Qt::AltModifier) ? *eyedropper_ : *entryOf(tool_).tool;
     // A press on the numbers above the strip only picks the glyph.
@@ -864,6 +948,13 @@ void GlyphEditor::canvasPressed(lk::Point p, Qt::MouseButton button, Qt::Keyboar
 }
 
 void GlyphEditor::canvasDragged(lk::Point p) {
+  if (grab_ && floating_) {
+    const lk::Point at{p.x - grab_->x, p.y - grab_->y};
+    if (at == floating_->at) return;
+    floating_->at = at;
+    showFloating();
+    return;
+  }
   if (!drag_) return;
   run([&] {
     make(dragTool().drag(*this, *drag_, p));
@@ -872,12 +963,19 @@ void GlyphEditor::canvasDragged(lk::Point p) {
 }
 
 void GlyphEditor::canvasReleased(lk::Point p, Qt::MouseButton button) {
+  if (grab_) {
+    grab_.reset();
+    // A dragged selection lands where it is let go; a paste floats on.
+    if (floating_ && floating_->lifted) run([this] { layDown(); });
+    return;
+  }
   if (!drag_ || button != drag_->button) return;
   run([&] { make(dragTool().release(*this, *drag_, p)); });
   drag_.reset();
 }
 
 void GlyphEditor::canvasHovered(lk::Point p) {
+  hovered_ = p;
   const auto glyph = state_.layout().glyphAt(p.x);
   const auto entry = lk::entryAt(state_, p);
   if (!glyph || !entry) {
@@ -898,4 +996,245 @@ void GlyphEditor::pick(lk::Point p, Qt::MouseButton button) {
     setEntries(primary_, *entry);
   else
     setEntries(*entry, secondary_);
+}
+
+// ---------------------------------------------------------------------------
+// The selection and the clipboard
+
+namespace {
+
+// What the clipboard holds beside the picture of a copy: the copy's number.
+const QString kCopyFormat = QStringLiteral("application/x-letterkiln-copy");
+
+lk::PixelRect blockRect(const lk::GlyphCopy& block, lk::Point at) { return {at.x, at.y, block.width, block.height}; }
+
+QRect qrect(const lk::PixelRect& r) { return QRect(r.x, r.y, r.width, r.height); }
+
+// A block in the palette's colours, for the canvas and for other programs.
+QImage pictureOf(const lk::GlyphCopy& block, const lk::Palette& palette, QImage::Format format) {
+  QImage indexed(block.width, block.height, QImage::Format_Indexed8);
+  QList<QRgb> table;
+  for (const lk::Rgb& c : palette) table.append(qRgb(c.r, c.g, c.b));
+  indexed.setColorTable(table);
+  for (int y = 0; y < block.height; ++y)
+    std::copy_n(block.pixels.begin() + std::ptrdiff_t(y) * block.width, block.width, indexed.scanLine(y));
+  return format == QImage::Format_Indexed8 ? indexed : indexed.convertToFormat(format);
+}
+
+}  // namespace
+
+std::optional<lk::PixelRect> GlyphEditor::selection() const {
+  if (selection_) return selection_->rect;
+  return std::nullopt;
+}
+
+std::optional<lk::PixelRect> GlyphEditor::floating() const {
+  if (floating_) return blockRect(floating_->block, floating_->at);
+  return std::nullopt;
+}
+
+void GlyphEditor::select(std::size_t glyph, std::optional<lk::PixelRect> rect) {
+  const lk::PixelRect inside = rect ? lk::insideGlyph(state_, glyph, *rect) : lk::PixelRect{};
+  if (inside.empty())
+    selection_.reset();
+  else
+    selection_ = Selection{glyph, inside};
+  showSelection();
+}
+
+void GlyphEditor::unselect() {
+  selection_.reset();
+  showSelection();
+}
+
+void GlyphEditor::showSelection() {
+  canvas_->setSelection(selection_ ? std::optional(qrect(selection_->rect)) : std::nullopt);
+  updateActions();
+}
+
+// Esc: floating pixels go (a dragged selection's back where they were), else the selection.
+void GlyphEditor::dropSelection() {
+  if (floating_ && !grab_) {
+    floating_.reset();
+    canvas_->setFloating(std::nullopt);
+  } else if (!floating_) {
+    selection_.reset();
+  }
+  showSelection();
+}
+
+void GlyphEditor::showFloating() {
+  if (!floating_) {
+    canvas_->setFloating(std::nullopt);
+  } else {
+    const lk::StripLayout& layout = state_.layout();
+    const std::size_t k = floating_->glyph;
+    GlyphCanvas::Floating shown{pictureOf(floating_->block, state_.strip.palette(), QImage::Format_Indexed8),
+                                QPoint(floating_->at.x, floating_->at.y),
+                                QRect(layout.start(k), 0, layout.width(k), state_.strip.height()),
+                                std::nullopt,
+                                {}};
+    if (floating_->lifted) {
+      shown.hole = qrect(*floating_->lifted);
+      const lk::Rgb fill = state_.strip.palette()[secondary_];
+      shown.holeColour = QColor(fill.r, fill.g, fill.b);
+    }
+    canvas_->setFloating(shown);
+  }
+  updateActions();
+}
+
+void GlyphEditor::startFloating(lk::GlyphCopy block) {
+  const auto k = currentGlyph();
+  if (!k) return;
+  layDown();
+  // Where the mouse is over the glyph, else at its top-left.
+  const lk::PixelRect glyph = lk::glyphArea(state_, *k);
+  const lk::Point at = glyph.contains(hovered_) ? hovered_ : lk::Point{glyph.x, 0};
+  unselect();
+  floating_ = Floating{*k, std::move(block), at, std::nullopt};
+  showFloating();
+}
+
+// Enter, or a press beside them: the floating pixels become the glyph's, one step.
+void GlyphEditor::layDown() {
+  if (!floating_) return;
+  const Floating f = std::move(*floating_);
+  floating_.reset();
+  grab_.reset();
+  canvas_->setFloating(std::nullopt);
+  document_.apply(f.lifted ? editor::kMoveSelection : stepName(editor::kPaste), [&](lk::ConversionState& s) {
+    return lk::placeBlock(s, f.glyph, f.block, f.at, f.lifted, secondary_);
+  });
+  select(f.glyph, blockRect(f.block, f.at));
+}
+
+std::optional<lk::GlyphCopy> GlyphEditor::selectedPixels() const {
+  if (floating_) return floating_->block;
+  if (selection_) return lk::copyArea(state_, selection_->glyph, selection_->rect);
+  if (const auto k = currentGlyph()) return lk::copyGlyph(state_, *k);
+  return std::nullopt;
+}
+
+// Kept with its exact entries, and on the clipboard as a picture in the
+// font's colours for other programs.
+void GlyphEditor::copy() {
+  const auto pixels = selectedPixels();
+  if (!pixels) return;
+  copied_ = *pixels;
+  copiedGlyph_ = !floating_ && !selection_;
+  auto* data = new QMimeData;
+  data->setImageData(pictureOf(*copied_, state_.strip.palette(), QImage::Format_RGB32));
+  data->setData(kCopyFormat, QByteArray::number(++copies_));
+  QGuiApplication::clipboard()->setMimeData(data);
+  updateActions();
+}
+
+void GlyphEditor::cut() {
+  run([this] {
+    copy();
+    if (floating_) {
+      floating_.reset();
+      showFloating();
+    } else if (selection_) {
+      const Selection s = *selection_;
+      document_.apply(stepName(editor::kCut),
+                      [&](lk::ConversionState& state) { return lk::clearArea(state, s.glyph, s.rect, secondary_); });
+    } else if (const auto k = currentGlyph()) {
+      document_.apply(stepName(editor::kCut),
+                      [&](lk::ConversionState& s) { return lk::clearGlyph(s, *k, secondary_); });
+    }
+  });
+}
+
+// Our own copy while the clipboard still holds its picture (or none at all);
+// else the picture another program put there.
+void GlyphEditor::paste() {
+  run([this] {
+    if (!currentGlyph()) return;
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    const bool ours = data && data->data(kCopyFormat) == QByteArray::number(copies_);
+    if (copied_ && (ours || !data || !data->hasImage())) {
+      if (copiedGlyph_)
+        document_.apply(stepName(editor::kPaste),
+                        [this](lk::ConversionState& s) { return lk::pasteGlyph(s, *currentGlyph(), *copied_, *this); });
+      else
+        startFloating(*copied_);
+      return;
+    }
+    if (!data || !data->hasImage()) return;
+    if (auto block = pictureBlock(qvariant_cast<QImage>(data->imageData()))) startFloating(std::move(*block));
+  });
+}
+
+std::optional<lk::GlyphCopy> GlyphEditor::pictureBlock(const QImage& picture) {
+  if (picture.isNull()) return std::nullopt;
+  if (picture.width() > lk::kMaxGlyphWidth || picture.height() > lk::kMaxFontHeight) {
+    dialogs().message(this,
+                      editor::pasteTooLarge(picture.width(), picture.height(), lk::kMaxGlyphWidth, lk::kMaxFontHeight));
+    return std::nullopt;
+  }
+  const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+  lk::Bitmap bitmap = lk::Bitmap::rgb(rgb.width(), rgb.height(), {});
+  for (int y = 0; y < rgb.height(); ++y) {
+    const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+    lk::Rgb* out = bitmap.rgbRow(y);
+    for (int x = 0; x < rgb.width(); ++x)
+      out[x] = {std::uint8_t(qRed(in[x])), std::uint8_t(qGreen(in[x])), std::uint8_t(qBlue(in[x]))};
+  }
+  lk::BlockInPalette in = lk::blockInPalette(bitmap, state_.strip.palette());
+  if (in.offPalette > 0) {
+    const QString why = QString::fromStdString(lk::messages::offPalette(in.offPalette, in.first));
+    if (dialogs().question(this, why + QStringLiteral("\r") + editor::kPasteNearest,
+                           {editor::kNearestAnswer, editor::kCancel}, 1) != 0)
+      return std::nullopt;
+  }
+  return std::move(in.block);
+}
+
+// The arrow keys: floating pixels move without an edit, a selection's move as one.
+void GlyphEditor::nudge(lk::Direction direction, int step) {
+  const int dx = direction == lk::Direction::Left ? -step : direction == lk::Direction::Right ? step : 0;
+  const int dy = direction == lk::Direction::Up ? -step : direction == lk::Direction::Down ? step : 0;
+  run([&] {
+    if (floating_) {
+      floating_->at = {floating_->at.x + dx, floating_->at.y + dy};
+      showFloating();
+    } else if (selection_) {
+      const Selection s = *selection_;
+      document_.apply(editor::kMoveSelection, [&](lk::ConversionState& state) {
+        return lk::moveArea(state, s.glyph, s.rect, dx, dy, secondary_);
+      });
+      select(s.glyph, lk::PixelRect{s.rect.x + dx, s.rect.y + dy, s.rect.width, s.rect.height});
+    }
+  });
+}
+
+void GlyphEditor::flip(lk::Flip flip) {
+  run([&] {
+    const QString& text = flip == lk::Flip::Horizontal ? editor::kFlipHorizontally : editor::kFlipVertically;
+    if (floating_) {
+      floating_->block = lk::flipped(floating_->block, flip);
+      showFloating();
+    } else if (selection_) {
+      const Selection s = *selection_;
+      document_.apply(text, [&](lk::ConversionState& state) { return lk::flipArea(state, s.glyph, s.rect, flip); });
+    } else if (const auto k = currentGlyph()) {
+      const lk::PixelRect glyph = lk::glyphArea(state_, *k);
+      document_.apply(text, [&](lk::ConversionState& state) { return lk::flipArea(state, *k, glyph, flip); });
+    }
+  });
+}
+
+// Delete: the selection's pixels become the secondary entry; floating ones go.
+void GlyphEditor::clearSelected() {
+  run([this] {
+    if (floating_) {
+      dropSelection();
+    } else if (selection_) {
+      const Selection s = *selection_;
+      document_.apply(editor::kClearSelection,
+                      [&](lk::ConversionState& state) { return lk::clearArea(state, s.glyph, s.rect, secondary_); });
+    }
+  });
 }

@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,7 +36,7 @@ class TextPreview;
 class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   Q_OBJECT
  public:
-  enum class Tool { Pencil, Eyedropper, FloodFill, Rectangle };
+  enum class Tool { Pencil, Eyedropper, FloodFill, Rectangle, Select };
   // The actions of the menus, the tool bars and the keys; the tools' are
   // toolAction's.
   struct Actions {
@@ -43,6 +44,9 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
     QAction *widerLeft, *widerRight, *narrowerLeft, *narrowerRight, *insertBefore, *insertAfter, *duplicate, *remove,
         *moveLeft, *moveRight, *shiftLeft, *shiftRight, *shiftUp, *shiftDown, *clear, *effects, *compose;
     QAction *addTop, *addBottom, *removeTop, *removeBottom;
+    // The selection's: by lk::Direction, one pixel and four.
+    QAction *cut, *selectAll, *deselect, *place, *clearSelection, *flipHorizontally, *flipVertically;
+    std::array<QAction*, 4> nudge, nudgeFar;
   };
 
   explicit GlyphEditor(FontDocument& document, QWidget* parent = nullptr);
@@ -64,6 +68,11 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   QAction* toolAction(Tool tool) const;
   int zoom() const { return canvas_->zoom(); }
   void setZoom(int zoom, std::optional<QPoint> keepUnder = std::nullopt);
+
+  // The selection, in strip pixels of the current glyph.
+  std::optional<lk::PixelRect> selection() const;
+  // Pixels pasted or lifted, not laid down yet: their place, in strip pixels.
+  std::optional<lk::PixelRect> floating() const;
 
   // Makes the glyph of a character current, or says in the status bar why
   // the font has none: false then.
@@ -148,6 +157,27 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   int newStroke() override { return ++strokes_; }
   void openComposer();
 
+  // The selection and the clipboard.
+  void select(std::size_t glyph, std::optional<lk::PixelRect> rect) override;
+  void showSelection();
+  void unselect();
+  // Esc: floating pixels go, else the selection.
+  void dropSelection();
+  // The pixels the selection, the floating ones or else the glyph hold.
+  std::optional<lk::GlyphCopy> selectedPixels() const;
+  void copy();
+  void cut();
+  void paste();
+  // A picture of another program as a block of the palette's entries, or
+  // none when it is refused (told why) or the user declines its nearest colours.
+  std::optional<lk::GlyphCopy> pictureBlock(const QImage& picture);
+  void startFloating(lk::GlyphCopy block);
+  void showFloating();
+  void layDown();
+  void nudge(lk::Direction direction, int step);
+  void flip(lk::Flip flip);
+  void clearSelected();
+
   FontDocument& document_;
   const lk::ConversionState& state_;
 
@@ -158,6 +188,24 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   lk::Palette shownPalette_{};
   Tool tool_ = Tool::Pencil;
   std::optional<lk::GlyphCopy> copied_;
+  bool copiedGlyph_ = false;  // the whole glyph, pasted as before over a glyph
+  int copies_ = 0;            // the number of the last copy, on the clipboard beside its picture
+  bool clipboardPicture_ = false;
+
+  struct Selection {
+    std::size_t glyph;
+    lk::PixelRect rect;
+  };
+  std::optional<Selection> selection_;
+  struct Floating {
+    std::size_t glyph;
+    lk::GlyphCopy block;
+    lk::Point at;
+    std::optional<lk::PixelRect> lifted;  // a selection being dragged: laid down at the release
+  };
+  std::optional<Floating> floating_;
+  std::optional<lk::Point> grab_;  // the pixel of the floating ones the mouse holds
+  lk::Point hovered_{-1, -1};
 
   std::vector<ToolEntry> tools_;
   CanvasTool* eyedropper_ = nullptr;

@@ -25,6 +25,16 @@ inline const QString kUndo = QStringLiteral("undo");
 inline const QString kRedo = QStringLiteral("redo");
 inline const QString kCopy = QStringLiteral("copy image");
 inline const QString kPaste = QStringLiteral("paste image");
+inline const QString kCut = QStringLiteral("cut image");
+inline const QString kSelectAll = QStringLiteral("select all");
+inline const QString kDeselect = QStringLiteral("drop selection");
+inline const QString kPlace = QStringLiteral("lay down the paste");
+inline const QString kClearSelection = QStringLiteral("clear selection");
+inline const QStringList kNudges = {QStringLiteral("move selection left"), QStringLiteral("move selection right"),
+                                    QStringLiteral("move selection up"), QStringLiteral("move selection down")};
+inline const QStringList kNudgesFar = {QStringLiteral("move selection 4 left"),
+                                       QStringLiteral("move selection 4 right"), QStringLiteral("move selection 4 up"),
+                                       QStringLiteral("move selection 4 down")};
 inline const QString kZoomIn = QStringLiteral("zoom in");
 inline const QString kZoomOut = QStringLiteral("zoom out");
 // Tools.
@@ -32,12 +42,15 @@ inline const QString kPencil = QStringLiteral("pencil");
 inline const QString kEyedropper = QStringLiteral("eyedropper");
 inline const QString kFloodFill = QStringLiteral("fill");
 inline const QString kRectangle = QStringLiteral("rectangle");
+inline const QString kSelect = QStringLiteral("select");
 inline const QString kPencilHint =
     QStringLiteral("pencil : left button draws the primary color, right button the secondary");
 inline const QString kEyedropperHint = QStringLiteral(
     "eyedropper : left button picks the primary color, right button the secondary (or Alt+click with any tool)");
 inline const QString kFloodFillHint = QStringLiteral("fill : fills the touching pixels of one color inside the image");
 inline const QString kRectangleHint = QStringLiteral("rectangle : drag to fill a rectangle inside the image");
+inline const QString kSelectHint = QStringLiteral(
+    "select : drag to select a rectangle of the image, drag the selection to move its pixels, click to drop it");
 // Image operations.
 inline const QString kWiderLeft = QStringLiteral("wider at left");
 inline const QString kWiderRight = QStringLiteral("wider at right");
@@ -54,6 +67,8 @@ inline const QString kShiftRight = QStringLiteral("shift pixels right");
 inline const QString kShiftUp = QStringLiteral("shift pixels up");
 inline const QString kShiftDown = QStringLiteral("shift pixels down");
 inline const QString kClear = QStringLiteral("clear");
+inline const QString kFlipHorizontally = QStringLiteral("flip horizontally");
+inline const QString kFlipVertically = QStringLiteral("flip vertically");
 inline const QString kEffects = QStringLiteral("outline, shadow, recolour ...");
 // The effects dialog.
 inline const QString kEffectsCaption = QStringLiteral("outline, shadow, recolour");
@@ -77,6 +92,18 @@ inline const QString kRemoveTop = QStringLiteral("remove row at top");
 inline const QString kRemoveBottom = QStringLiteral("remove row at bottom");
 // Undo steps are named by what they did.
 inline const QString kStroke = QStringLiteral("pencil");
+inline const QString kMoveSelection = QStringLiteral("move selection");
+// A picture pasted from another program.
+inline QString pasteTooLarge(int width, int height, int maxWidth, int maxHeight) {
+  return QStringLiteral(
+             "the picture to paste is %1 x %2 pixels, larger than an image can be (%3 x %4) ! nothing was pasted.")
+      .arg(width)
+      .arg(height)
+      .arg(maxWidth)
+      .arg(maxHeight);
+}
+inline const QString kPasteNearest = QStringLiteral("paste it with the nearest colors of the palette instead ?");
+inline const QString kNearestAnswer = QStringLiteral("nearest colors");
 // The glyph list and the palette.
 inline const QString kImagesDock = QStringLiteral("images");
 inline const QString kPaletteDock = QStringLiteral("palette");

@@ -40,6 +40,8 @@ GlyphCanvas::GlyphCanvas(const lk::ConversionState& state, QWidget* parent) : QW
   // A resize repaints only what it uncovers: edits say what they changed.
   setAttribute(Qt::WA_StaticContents);
   setCursor(Qt::CrossCursor);
+  marching_.setInterval(120);
+  connect(&marching_, &QTimer::timeout, this, &GlyphCanvas::march);
   reset();
 }
 
@@ -82,6 +84,50 @@ void GlyphCanvas::setPreview(std::optional<QRect> stripRect) {
   if (preview_) update(widgetRect(*preview_).adjusted(-1, -1, 1, 1));
   preview_ = stripRect;
   if (preview_) update(widgetRect(*preview_).adjusted(-1, -1, 1, 1));
+}
+
+void GlyphCanvas::setSelection(std::optional<QRect> stripRect) {
+  if (stripRect == selection_) return;
+  if (selection_) updateOutline(*selection_);
+  selection_ = stripRect;
+  if (selection_) updateOutline(*selection_);
+  updateMarching();
+}
+
+void GlyphCanvas::setFloating(std::optional<Floating> floating) {
+  // What it covers, where it was and where it is.
+  const auto covered = [this](const Floating& f) {
+    QRect r = QRect(f.at, f.pixels.size()) & f.clip;
+    if (f.hole) r |= *f.hole & f.clip;
+    update(widgetRect(r));
+    updateOutline(QRect(f.at, f.pixels.size()));
+  };
+  if (floating_) covered(*floating_);
+  floating_ = std::move(floating);
+  if (floating_) covered(*floating_);
+  updateMarching();
+}
+
+void GlyphCanvas::updateMarching() {
+  if (selection_ || floating_)
+    marching_.start();
+  else
+    marching_.stop();
+}
+
+void GlyphCanvas::march() {
+  dashOffset_ = (dashOffset_ + 1) % 8;
+  if (selection_) updateOutline(*selection_);
+  if (floating_) updateOutline(QRect(floating_->at, floating_->pixels.size()));
+}
+
+// Only the edges: a selection at a high zoom covers much of the view.
+void GlyphCanvas::updateOutline(const QRect& stripRect) {
+  const QRect r = widgetRect(stripRect);
+  update(QRect(r.left() - 1, r.top() - 1, r.width() + 2, 3));
+  update(QRect(r.left() - 1, r.bottom() - 1, r.width() + 2, 3));
+  update(QRect(r.left() - 1, r.top() - 1, 3, r.height() + 2));
+  update(QRect(r.right() - 1, r.top() - 1, 3, r.height() + 2));
 }
 
 void GlyphCanvas::takeLayout() {
@@ -155,6 +201,13 @@ void GlyphCanvas::paintPart(QPainter& painter, const QRect& part) {
     // The exposed pixels, scaled without smoothing.
     painter.drawImage(QRect(c0 * z, kBand + r0 * z, (c1 - c0) * z, (r1 - r0) * z),
                       colours_.image(strip, QRect(c0, r0, c1 - c0, r1 - r0)));
+    if (floating_) {
+      painter.save();
+      painter.setClipRect(widgetRect(floating_->clip), Qt::IntersectClip);
+      if (floating_->hole) painter.fillRect(widgetRect(*floating_->hole), floating_->holeColour);
+      painter.drawImage(widgetRect(QRect(floating_->at, floating_->pixels.size())), floating_->pixels);
+      painter.restore();
+    }
     for (int x = c0; x < c1; ++x)
       if (strip.isFillColumn(x))
         painter.fillRect(QRect(x * z, kBand + r0 * z, z, (r1 - r0) * z), qcolour(lk::kFuchsia));
@@ -203,6 +256,19 @@ void GlyphCanvas::paintPart(QPainter& painter, const QRect& part) {
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(widgetRect(*preview_).adjusted(0, 0, -1, -1));
   }
+  const auto marching = [&](const QRect& stripRect) {
+    const QRect r = widgetRect(stripRect).adjusted(0, 0, -1, -1);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Qt::white, 1));
+    painter.drawRect(r);
+    QPen dashes(Qt::black, 1);
+    dashes.setDashPattern({4, 4});
+    dashes.setDashOffset(-dashOffset_);
+    painter.setPen(dashes);
+    painter.drawRect(r);
+  };
+  if (selection_) marching(*selection_);
+  if (floating_) marching(QRect(floating_->at, floating_->pixels.size()));
   painter.setClipping(false);
 }
 

@@ -4,7 +4,9 @@
 // never change it; the editor does, through the document.
 
 #include <QAbstractTableModel>
+#include <QImage>
 #include <QList>
+#include <QTimer>
 #include <QWidget>
 
 #include <optional>
@@ -36,6 +38,22 @@ class GlyphCanvas : public QWidget {
   void setCurrent(std::optional<std::size_t> glyph);
   // A rectangle outlined while it is dragged; none hides it.
   void setPreview(std::optional<QRect> stripRect);
+  // The selection, outlined in dashes that march, white and black so that
+  // they show on any colour; none hides it.
+  void setSelection(std::optional<QRect> stripRect);
+  std::optional<QRect> selection() const { return selection_; }
+  // Pixels floating over the strip until they are laid down: `pixels` with
+  // its top-left at `at`, shown inside `clip` (its glyph) only, over `hole`
+  // (where they were lifted from, shown in `holeColour`), outlined as the
+  // selection is.
+  struct Floating {
+    QImage pixels;
+    QPoint at;
+    QRect clip;
+    std::optional<QRect> hole;
+    QColor holeColour;
+  };
+  void setFloating(std::optional<Floating> floating);
 
   // Takes the strip's layout and palette again and repaints it all.
   void reset();
@@ -68,12 +86,20 @@ class GlyphCanvas : public QWidget {
   // The current glyph's marks: its frame and its number's cell.
   void updateFrame(std::size_t glyph);
   QSize sizeFor(int zoom) const;
+  // The outlines' dashes one step on, and their edges repainted.
+  void march();
+  void updateOutline(const QRect& stripRect);
+  void updateMarching();
 
   const lk::ConversionState& state_;
   int zoom_ = 1;
   lk::StripLayout layout_;  // the state's layout as last taken, which changed() compares
   std::optional<std::size_t> current_;
   std::optional<QRect> preview_;
+  std::optional<QRect> selection_;
+  std::optional<Floating> floating_;
+  QTimer marching_;
+  int dashOffset_ = 0;
   StripColours colours_;
   Qt::MouseButton dragButton_ = Qt::NoButton;
   int wheelAngle_ = 0;  // the part of a wheel step not yet turned into a zoom step

@@ -594,6 +594,17 @@ PixelRect insideGlyph(const ConversionState& state, std::size_t glyph, PixelRect
   return {left, top, right - left, bottom - top};
 }
 
+PixelRect glyphArea(const ConversionState& state, std::size_t glyph) {
+  const auto box = boxOf(state, glyph);
+  if (!box) return {};
+  return {box->left, 0, box->right - box->left, box->height};
+}
+
+std::optional<Edit> clearArea(ConversionState& state, std::size_t glyph, PixelRect rect, std::uint8_t fill) {
+  if (rect.empty()) return std::nullopt;
+  return fillRectangle(state, glyph, {rect.x, rect.y}, {rect.x + rect.width - 1, rect.y + rect.height - 1}, fill);
+}
+
 namespace {
 
 // A glyph's pixels row by row, to be changed and handed to glyphPixels.

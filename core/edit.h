@@ -133,6 +133,8 @@ struct PixelRect {
 PixelRect rectBetween(Point corner, Point opposite);
 // The part of a rectangle inside the glyph's pixels: empty when nothing of it is.
 PixelRect insideGlyph(const ConversionState& state, std::size_t glyph, PixelRect rect);
+// All of the glyph's pixels: empty when there is no such glyph.
+PixelRect glyphArea(const ConversionState& state, std::size_t glyph);
 
 enum class Side { Left, Right };
 enum class Direction { Left, Right, Up, Down };
@@ -175,6 +177,8 @@ std::optional<Edit> appendGlyphs(ConversionState& state, const std::vector<Glyph
 // would fall outside the glyph is left out; no edit when no pixel changes.
 // The pixels of the rectangle's part inside the glyph.
 GlyphCopy copyArea(const ConversionState& state, std::size_t glyph, PixelRect rect);
+// The rectangle's pixels become `fill`.
+std::optional<Edit> clearArea(ConversionState& state, std::size_t glyph, PixelRect rect, std::uint8_t fill);
 // Lays a block down with its top-left pixel at `at`. A block lifted from a
 // place of the glyph leaves `fill` there: `lifted` is cleared first, in the same step.
 std::optional<Edit> placeBlock(ConversionState& state, std::size_t glyph, const GlyphCopy& block, Point at,

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -471,6 +472,262 @@ class TestGlyphEditor : public QObject {
     e->actions().clear->trigger();
     QCOMPARE(index(*w, 1, 3), 100);
     QCOMPARE(e->document().undoStack().count(), 3);
+  }
+
+  // The select tool (M) on glyph 2 (columns 7 to 10, pixel x,y entry
+  // 50 + 4 y + x - 7): each use of the selection is one undo step, undone and
+  // redone whole, the secondary entry (100) left where the pixels went from.
+  void selectionEdits() {
+    ScriptedDialogs d;
+    auto w = small(d);
+    GlyphEditor* e = open(*w, 8);
+    e->setEntries(200, 100);
+    key(e, "M");
+    QCOMPARE(e->tool(), GlyphEditor::Tool::Select);
+    using Pixels = std::vector<std::tuple<int, int, int>>;
+    const struct {
+      const char* name;
+      bool selected;  // columns 8, 9 of rows 1, 2 first
+      std::function<void()> use;
+      Pixels pixels;
+      std::optional<lk::PixelRect> after;
+    } cases[] = {
+        {"right arrow",
+         true,
+         [&] { key(e, "Right"); },
+         {{8, 1, 100}, {9, 1, 55}, {10, 1, 56}, {10, 2, 60}},
+         lk::PixelRect{9, 1, 2, 2}},
+        {"Shift+Up: 4 pixels, all out of the glyph",
+         true,
+         [&] { key(e, "Shift+Up"); },
+         {{8, 1, 100}, {9, 2, 100}, {8, 0, 51}},
+         std::nullopt},
+        {"drag from inside, up and left",
+         true,
+         [&] {
+           press(e, 9, 2);
+           drag(e, 8, 2);
+           drag(e, 8, 1);
+           QVERIFY(e->floating());
+           QCOMPARE(index(*w, 8, 1), 55);  // nothing changes before the release
+           release(e, 8, 1);
+         },
+         {{7, 0, 55}, {8, 0, 56}, {7, 1, 59}, {8, 1, 60}, {9, 1, 100}, {8, 2, 100}, {9, 2, 100}},
+         lk::PixelRect{7, 0, 2, 2}},
+        {"Delete", true, [&] { key(e, "Delete"); }, {{8, 1, 100}, {9, 2, 100}, {10, 1, 57}}, lk::PixelRect{8, 1, 2, 2}},
+        {"flip horizontally",
+         true,
+         [&] { key(e, "Shift+H"); },
+         {{8, 1, 56}, {9, 1, 55}, {8, 2, 60}},
+         lk::PixelRect{8, 1, 2, 2}},
+        {"flip vertically",
+         true,
+         [&] { key(e, "Shift+V"); },
+         {{8, 1, 59}, {8, 2, 55}, {8, 0, 51}},
+         lk::PixelRect{8, 1, 2, 2}},
+        {"flip without a selection: the whole glyph",
+         false,
+         [&] { key(e, "Shift+H"); },
+         {{7, 0, 53}, {10, 0, 50}, {8, 3, 64}},
+         std::nullopt},
+        {"cut", true, [&] { key(e, "Ctrl+X"); }, {{8, 1, 100}, {9, 2, 100}}, lk::PixelRect{8, 1, 2, 2}},
+    };
+    QUndoStack& undo = e->document().undoStack();
+    const lk::GlyphStrip start = w->state().strip;
+    for (const auto& c : cases) {
+      qInfo("%s", c.name);
+      if (c.selected) {
+        press(e, 8, 1);
+        drag(e, 9, 2);
+        release(e, 9, 2);
+        QCOMPARE(e->selection(), (lk::PixelRect{8, 1, 2, 2}));
+      }
+      const int steps = undo.index();
+      c.use();
+      QCOMPARE(undo.index(), steps + 1);
+      for (auto [x, y, entry] : c.pixels) QCOMPARE(index(*w, x, y), entry);
+      QCOMPARE(e->selection(), c.after);
+      QVERIFY(!e->floating());
+      const lk::GlyphStrip edited = w->state().strip;
+      key(e, "Ctrl+Z");
+      QVERIFY(w->state().strip.sameAs(start));
+      key(e, "Ctrl+Y");
+      QVERIFY(w->state().strip.sameAs(edited));
+      key(e, "Ctrl+Z");
+      key(e, "Esc");
+      QVERIFY(!e->selection());
+    }
+    // With a selection the glyph's own keys of the same keys wait: Delete
+    // deleted no glyph, Shift+arrows shifted none.
+    QCOMPARE(w->state().widths, (std::vector<int>{3, 2, 4}));
+    // Without one they are back.
+    key(e, "Shift+Left");
+    QCOMPARE(index(*w, 7, 0), 51);
+    key(e, "Delete");
+    QCOMPARE(w->state().widths, (std::vector<int>{3, 2}));
+  }
+
+  // Ctrl+A, the outline at every zoom, a click that drops the selection, and
+  // a selection that stays inside its glyph and goes with another glyph.
+  void selectionShownAndDropped() {
+    ScriptedDialogs d;
+    auto w = small(d);
+    GlyphEditor* e = open(*w, 8);
+    key(e, "Ctrl+A");
+    QCOMPARE(e->selection(), (lk::PixelRect{7, 0, 4, 4}));
+    for (int zoom : {1, 8, 32}) {
+      e->setZoom(zoom);
+      const QImage shot = e->canvas()->grab().toImage();
+      // The outline's first pixel is white or black, never the glyph's grey 50.
+      const QPoint corner = e->canvas()->widgetRect(QRect(7, 0, 1, 1)).topLeft();
+      const QRgb c = shot.pixel(corner);
+      QVERIFY2(c == qRgb(255, 255, 255) || c == qRgb(0, 0, 0), qPrintable(QString::number(zoom)));
+      // The dashes march.
+      QTRY_VERIFY(e->canvas()->grab().toImage() != shot);
+    }
+    e->setZoom(8);
+    saveArtifact(e, QStringLiteral("editor-selection.png"));
+    key(e, "Esc");
+    QVERIFY(!e->selection());
+    key(e, "M");
+    press(e, 9, 3);
+    drag(e, 13, -3);  // past glyph 2's edges: clipped to it
+    release(e, 13, -3);
+    QCOMPARE(e->selection(), (lk::PixelRect{9, 0, 2, 4}));
+    press(e, 7, 1);  // a click beside it drops it
+    release(e, 7, 1);
+    QVERIFY(!e->selection());
+    key(e, "Ctrl+A");
+    e->setCurrentGlyph(0);
+    QVERIFY(!e->selection());
+    QCOMPARE(e->document().undoStack().count(), 0);
+  }
+
+  // Copy and paste inside the program keep the exact entries; the paste
+  // floats where the mouse is, moves by the keys and the mouse without an
+  // edit, and Enter (or a press beside it) lays it down as one step; Esc
+  // drops it.
+  void floatingPaste() {
+    ScriptedDialogs d;
+    auto w = small(d);
+    GlyphEditor* e = open(*w, 8);
+    e->setEntries(200, 100);
+    key(e, "M");
+    press(e, 7, 0);
+    drag(e, 8, 1);
+    release(e, 8, 1);
+    key(e, "Ctrl+C");
+    QUndoStack& undo = e->document().undoStack();
+    QCOMPARE(undo.count(), 0);
+    e->setCurrentGlyph(0);
+    drag(e, 1, 2, Qt::NoButton);  // the mouse over glyph 0
+    key(e, "Ctrl+V");
+    QCOMPARE(e->floating(), (lk::PixelRect{1, 2, 2, 2}));
+    QCOMPARE(undo.count(), 0);
+    key(e, "Left");
+    key(e, "Shift+Up");
+    QCOMPARE(e->floating(), (lk::PixelRect{0, -2, 2, 2}));
+    press(e, 0, -1);  // dragged by a pixel of it
+    drag(e, 0, 0);
+    release(e, 0, 0);
+    QCOMPARE(e->floating(), (lk::PixelRect{0, -1, 2, 2}));
+    QCOMPARE(undo.count(), 0);
+    key(e, "Return");
+    QVERIFY(!e->floating());
+    QCOMPARE(undo.count(), 1);
+    // Its lower row landed, its upper one fell outside the glyph.
+    QCOMPARE(index(*w, 0, 0), 54);
+    QCOMPARE(index(*w, 1, 0), 55);
+    QCOMPARE(index(*w, 0, 1), 13);
+    QCOMPARE(e->selection(), (lk::PixelRect{0, 0, 2, 1}));
+    key(e, "Ctrl+Z");
+    QCOMPARE(index(*w, 0, 0), 10);
+
+    // A press beside the floating pixels lays them down and does nothing else.
+    key(e, "Ctrl+V");
+    key(e, "P");
+    press(e, 2, 3);
+    release(e, 2, 3);
+    QCOMPARE(undo.count(), 1);
+    QCOMPARE(index(*w, 0, 0), 50);
+    QCOMPARE(index(*w, 2, 3), 21);
+    // Esc drops them.
+    key(e, "Ctrl+V");
+    QVERIFY(e->floating());
+    key(e, "Esc");
+    QVERIFY(!e->floating());
+    QCOMPARE(undo.count(), 1);
+    // A copy without a selection pastes over a glyph as before, width and all.
+    key(e, "Esc");
+    e->setCurrentGlyph(2);
+    key(e, "Ctrl+C");
+    e->setCurrentGlyph(1);
+    key(e, "Ctrl+V");
+    QCOMPARE(w->state().widths, (std::vector<int>{3, 4, 4}));
+    QVERIFY(!e->floating());
+  }
+
+  // The system clipboard: a copy is a picture in the font's colours; a
+  // picture another program put there pastes as the lowest entry of each
+  // colour; one with colours the palette lacks is refused as the import
+  // into the palette refuses it, or taken with the nearest ones.
+  void systemClipboard() {
+    ScriptedDialogs d;
+    auto w = small(d);
+    GlyphEditor* e = open(*w, 8);
+    key(e, "M");
+    press(e, 7, 0);
+    drag(e, 9, 1);
+    release(e, 9, 1);
+    key(e, "Ctrl+C");
+    const QImage copied = QGuiApplication::clipboard()->image();
+    QCOMPARE(copied.size(), QSize(3, 2));
+    QCOMPARE(copied.pixel(0, 0), grey(50));
+    QCOMPARE(copied.pixel(2, 1), grey(56));
+    key(e, "Esc");
+
+    // Another program's picture: greys are entries of their value in the
+    // test palette, which has every grey once.
+    QImage picture(2, 1, QImage::Format_RGB32);
+    picture.setPixel(0, 0, grey(7));
+    picture.setPixel(1, 0, grey(250));
+    QGuiApplication::clipboard()->setImage(picture);
+    QTRY_VERIFY(e->actions().paste->isEnabled());
+    drag(e, 7, 0, Qt::NoButton);
+    key(e, "Ctrl+V");
+    QCOMPARE(e->floating(), (lk::PixelRect{7, 0, 2, 1}));
+    key(e, "Return");
+    QCOMPARE(index(*w, 7, 0), 7);
+    QCOMPARE(index(*w, 8, 0), 250);
+    QVERIFY(d.questions.isEmpty());
+
+    const lk::GlyphStrip before = w->state().strip;
+    const int steps = e->document().undoStack().count();
+    const lk::Palette& palette = w->state().strip.palette();
+    // A colour off the palette: its nearest entry is the grey next to it.
+    QRgb off = qRgb(9, 9, 8);
+    for (int i = 0; i < 256; ++i) QVERIFY(palette[std::size_t(i)] != (lk::Rgb{9, 9, 8}));
+    picture.setPixel(1, 0, off);
+    QGuiApplication::clipboard()->setImage(picture);
+    d.replies = {1};  // cancel
+    key(e, "Ctrl+V");
+    const QString refusal = QString::fromStdString(lk::messages::offPalette(1, {{1, 0, "9,9,8"}}));
+    QCOMPARE(d.questions, QStringList{refusal + QStringLiteral("\r") + texts::editor::kPasteNearest});
+    QVERIFY(!e->floating());
+    d.replies = {0};  // the nearest colours
+    key(e, "Ctrl+V");
+    QVERIFY(e->floating());
+    key(e, "Return");
+    QCOMPARE(index(*w, 8, 0), 9);
+    QCOMPARE(e->document().undoStack().count(), steps + 1);
+    key(e, "Ctrl+Z");
+    QVERIFY(w->state().strip.sameAs(before));
+
+    // Too large for any glyph: told, nothing pasted.
+    QGuiApplication::clipboard()->setImage(QImage(300, 2, QImage::Format_RGB32));
+    key(e, "Ctrl+V");
+    QCOMPARE(d.messages, QStringList{texts::editor::pasteTooLarge(300, 2, 255, 255)});
+    QVERIFY(!e->floating());
   }
 
   // An operation that would pass a limit says why, in a message box, and

@@ -271,6 +271,12 @@ std::vector<Case> cases() {
        },
        {"2e|7|aab|", "4e|8|a0b|", "6e|9|bba|"},
        {2, 1, 3}},
+      {"selection cleared, clipped to its glyph",
+       [](ConversionState& s, Ui&) {
+         return Edits{clearArea(s, 2, {6, 1, 5, 5}, kFill)};
+       },
+       {"12|7|aab|", "34|8|aee|", "56|9|bee|"},
+       {2, 1, 3}},
       {"block laid down clipped to its glyph, nothing lifted",
        [](ConversionState& s, Ui&) {
          return Edits{placeBlock(s, 1, GlyphCopy{2, 2, {1, 2, 3, 4}}, {3, 1}, std::nullopt, kFill)};
@@ -667,6 +673,8 @@ TEST(Selection, RectanglesBetweenCornersAndInsideGlyphs) {
       {3, {0, 0, 2, 2}, {}},  // no such glyph
   };
   for (const auto& r : rects) EXPECT_EQ(insideGlyph(state, r.glyph, r.rect), r.inside);
+  EXPECT_EQ(glyphArea(state, 2), (PixelRect{5, 0, 3, 3}));
+  EXPECT_EQ(glyphArea(state, 3), PixelRect{});
   const GlyphCopy copy = copyArea(state, 2, {4, 1, 9, 9});
   EXPECT_EQ(copy.width, 3);
   EXPECT_EQ(copy.height, 2);
