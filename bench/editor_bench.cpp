@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 
 #include "app/converterwindow.h"
@@ -70,6 +71,43 @@ void BM_EditorWidthChange(benchmark::State& s) {
   }
 }
 
+// A use of the selection on the first glyph, selected whole (255 x 255), and
+// the repaint it makes; undone between the runs.
+void selectionEdit(benchmark::State& s, const std::function<void(GlyphEditor*)>& use) {
+  Editor ed;
+  ed.e->setEntries(201, 0);
+  ed.e->actions().selectAll->trigger();
+  QCoreApplication::processEvents();
+  for (auto _ : s) {
+    use(ed.e);
+    QCoreApplication::processEvents();
+    s.PauseTiming();
+    ed.e->actions().undo->trigger();
+    if (!ed.e->selection()) ed.e->actions().selectAll->trigger();
+    QCoreApplication::processEvents();
+    s.ResumeTiming();
+  }
+}
+
+// The arrow key: the whole glyph's pixels one to the right.
+void BM_EditorSelectionNudge(benchmark::State& s) {
+  selectionEdit(s, [](GlyphEditor* e) { e->actions().nudge[std::size_t(lk::Direction::Right)]->trigger(); });
+}
+
+void BM_EditorSelectionFlip(benchmark::State& s) {
+  selectionEdit(s, [](GlyphEditor* e) { e->actions().flipHorizontally->trigger(); });
+}
+
+// Copy, paste (floating), one pixel to the right and Enter: the block laid down, one step.
+void BM_EditorCopyPasteLayDown(benchmark::State& s) {
+  selectionEdit(s, [](GlyphEditor* e) {
+    e->actions().copy->trigger();
+    e->actions().paste->trigger();
+    e->actions().nudge[std::size_t(lk::Direction::Right)]->trigger();
+    e->actions().place->trigger();
+  });
+}
+
 // The recovery copy of the maximal font after an edit: what the window's
 // thread does (the state copied), and the whole copy (encoded as a save
 // would, written atomically and synced to the state folder).
@@ -112,6 +150,9 @@ void BM_EditorUndoWidthChange(benchmark::State& s) {
 BENCHMARK(BM_EditorStroke)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorWidthChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EditorUndoWidthChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorSelectionNudge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorSelectionFlip)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EditorCopyPasteLayDown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecoveryCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecoveryCopyWritten)->Unit(benchmark::kMillisecond);
 
