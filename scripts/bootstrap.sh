@@ -11,7 +11,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   libspng-dev zlib1g-dev
   python3 python3-pil imagemagick gimp
-  xvfb xdotool x11-utils strace
+  xvfb xdotool x11-utils strace xclip
   fonts-dejavu-core fonts-wine
   python3-xlib
   llvm
