@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 #include "app/canvastools.h"
 #include "app/characters.h"
@@ -105,7 +106,10 @@ GlyphEditor::GlyphEditor(FontDocument& document, QWidget* parent)
   zoomLabel_ = new QLabel;
   statusBar()->addWidget(pointLabel_, 1);
   statusBar()->addPermanentWidget(zoomLabel_);
-  connect(&document_.undoStack(), &QUndoStack::indexChanged, this, [this] { updateActions(); });
+  connect(&document_.undoStack(), &QUndoStack::indexChanged, this, [this](int index) {
+    followUndoIndex(index);
+    updateActions();
+  });
   // After the views in the docks, which follow the document themselves: the
   // glyph list has its rows when a glyph is made current here.
   connect(&document_, &FontDocument::edited, this, &GlyphEditor::followEdit);
@@ -1103,10 +1107,44 @@ void GlyphEditor::layDown() {
   floating_.reset();
   grab_.reset();
   canvas_->setFloating(std::nullopt);
-  document_.apply(f.lifted ? editor::kMoveSelection : stepName(editor::kPaste), [&](lk::ConversionState& s) {
-    return lk::placeBlock(s, f.glyph, f.block, f.at, f.lifted, secondary_);
-  });
-  select(f.glyph, blockRect(f.block, f.at));
+  selectionEdit(
+      f.lifted ? editor::kMoveSelection : stepName(editor::kPaste), f.glyph,
+      [&](lk::ConversionState& s) { return lk::placeBlock(s, f.glyph, f.block, f.at, f.lifted, secondary_); }, f.lifted,
+      blockRect(f.block, f.at));
+}
+
+void GlyphEditor::selectionEdit(const QString& text, std::size_t glyph, const FontDocument::EditOperation& operation,
+                                std::optional<lk::PixelRect> before, std::optional<lk::PixelRect> after) {
+  const bool made = document_.apply(text, operation);
+  select(glyph, after);
+  if (!made) return;
+  QUndoStack& undo = document_.undoStack();
+  selectionSteps_[undo.command(undo.index() - 1)] = {glyph, before, selection()};
+}
+
+void GlyphEditor::followUndoIndex(int index) {
+  const int was = shownIndex_;
+  shownIndex_ = index;
+  QUndoStack& undo = document_.undoStack();
+  // Steps gone from the stack (a clear, a new step after undos) take theirs
+  // along, before a new step can come at the same address. Steps go only
+  // when one is pushed or all are, which changes the number or the last.
+  const QUndoCommand* top = undo.count() > 0 ? undo.command(undo.count() - 1) : nullptr;
+  if ((undo.count() != shownCount_ || top != shownTop_) && !selectionSteps_.empty()) {
+    std::set<const QUndoCommand*> standing;
+    for (int i = 0; i < undo.count(); ++i) standing.insert(undo.command(i));
+    std::erase_if(selectionSteps_, [&](const auto& step) { return !standing.contains(step.first); });
+  }
+  shownCount_ = undo.count();
+  shownTop_ = top;
+  const bool undone = index == was - 1, redone = index == was + 1;
+  if (!undone && !redone) return;
+  const auto step = selectionSteps_.find(undo.command(undone ? index : index - 1));
+  if (step == selectionSteps_.end()) return;
+  // Floating pixels of a paste stay afloat; a selection comes back with its pixels.
+  if (floating_) return;
+  const auto& rect = undone ? step->second.before : step->second.after;
+  if (currentGlyph() == step->second.glyph) select(step->second.glyph, rect);
 }
 
 std::optional<lk::GlyphCopy> GlyphEditor::selectedPixels() const {
@@ -1138,8 +1176,10 @@ void GlyphEditor::cut() {
       showFloating();
     } else if (selection_) {
       const Selection s = *selection_;
-      document_.apply(stepName(editor::kCut),
-                      [&](lk::ConversionState& state) { return lk::clearArea(state, s.glyph, s.rect, secondary_); });
+      selectionEdit(
+          stepName(editor::kCut), s.glyph,
+          [&](lk::ConversionState& state) { return lk::clearArea(state, s.glyph, s.rect, secondary_); }, s.rect,
+          s.rect);
     } else if (const auto k = currentGlyph()) {
       document_.apply(stepName(editor::kCut),
                       [&](lk::ConversionState& s) { return lk::clearGlyph(s, *k, secondary_); });
@@ -1202,10 +1242,10 @@ void GlyphEditor::nudge(lk::Direction direction, int step) {
       showFloating();
     } else if (selection_) {
       const Selection s = *selection_;
-      document_.apply(editor::kMoveSelection, [&](lk::ConversionState& state) {
-        return lk::moveArea(state, s.glyph, s.rect, dx, dy, secondary_);
-      });
-      select(s.glyph, lk::PixelRect{s.rect.x + dx, s.rect.y + dy, s.rect.width, s.rect.height});
+      selectionEdit(
+          editor::kMoveSelection, s.glyph,
+          [&](lk::ConversionState& state) { return lk::moveArea(state, s.glyph, s.rect, dx, dy, secondary_); }, s.rect,
+          lk::PixelRect{s.rect.x + dx, s.rect.y + dy, s.rect.width, s.rect.height});
     }
   });
 }
@@ -1218,7 +1258,9 @@ void GlyphEditor::flip(lk::Flip flip) {
       showFloating();
     } else if (selection_) {
       const Selection s = *selection_;
-      document_.apply(text, [&](lk::ConversionState& state) { return lk::flipArea(state, s.glyph, s.rect, flip); });
+      selectionEdit(
+          text, s.glyph, [&](lk::ConversionState& state) { return lk::flipArea(state, s.glyph, s.rect, flip); }, s.rect,
+          s.rect);
     } else if (const auto k = currentGlyph()) {
       const lk::PixelRect glyph = lk::glyphArea(state_, *k);
       document_.apply(text, [&](lk::ConversionState& state) { return lk::flipArea(state, *k, glyph, flip); });
@@ -1233,8 +1275,10 @@ void GlyphEditor::clearSelected() {
       dropSelection();
     } else if (selection_) {
       const Selection s = *selection_;
-      document_.apply(editor::kClearSelection,
-                      [&](lk::ConversionState& state) { return lk::clearArea(state, s.glyph, s.rect, secondary_); });
+      selectionEdit(
+          editor::kClearSelection, s.glyph,
+          [&](lk::ConversionState& state) { return lk::clearArea(state, s.glyph, s.rect, secondary_); }, s.rect,
+          s.rect);
     }
   });
 }

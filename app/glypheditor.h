@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -175,6 +176,11 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   void showFloating();
   void layDown();
   void nudge(lk::Direction direction, int step);
+  // An edit of the selection's pixels, the selection `after` it: its undo
+  // and redo take the selection back to `before` and `after`.
+  void selectionEdit(const QString& text, std::size_t glyph, const FontDocument::EditOperation& operation,
+                     std::optional<lk::PixelRect> before, std::optional<lk::PixelRect> after);
+  void followUndoIndex(int index);
   void flip(lk::Flip flip);
   void clearSelected();
 
@@ -205,6 +211,14 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   };
   std::optional<Floating> floating_;
   std::optional<lk::Point> grab_;  // the pixel of the floating ones the mouse holds
+  struct SelectionStep {
+    std::size_t glyph;
+    std::optional<lk::PixelRect> before, after;
+  };
+  std::map<const QUndoCommand*, SelectionStep> selectionSteps_;
+  // The undo stack as last seen.
+  int shownIndex_ = 0, shownCount_ = 0;
+  const QUndoCommand* shownTop_ = nullptr;
   lk::Point hovered_{-1, -1};
 
   std::vector<ToolEntry> tools_;

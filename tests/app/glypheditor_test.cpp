@@ -476,7 +476,8 @@ class TestGlyphEditor : public QObject {
 
   // The select tool (M) on glyph 2 (columns 7 to 10, pixel x,y entry
   // 50 + 4 y + x - 7): each use of the selection is one undo step, undone and
-  // redone whole, the secondary entry (100) left where the pixels went from.
+  // redone whole with the selection, the secondary entry (100) left where the
+  // pixels went from.
   void selectionEdits() {
     ScriptedDialogs d;
     auto w = small(d);
@@ -549,10 +550,13 @@ class TestGlyphEditor : public QObject {
       QCOMPARE(e->selection(), c.after);
       QVERIFY(!e->floating());
       const lk::GlyphStrip edited = w->state().strip;
+      // The selection comes back with the pixels.
       key(e, "Ctrl+Z");
       QVERIFY(w->state().strip.sameAs(start));
+      QCOMPARE(e->selection(), c.selected ? std::optional(lk::PixelRect{8, 1, 2, 2}) : std::nullopt);
       key(e, "Ctrl+Y");
       QVERIFY(w->state().strip.sameAs(edited));
+      QCOMPARE(e->selection(), c.after);
       key(e, "Ctrl+Z");
       key(e, "Esc");
       QVERIFY(!e->selection());
