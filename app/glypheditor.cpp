@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -401,6 +402,7 @@ void GlyphEditor::buildDocks() {
   // More than one, for the effects.
   list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  list_->installEventFilter(this);
   list_->verticalHeader()->hide();
   list_->verticalHeader()->setDefaultSectionSize(18);
   // Each column as wide as its title.
@@ -896,6 +898,21 @@ void GlyphEditor::effects() {
   });
 }
 
+// The list keeps its own keys from the selection's: Ctrl+A selects its rows
+// (the glyphs for the effects), the arrows go along it.
+bool GlyphEditor::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == list_ && event->type() == QEvent::ShortcutOverride) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up ||
+                       key->key() == Qt::Key_Down;
+    if (key->matches(QKeySequence::SelectAll) || (arrow && key->modifiers() == Qt::NoModifier)) {
+      event->accept();
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
 void GlyphEditor::message(const std::string& text) { dialogs().message(this, QString::fromStdString(text)); }
 
 // ---------------------------------------------------------------------------
@@ -1038,7 +1055,9 @@ std::optional<lk::PixelRect> GlyphEditor::floating() const {
 }
 
 void GlyphEditor::select(std::size_t glyph, std::optional<lk::PixelRect> rect) {
-  const lk::PixelRect inside = rect ? lk::insideGlyph(state_, glyph, *rect) : lk::PixelRect{};
+  // Only the current glyph has one.
+  const lk::PixelRect inside =
+      rect && currentGlyph() == glyph ? lk::insideGlyph(state_, glyph, *rect) : lk::PixelRect{};
   if (inside.empty())
     selection_.reset();
   else

@@ -93,6 +93,9 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   CoverageView* coverageView() const { return coverage_; }
   Composer* composer() const { return composer_; }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   // lk::Ui: the limits' messages.
   void message(const std::string& text) override;

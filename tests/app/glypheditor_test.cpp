@@ -604,6 +604,16 @@ class TestGlyphEditor : public QObject {
     key(e, "Ctrl+A");
     e->setCurrentGlyph(0);
     QVERIFY(!e->selection());
+    // In the glyph list Ctrl+A selects its rows, and the arrows go along it.
+    e->glyphList()->setFocus();
+    key(e->glyphList(), "Ctrl+A");
+    QCOMPARE(e->glyphList()->selectionModel()->selectedRows().size(), 3);
+    QVERIFY(!e->selection());
+    e->actions().selectAll->trigger();
+    QVERIFY(e->selection());
+    key(e->glyphList(), "Down");
+    QCOMPARE(e->currentGlyph(), std::optional<std::size_t>(1));
+    QVERIFY(!e->selection());
     QCOMPARE(e->document().undoStack().count(), 0);
   }
 
