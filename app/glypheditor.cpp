@@ -12,14 +12,14 @@
 #include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
@@ -527,10 +527,7 @@ void GlyphEditor::openAt(std::size_t glyph) {
 // The document settled the undo steps; what is shown belongs to the state that went.
 void GlyphEditor::followReplaced() {
   drag_.reset();
-  grab_.reset();
-  floating_.reset();
-  canvas_->setFloating(std::nullopt);
-  unselect();
+  forgetSelection();
   canvas_->setPreview(std::nullopt);
   // A state the editor cannot edit (a scan that split the strip elsewhere)
   // closes it, and the user is told why once the views follow the new state.
@@ -564,12 +561,7 @@ void GlyphEditor::refreshAll() {
 void GlyphEditor::followEdit(const lk::EditArea& area, std::size_t current) {
   shownHeight_ = state_.strip.height();
   // Glyphs that moved or changed size leave a selection's pixels elsewhere.
-  if (area.layout) {
-    grab_.reset();
-    floating_.reset();
-    canvas_->setFloating(std::nullopt);
-    dropSelection();
-  }
+  if (area.layout) forgetSelection();
   canvas_->changed(area);
   selectGlyph(current, !drag_);
 }
@@ -1063,6 +1055,13 @@ void GlyphEditor::select(std::size_t glyph, std::optional<lk::PixelRect> rect) {
   else
     selection_ = Selection{glyph, inside};
   showSelection();
+}
+
+void GlyphEditor::forgetSelection() {
+  grab_.reset();
+  floating_.reset();
+  canvas_->setFloating(std::nullopt);
+  unselect();
 }
 
 void GlyphEditor::unselect() {

@@ -165,6 +165,8 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   void select(std::size_t glyph, std::optional<lk::PixelRect> rect) override;
   void showSelection();
   void unselect();
+  // The selection and floating pixels gone with the strip they were on.
+  void forgetSelection();
   // Esc: floating pixels go, else the selection.
   void dropSelection();
   // The pixels the selection, the floating ones or else the glyph hold.
