@@ -163,6 +163,7 @@ void GlyphEditor::buildActions() {
   a.selectAll = action("selectAll", editor::kSelectAll, {K(QStringLiteral("Ctrl+A"))}, [this] {
     run([this] {
       layDown();
+      canvasArea_->setFocus();
       if (const auto k = currentGlyph()) select(*k, lk::glyphArea(state_, *k));
     });
   });
@@ -186,6 +187,18 @@ void GlyphEditor::buildActions() {
         action((std::string("nudgeFar") + arrows[d]).c_str(), editor::kNudgesFar[d],
                {K(QStringLiteral("Shift+") + QLatin1String(arrows[d]))}, [this, direction] { nudge(direction, 4); });
   }
+  // The arrows and Enter are the canvas's while it has the focus (a press on
+  // it, a paste or Ctrl+A gives it): the docks keep theirs, the composer's
+  // picture its nudges.
+  for (std::size_t d = 0; d < 4; ++d)
+    for (QAction* key : {a.nudge[d], a.nudgeFar[d]}) {
+      removeAction(key);
+      key->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+      canvasArea_->addAction(key);
+    }
+  removeAction(a.place);
+  a.place->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  canvasArea_->addAction(a.place);
   a.zoomIn = action("zoomIn", editor::kZoomIn, {K(QStringLiteral("Ctrl++")), K(QStringLiteral("Ctrl+="))},
                     [this] { setZoom(zoom() + 1); });
   a.zoomOut = action("zoomOut", editor::kZoomOut, {K(QStringLiteral("Ctrl+-"))}, [this] { setZoom(zoom() - 1); });
@@ -890,17 +903,12 @@ void GlyphEditor::effects() {
   });
 }
 
-// The list keeps its own keys from the selection's: Ctrl+A selects its rows
-// (the glyphs for the effects), the arrows go along it.
+// The list keeps Ctrl+A for its rows (the glyphs for the effects).
 bool GlyphEditor::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == list_ && event->type() == QEvent::ShortcutOverride) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    const bool arrow = key->key() == Qt::Key_Left || key->key() == Qt::Key_Right || key->key() == Qt::Key_Up ||
-                       key->key() == Qt::Key_Down;
-    if (key->matches(QKeySequence::SelectAll) || (arrow && key->modifiers() == Qt::NoModifier)) {
-      event->accept();
-      return true;
-    }
+  if (watched == list_ && event->type() == QEvent::ShortcutOverride &&
+      static_cast<QKeyEvent*>(event)->matches(QKeySequence::SelectAll)) {
+    event->accept();
+    return true;
   }
   return QMainWindow::eventFilter(watched, event);
 }
@@ -1114,6 +1122,7 @@ void GlyphEditor::startFloating(lk::GlyphCopy block) {
   const lk::PixelRect glyph = lk::glyphArea(state_, *k);
   const lk::Point at = glyph.contains(hovered_) ? hovered_ : lk::Point{glyph.x, 0};
   unselect();
+  canvasArea_->setFocus();
   floating_ = Floating{*k, std::move(block), at, std::nullopt};
   showFloating();
 }

@@ -598,19 +598,25 @@ class TestGlyphEditor : public QObject {
     drag(e, 13, -3);  // past glyph 2's edges: clipped to it
     release(e, 13, -3);
     QCOMPARE(e->selection(), (lk::PixelRect{9, 0, 2, 4}));
+    // The arrows move it while the canvas has the focus only.
+    e->findBox()->setFocus();
+    key(e->findBox(), "Up");
+    QCOMPARE(e->selection(), (lk::PixelRect{9, 0, 2, 4}));
     press(e, 7, 1);  // a click beside it drops it
     release(e, 7, 1);
     QVERIFY(!e->selection());
     key(e, "Ctrl+A");
     e->setCurrentGlyph(0);
     QVERIFY(!e->selection());
-    // In the glyph list Ctrl+A selects its rows, and the arrows go along it.
+    // In the glyph list Ctrl+A selects its rows, and the arrows go along it
+    // (the other glyph current, the selection goes).
     e->glyphList()->setFocus();
     key(e->glyphList(), "Ctrl+A");
     QCOMPARE(e->glyphList()->selectionModel()->selectedRows().size(), 3);
     QVERIFY(!e->selection());
     e->actions().selectAll->trigger();
     QVERIFY(e->selection());
+    e->glyphList()->setFocus();
     key(e->glyphList(), "Down");
     QCOMPARE(e->currentGlyph(), std::optional<std::size_t>(1));
     QVERIFY(!e->selection());
