@@ -1181,6 +1181,12 @@ std::optional<lk::GlyphCopy> GlyphEditor::selectedPixels() const {
   return std::nullopt;
 }
 
+// The last copy's mark beside its picture: of this program (another one
+// running counts its copies too) and of this copy.
+QByteArray GlyphEditor::copyTag() const {
+  return QByteArray::number(QCoreApplication::applicationPid()) + ':' + QByteArray::number(copies_);
+}
+
 // Kept with its exact entries, and on the clipboard as a picture in the
 // font's colours for other programs.
 void GlyphEditor::copy() {
@@ -1190,7 +1196,8 @@ void GlyphEditor::copy() {
   copiedGlyph_ = !floating_ && !selection_;
   auto* data = new QMimeData;
   data->setImageData(pictureOf(*copied_, state_.strip.palette(), QImage::Format_RGB32));
-  data->setData(kCopyFormat, QByteArray::number(++copies_));
+  ++copies_;
+  data->setData(kCopyFormat, copyTag());
   QGuiApplication::clipboard()->setMimeData(data);
   updateActions();
 }
@@ -1220,7 +1227,7 @@ void GlyphEditor::paste() {
   run([this] {
     if (!currentGlyph()) return;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const bool ours = data && data->data(kCopyFormat) == QByteArray::number(copies_);
+    const bool ours = data && data->data(kCopyFormat) == copyTag();
     if (copied_ && (ours || !data || !data->hasImage())) {
       if (copiedGlyph_)
         document_.apply(stepName(editor::kPaste),

@@ -171,6 +171,7 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   void dropSelection();
   // The pixels the selection, the floating ones or else the glyph hold.
   std::optional<lk::GlyphCopy> selectedPixels() const;
+  QByteArray copyTag() const;
   void copy();
   void cut();
   void paste();

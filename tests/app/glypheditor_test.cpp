@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -705,6 +706,20 @@ class TestGlyphEditor : public QObject {
     QCOMPARE(copied.pixel(0, 0), grey(50));
     QCOMPARE(copied.pixel(2, 1), grey(56));
     key(e, "Esc");
+
+    // Another Letterkiln's copy, of the same number but its own: its picture pastes.
+    auto* other = new QMimeData;
+    QImage one(1, 1, QImage::Format_RGB32);
+    one.setPixel(0, 0, grey(33));
+    other->setImageData(one);
+    other->setData(QStringLiteral("application/x-letterkiln-copy"),
+                   QByteArray::number(QCoreApplication::applicationPid() + 1) + ":1");
+    QGuiApplication::clipboard()->setMimeData(other);
+    drag(e, 7, 0, Qt::NoButton);
+    key(e, "Ctrl+V");
+    QCOMPARE(e->floating(), (lk::PixelRect{7, 0, 1, 1}));
+    key(e, "Return");
+    QCOMPARE(index(*w, 7, 0), 33);
 
     // Another program's picture: greys are entries of their value in the
     // test palette, which has every grey once.
