@@ -1031,15 +1031,19 @@ lk::PixelRect blockRect(const lk::GlyphCopy& block, lk::Point at) { return {at.x
 
 QRect qrect(const lk::PixelRect& r) { return QRect(r.x, r.y, r.width, r.height); }
 
-// A block in the palette's colours, for the canvas and for other programs.
-QImage pictureOf(const lk::GlyphCopy& block, const lk::Palette& palette, QImage::Format format) {
-  QImage indexed(block.width, block.height, QImage::Format_Indexed8);
-  QList<QRgb> table;
-  for (const lk::Rgb& c : palette) table.append(qRgb(c.r, c.g, c.b));
-  indexed.setColorTable(table);
-  for (int y = 0; y < block.height; ++y)
-    std::copy_n(block.pixels.begin() + std::ptrdiff_t(y) * block.width, block.width, indexed.scanLine(y));
-  return format == QImage::Format_Indexed8 ? indexed : indexed.convertToFormat(format);
+// A block in the palette's colours, for the canvas and for other programs;
+// the pixels `shown` marks 0, if any, transparent.
+QImage pictureOf(const lk::GlyphCopy& block, const lk::Palette& palette, const std::optional<lk::GlyphCopy>& shown) {
+  QImage picture(block.width, block.height, QImage::Format_ARGB32);
+  for (int y = 0; y < block.height; ++y) {
+    auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
+    for (int x = 0; x < block.width; ++x) {
+      const std::size_t i = std::size_t(y) * std::size_t(block.width) + std::size_t(x);
+      const lk::Rgb c = palette[block.pixels[i]];
+      out[x] = shown && shown->pixels[i] == 0 ? qRgba(0, 0, 0, 0) : qRgb(c.r, c.g, c.b);
+    }
+  }
+  return shown ? picture : picture.convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace
@@ -1099,7 +1103,7 @@ void GlyphEditor::showFloating() {
   } else {
     const lk::StripLayout& layout = state_.layout();
     const std::size_t k = floating_->glyph;
-    GlyphCanvas::Floating shown{pictureOf(floating_->block, state_.strip.palette(), QImage::Format_Indexed8),
+    GlyphCanvas::Floating shown{pictureOf(floating_->block, state_.strip.palette(), floating_->shown),
                                 QPoint(floating_->at.x, floating_->at.y),
                                 QRect(layout.start(k), 0, layout.width(k), state_.strip.height()),
                                 std::nullopt,
@@ -1114,7 +1118,7 @@ void GlyphEditor::showFloating() {
   updateActions();
 }
 
-void GlyphEditor::startFloating(lk::GlyphCopy block) {
+void GlyphEditor::startFloating(lk::GlyphCopy block, std::optional<lk::GlyphCopy> shown) {
   const auto k = currentGlyph();
   if (!k) return;
   layDown();
@@ -1123,7 +1127,7 @@ void GlyphEditor::startFloating(lk::GlyphCopy block) {
   const lk::Point at = glyph.contains(hovered_) ? hovered_ : lk::Point{glyph.x, 0};
   unselect();
   canvasArea_->setFocus();
-  floating_ = Floating{*k, std::move(block), at, std::nullopt};
+  floating_ = Floating{*k, std::move(block), at, std::nullopt, std::move(shown)};
   showFloating();
 }
 
@@ -1136,8 +1140,10 @@ void GlyphEditor::layDown() {
   canvas_->setFloating(std::nullopt);
   selectionEdit(
       f.lifted ? editor::kMoveSelection : stepName(editor::kPaste), f.glyph,
-      [&](lk::ConversionState& s) { return lk::placeBlock(s, f.glyph, f.block, f.at, f.lifted, secondary_); }, f.lifted,
-      blockRect(f.block, f.at));
+      [&](lk::ConversionState& s) {
+        return lk::placeBlock(s, f.glyph, f.block, f.at, f.lifted, secondary_, f.shown ? &*f.shown : nullptr);
+      },
+      f.lifted, blockRect(f.block, f.at));
 }
 
 void GlyphEditor::selectionEdit(const QString& text, std::size_t glyph, const FontDocument::EditOperation& operation,
@@ -1193,9 +1199,10 @@ void GlyphEditor::copy() {
   const auto pixels = selectedPixels();
   if (!pixels) return;
   copied_ = *pixels;
+  copiedShown_ = floating_ ? floating_->shown : std::nullopt;
   copiedGlyph_ = !floating_ && !selection_;
   auto* data = new QMimeData;
-  data->setImageData(pictureOf(*copied_, state_.strip.palette(), QImage::Format_RGB32));
+  data->setImageData(pictureOf(*copied_, state_.strip.palette(), copiedShown_));
   ++copies_;
   data->setData(kCopyFormat, copyTag());
   QGuiApplication::clipboard()->setMimeData(data);
@@ -1233,37 +1240,51 @@ void GlyphEditor::paste() {
         document_.apply(stepName(editor::kPaste),
                         [this](lk::ConversionState& s) { return lk::pasteGlyph(s, *currentGlyph(), *copied_, *this); });
       else
-        startFloating(*copied_);
+        startFloating(*copied_, copiedShown_);
       return;
     }
     if (!data || !data->hasImage()) return;
-    if (auto block = pictureBlock(qvariant_cast<QImage>(data->imageData()))) startFloating(std::move(*block));
+    if (auto picture = pictureBlock(qvariant_cast<QImage>(data->imageData())))
+      startFloating(std::move(picture->block), std::move(picture->shown));
   });
 }
 
-std::optional<lk::GlyphCopy> GlyphEditor::pictureBlock(const QImage& picture) {
+std::optional<GlyphEditor::Picture> GlyphEditor::pictureBlock(const QImage& picture) {
   if (picture.isNull()) return std::nullopt;
   if (picture.width() > lk::kMaxGlyphWidth || picture.height() > lk::kMaxFontHeight) {
     dialogs().message(this,
                       editor::pasteTooLarge(picture.width(), picture.height(), lk::kMaxGlyphWidth, lk::kMaxFontHeight));
     return std::nullopt;
   }
-  const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-  lk::Bitmap bitmap = lk::Bitmap::rgb(rgb.width(), rgb.height(), {});
-  for (int y = 0; y < rgb.height(); ++y) {
-    const auto* in = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+  const QImage rgba = picture.convertToFormat(QImage::Format_ARGB32);
+  const lk::Palette& palette = state_.strip.palette();
+  lk::Bitmap bitmap = lk::Bitmap::rgb(rgba.width(), rgba.height(), {});
+  // A transparent pixel has no colour to be found: it counts as the
+  // palette's first, and is left out when the block is laid down.
+  lk::GlyphCopy shown{rgba.width(), rgba.height(), {}};
+  shown.pixels.reserve(std::size_t(rgba.width()) * std::size_t(rgba.height()));
+  for (int y = 0; y < rgba.height(); ++y) {
+    const auto* in = reinterpret_cast<const QRgb*>(rgba.constScanLine(y));
     lk::Rgb* out = bitmap.rgbRow(y);
-    for (int x = 0; x < rgb.width(); ++x)
-      out[x] = {std::uint8_t(qRed(in[x])), std::uint8_t(qGreen(in[x])), std::uint8_t(qBlue(in[x]))};
+    for (int x = 0; x < rgba.width(); ++x) {
+      const bool transparent = qAlpha(in[x]) == 0;
+      out[x] = transparent
+                   ? palette[0]
+                   : lk::Rgb{std::uint8_t(qRed(in[x])), std::uint8_t(qGreen(in[x])), std::uint8_t(qBlue(in[x]))};
+      shown.pixels.push_back(transparent ? 0 : 1);
+    }
   }
-  lk::BlockInPalette in = lk::blockInPalette(bitmap, state_.strip.palette());
+  const bool anyTransparent = std::find(shown.pixels.begin(), shown.pixels.end(), 0) != shown.pixels.end();
+  lk::BlockInPalette in = lk::blockInPalette(bitmap, palette);
   if (in.offPalette > 0) {
     const QString why = QString::fromStdString(lk::messages::offPalette(in.offPalette, in.first));
     if (dialogs().question(this, why + QStringLiteral("\r") + editor::kPasteNearest,
                            {editor::kNearestAnswer, editor::kCancel}, 1) != 0)
       return std::nullopt;
   }
-  return std::move(in.block);
+  Picture out{std::move(in.block), std::nullopt};
+  if (anyTransparent) out.shown = std::move(shown);
+  return out;
 }
 
 // The arrow keys: floating pixels move without an edit, a selection's move as one.
@@ -1289,6 +1310,7 @@ void GlyphEditor::flip(lk::Flip flip) {
     const QString& text = flip == lk::Flip::Horizontal ? editor::kFlipHorizontally : editor::kFlipVertically;
     if (floating_) {
       floating_->block = lk::flipped(floating_->block, flip);
+      if (floating_->shown) floating_->shown = lk::flipped(*floating_->shown, flip);
       showFloating();
     } else if (selection_) {
       const Selection s = *selection_;

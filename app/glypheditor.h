@@ -177,8 +177,13 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   void paste();
   // A picture of another program as a block of the palette's entries, or
   // none when it is refused (told why) or the user declines its nearest colours.
-  std::optional<lk::GlyphCopy> pictureBlock(const QImage& picture);
-  void startFloating(lk::GlyphCopy block);
+  // Its transparent pixels are left out when it is laid down: `shown` marks the others.
+  struct Picture {
+    lk::GlyphCopy block;
+    std::optional<lk::GlyphCopy> shown;
+  };
+  std::optional<Picture> pictureBlock(const QImage& picture);
+  void startFloating(lk::GlyphCopy block, std::optional<lk::GlyphCopy> shown = std::nullopt);
   void showFloating();
   void layDown();
   void nudge(lk::Direction direction, int step);
@@ -200,8 +205,9 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   lk::Palette shownPalette_{};
   Tool tool_ = Tool::Pencil;
   std::optional<lk::GlyphCopy> copied_;
-  bool copiedGlyph_ = false;  // the whole glyph, pasted as before over a glyph
-  int copies_ = 0;            // the number of the last copy, on the clipboard beside its picture
+  bool copiedGlyph_ = false;                  // the whole glyph, pasted as before over a glyph
+  std::optional<lk::GlyphCopy> copiedShown_;  // of floating pixels with transparent ones
+  int copies_ = 0;                            // the number of the last copy, on the clipboard beside its picture
   bool clipboardPicture_ = false;
 
   struct Selection {
@@ -214,6 +220,7 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
     lk::GlyphCopy block;
     lk::Point at;
     std::optional<lk::PixelRect> lifted;  // a selection being dragged: laid down at the release
+    std::optional<lk::GlyphCopy> shown;   // the pixels not transparent, of a picture that has some
   };
   std::optional<Floating> floating_;
   std::optional<lk::Point> grab_;  // the pixel of the floating ones the mouse holds

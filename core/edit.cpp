@@ -636,9 +636,10 @@ GlyphCopy copyArea(const ConversionState& state, std::size_t glyph, PixelRect re
 }
 
 std::optional<Edit> placeBlock(ConversionState& state, std::size_t glyph, const GlyphCopy& block, Point at,
-                               std::optional<PixelRect> lifted, std::uint8_t fill) {
+                               std::optional<PixelRect> lifted, std::uint8_t fill, const GlyphCopy* shown) {
   const auto box = boxOf(state, glyph);
   if (!box || block.pixels.size() != std::size_t(block.width) * std::size_t(block.height)) return std::nullopt;
+  if (shown && shown->pixels.size() != block.pixels.size()) return std::nullopt;
   GlyphPixels glyphPixels(state, *box);
   if (lifted) {
     const PixelRect r = insideGlyph(state, glyph, *lifted);
@@ -647,8 +648,10 @@ std::optional<Edit> placeBlock(ConversionState& state, std::size_t glyph, const 
   }
   for (int y = 0; y < block.height; ++y)
     for (int x = 0; x < block.width; ++x)
-      if (std::uint8_t* p = glyphPixels.at(at.x + x, at.y + y))
-        *p = block.pixels[std::size_t(y) * std::size_t(block.width) + std::size_t(x)];
+      if (std::uint8_t* p = glyphPixels.at(at.x + x, at.y + y)) {
+        const std::size_t i = std::size_t(y) * std::size_t(block.width) + std::size_t(x);
+        if (!shown || shown->pixels[i] != 0) *p = block.pixels[i];
+      }
   return EditMaker::glyphPixels(state, *box, glyphPixels.pixels);
 }
 

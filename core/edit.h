@@ -180,9 +180,11 @@ GlyphCopy copyArea(const ConversionState& state, std::size_t glyph, PixelRect re
 // The rectangle's pixels become `fill`.
 std::optional<Edit> clearArea(ConversionState& state, std::size_t glyph, PixelRect rect, std::uint8_t fill);
 // Lays a block down with its top-left pixel at `at`. A block lifted from a
-// place of the glyph leaves `fill` there: `lifted` is cleared first, in the same step.
+// place of the glyph leaves `fill` there: `lifted` is cleared first, in the
+// same step. With `shown` (as large as the block, 0 or 1 a pixel: the
+// transparent pixels of a picture) only the pixels it marks 1 are laid.
 std::optional<Edit> placeBlock(ConversionState& state, std::size_t glyph, const GlyphCopy& block, Point at,
-                               std::optional<PixelRect> lifted, std::uint8_t fill);
+                               std::optional<PixelRect> lifted, std::uint8_t fill, const GlyphCopy* shown = nullptr);
 // The rectangle's pixels moved by dx, dy, leaving `fill` behind.
 std::optional<Edit> moveArea(ConversionState& state, std::size_t glyph, PixelRect rect, int dx, int dy,
                              std::uint8_t fill);

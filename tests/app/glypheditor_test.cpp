@@ -736,6 +736,21 @@ class TestGlyphEditor : public QObject {
     QCOMPARE(index(*w, 8, 0), 250);
     QVERIFY(d.questions.isEmpty());
 
+    // Its transparent pixels are left out, whatever colour they hold; so is
+    // the flip that moves them along.
+    QImage clear(3, 1, QImage::Format_ARGB32);
+    clear.setPixel(0, 0, qRgba(9, 9, 8, 0));
+    clear.setPixel(1, 0, qRgba(44, 44, 44, 255));
+    clear.setPixel(2, 0, qRgba(45, 45, 45, 255));
+    QGuiApplication::clipboard()->setImage(clear);
+    key(e, "Ctrl+V");
+    key(e, "Shift+H");
+    key(e, "Return");
+    QCOMPARE(index(*w, 7, 0), 45);
+    QCOMPARE(index(*w, 8, 0), 44);
+    QCOMPARE(index(*w, 9, 0), 52);
+    QVERIFY(d.questions.isEmpty());
+
     const lk::GlyphStrip before = w->state().strip;
     const int steps = e->document().undoStack().count();
     const lk::Palette& palette = w->state().strip.palette();

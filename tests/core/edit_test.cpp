@@ -283,6 +283,14 @@ std::vector<Case> cases() {
        },
        {"12|7|aab|", "34|1|a0b|", "56|3|bba|"},
        {2, 1, 3}},
+      {"block laid down with its transparent pixels left out",
+       [](ConversionState& s, Ui&) {
+         const GlyphCopy shown{2, 2, {1, 0, 0, 1}};
+         return Edits{placeBlock(s, 2, GlyphCopy{2, 2, {1, 2, 3, 4}}, {5, 1}, std::nullopt, kFill, &shown),
+                      placeBlock(s, 2, GlyphCopy{1, 1, {5}}, {5, 0}, std::nullopt, kFill, &kGlyph2)};
+       },
+       {"12|7|aab|", "34|8|10b|", "56|9|b4a|"},
+       {2, 1, 3}},
       {"block copied from one glyph laid into another",
        [](ConversionState& s, Ui&) {
          return Edits{placeBlock(s, 0, copyArea(s, 2, {4, 1, 3, 9}), {0, 0}, std::nullopt, kFill)};
