@@ -1034,16 +1034,17 @@ QRect qrect(const lk::PixelRect& r) { return QRect(r.x, r.y, r.width, r.height);
 // A block in the palette's colours, for the canvas and for other programs;
 // the pixels `shown` marks 0, if any, transparent.
 QImage pictureOf(const lk::GlyphCopy& block, const lk::Palette& palette, const std::optional<lk::GlyphCopy>& shown) {
-  QImage picture(block.width, block.height, QImage::Format_ARGB32);
+  std::array<QRgb, 256> colours{};
+  for (std::size_t e = 0; e < colours.size(); ++e) colours[e] = qRgb(palette[e].r, palette[e].g, palette[e].b);
+  QImage picture(block.width, block.height, shown ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   for (int y = 0; y < block.height; ++y) {
     auto* out = reinterpret_cast<QRgb*>(picture.scanLine(y));
-    for (int x = 0; x < block.width; ++x) {
-      const std::size_t i = std::size_t(y) * std::size_t(block.width) + std::size_t(x);
-      const lk::Rgb c = palette[block.pixels[i]];
-      out[x] = shown && shown->pixels[i] == 0 ? qRgba(0, 0, 0, 0) : qRgb(c.r, c.g, c.b);
-    }
+    const std::size_t row = std::size_t(y) * std::size_t(block.width);
+    for (int x = 0; x < block.width; ++x)
+      out[x] = shown && shown->pixels[row + std::size_t(x)] == 0 ? qRgba(0, 0, 0, 0)
+                                                                 : colours[block.pixels[row + std::size_t(x)]];
   }
-  return shown ? picture : picture.convertToFormat(QImage::Format_RGB32);
+  return picture;
 }
 
 }  // namespace
