@@ -3,7 +3,8 @@
 window, checks a screenshot of it, opens the glyph editor from the keyboard
 and closes the program as a window manager would.
 
-Usage: real_window.py LETTERKILN FONT ARTIFACTS_DIR
+Usage: real_window.py LETTERKILN FONT ARTIFACTS_DIR [LAUNCHER...]
+(a launcher such as wine64 starts the program: LAUNCHER... LETTERKILN FONT)
 """
 import os
 import shutil
@@ -110,6 +111,7 @@ def close_politely(disp_name, wid):
 
 def main():
     program, font, artifacts = sys.argv[1:4]
+    launcher = sys.argv[4:]
     os.makedirs(artifacts, exist_ok=True)
     strip = expected_strip(font)
     xvfb, disp = start_xvfb()
@@ -121,7 +123,7 @@ def main():
         env = dict(os.environ, DISPLAY=disp, QT_QPA_PLATFORM="xcb", XDG_CONFIG_HOME=config,
                    XDG_STATE_HOME=os.path.join(config, "state"))
         env.pop("WAYLAND_DISPLAY", None)
-        app = subprocess.Popen([program, font], env=env)
+        app = subprocess.Popen(launcher + [program, font], env=env)
         wid = find_window(env)
         x, y, w, h = window_origin(env, wid)
         assert (w, h) == (644, 211), (w, h)
