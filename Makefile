@@ -8,6 +8,11 @@
 # clang and the core alone (LETTERKILN_FUZZ, LETTERKILN_CORE_ONLY: see
 # fuzz/run.sh). `make deb` builds the Debian package,
 # $(BUILD)/letterkiln_<version>_amd64.deb.
+# `make windows` cross-builds for Windows in $(WINDOWS_BUILD): the libraries
+# first, from Debian's sources, into a cache outside the clone
+# (scripts/windows-deps.sh), then letterkiln-<version>-win64.zip and the
+# installer letterkiln-<version>-win64-setup.exe. `make test-windows` runs the
+# Windows build's tests under Wine (scripts/windows-test.sh).
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
@@ -15,13 +20,15 @@ SAMPLE ?= examples/sample.fon
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_WORKERS ?= 1
+WINDOWS_BUILD ?= build-windows
+export LETTERKILN_WINDOWS_CACHE ?= $(HOME)/.cache/letterkiln-windows
 # Leaks inside Qt's and fontconfig's own caches are not ours: fuzz/lsan.supp
 # names them; every other leak fails the sanitizer run.
 SANITIZE_ENV = ASAN_OPTIONS=detect_leaks=1:fast_unwind_on_malloc=0 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/fuzz/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-.PHONY: all bootstrap build run test format check-format deb fuzz bench clean
+.PHONY: all bootstrap build run test format check-format deb fuzz bench clean windows test-windows
 
 all: build
 
@@ -54,6 +61,17 @@ test: check-format build
 deb: build
 	cd $(BUILD) && cpack -G DEB
 
+windows:
+	@bash scripts/bootstrap.sh windows
+	@bash scripts/windows-deps.sh
+	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake >/dev/null
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	cd $(WINDOWS_BUILD) && cpack >/dev/null && ls letterkiln-*-win64.zip letterkiln-*-win64-setup.exe
+
+test-windows: windows
+	@bash scripts/windows-test.sh $(WINDOWS_BUILD) -j $(JOBS)
+
 fuzz: bootstrap
 	@bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_WORKERS)
 
@@ -62,4 +80,4 @@ bench: build
 	bash bench/run.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD)

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that the build, the tests and the program need.
+# Installs the Debian packages that the build, the tests and the program need;
+# `bootstrap.sh windows` those of the Windows build too (`make windows`): the
+# mingw-w64 cross-compilers, Wine to run what they make, NSIS for the installer.
 # Does nothing when everything is there; otherwise runs apt-get update once and
 # installs what is missing, as root or through sudo.
 set -euo pipefail
@@ -18,6 +20,13 @@ packages=(
   pandoc dpkg-dev desktop-file-utils appstream bash-completion man-db
   lintian python3-debian
 )
+
+if [ "${1:-}" = windows ]; then
+  packages+=(
+    g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-tools
+    wine wine64 nsis
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
