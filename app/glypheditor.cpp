@@ -520,14 +520,19 @@ void GlyphEditor::buildDocks() {
 void GlyphEditor::openAt(std::size_t glyph) {
   const bool opening = !isVisible();
   if (opening && !placed_ && parentWidget()) {
-    // Below the converter window, where the screen has room for it.
+    // Below the converter window, where the screen has room for it, frame
+    // and all: a window system that draws the frame itself (Windows) tells
+    // its size once the window exists; elsewhere it counts as none here.
     placed_ = true;
     const QRect screen = parentWidget()->screen()->availableGeometry();
+    create();
+    const QSize frame = frameGeometry().size() - size();
     // On a small screen the window starts no larger than the screen.
-    resize(std::min(width(), screen.width()), std::min(height(), screen.height()));
+    resize(std::min(width(), screen.width() - frame.width()), std::min(height(), screen.height() - frame.height()));
     const QRect converter = parentWidget()->frameGeometry();
-    move(std::clamp(converter.left(), screen.left(), std::max(screen.left(), screen.right() - width())),
-         std::clamp(converter.bottom() + 8, screen.top(), std::max(screen.top(), screen.bottom() - height())));
+    move(std::clamp(converter.left(), screen.left(), std::max(screen.left(), screen.right() - width() - frame.width())),
+         std::clamp(converter.bottom() + 8, screen.top(),
+                    std::max(screen.top(), screen.bottom() - height() - frame.height())));
   }
   show();
   raise();
