@@ -103,8 +103,6 @@ set(CPACK_NSIS_PACKAGE_NAME Letterkiln)
 set(CPACK_NSIS_DISPLAY_NAME "Letterkiln ${PROJECT_VERSION}")
 set(CPACK_NSIS_INSTALLED_ICON_NAME letterkiln.exe)
 set(CPACK_NSIS_UNINSTALL_NAME uninstall)
-# The uninstaller takes away the vendor's key too once it holds nothing else.
-set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "DeleteRegKey /ifempty SHCTX \"Software\\${CPACK_PACKAGE_VENDOR}\"")
 # Installed for the user alone, in %LOCALAPPDATA%\Programs as Windows keeps
 # per-user programs, with no administrator rights: CMake's own installer
 # script asks for them and installs for all users when it gets them, so the
@@ -114,7 +112,9 @@ file(READ ${CMAKE_ROOT}/Modules/Internal/CPack/NSIS.template.in nsis_template)
 foreach(change
     "RequestExecutionLevel admin|RequestExecutionLevel user"
     "SetShellVarContext all|SetShellVarContext current"
-    "StrCpy $INSTDIR \"$DOCUMENTS\\@CPACK_PACKAGE_INSTALL_DIRECTORY@\"|StrCpy $INSTDIR \"@CPACK_NSIS_INSTALL_ROOT@\\@CPACK_PACKAGE_INSTALL_DIRECTORY@\"")
+    "StrCpy $INSTDIR \"$DOCUMENTS\\@CPACK_PACKAGE_INSTALL_DIRECTORY@\"|StrCpy $INSTDIR \"@CPACK_NSIS_INSTALL_ROOT@\\@CPACK_PACKAGE_INSTALL_DIRECTORY@\""
+    # and the uninstaller takes the vendor's key away too once it is empty.
+    "  DeleteRegKey /ifempty SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"\n|  DeleteRegKey /ifempty SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@\\@CPACK_PACKAGE_INSTALL_REGISTRY_KEY@\"\n  DeleteRegKey /ifempty SHCTX \"Software\\@CPACK_PACKAGE_VENDOR@\"\n")
   string(FIND "${change}" "|" bar)
   string(SUBSTRING "${change}" 0 ${bar} from)
   math(EXPR bar "${bar} + 1")
