@@ -13,10 +13,10 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/letterkiln-wine.XXXXXX")
 export WINEPREFIX=$work/prefix
 # No debug chatter; no Mono or Gecko installers asked for.
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Wine hides QT_* from Windows programs and hands them WINEQT_* instead. Qt
-# Test writes to the debugger unless told otherwise, and Qt's offscreen
-# platform finds fonts only in QT_QPA_FONTDIR: Wine's own.
-export WINEQT_FORCE_STDERR_LOGGING=1 WINEQT_QPA_FONTDIR='Z:\usr\share\wine\fonts'
+# Wine hides QT_* from Windows programs and hands them WINEQT_* instead: Qt
+# writes its messages to the debugger unless told otherwise. The programs find
+# their fonts as on Windows, among Wine's installed ones.
+export WINEQT_FORCE_STDERR_LOGGING=1
 unset WAYLAND_DISPLAY
 
 xvfb=
