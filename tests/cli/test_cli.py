@@ -5,6 +5,7 @@ Usage: test_cli.py CLI SAMPLE_FON VERSION
 """
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -13,6 +14,8 @@ import unittest
 from PIL import Image
 
 CLI = SAMPLE = VERSION = None
+# The program is a Windows one, started by Wine (the Windows build's run).
+ON_WINDOWS = bool(os.environ.get("LK_CLI_ON_WINDOWS"))
 HOSTILE_FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "hostile", "fixtures")
 
 
@@ -279,18 +282,20 @@ class Cli(unittest.TestCase):
                 self.assertTrue(os.path.isfile(self.path(written)))
 
     def test_a_file_that_cannot_be_created_is_told_with_the_systems_reason(self):
-        # A file-size limit stops the write part way, as a full disk does.
+        # A file-size limit stops the write part way, as a full disk does
+        # (Linux has such limits, Windows none).
         import resource
         import signal
 
         def small_files():
             signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
             resource.setrlimit(resource.RLIMIT_FSIZE, (1000, 1000))
-        result = subprocess.run([CLI, "export", SAMPLE, self.path("big.bmp")], capture_output=True, text=True,
-                                preexec_fn=small_files)
-        self.assertEqual(result.returncode, 1)
-        self.assertEqual(result.stderr, f"Cannot create file {self.path('big.bmp')}: {os.strerror(27)}\n")
-        self.assertEqual(os.listdir(self.dir.name), [])
+        if not ON_WINDOWS:
+            result = subprocess.run([CLI, "export", SAMPLE, self.path("big.bmp")], capture_output=True, text=True,
+                                    preexec_fn=small_files)
+            self.assertEqual(result.returncode, 1)
+            self.assertEqual(result.stderr, f"Cannot create file {self.path('big.bmp')}: {os.strerror(27)}\n")
+            self.assertEqual(os.listdir(self.dir.name), [])
         # A full disk, where this user may mount a small one.
         disk = self.path("disk")
         os.mkdir(disk)
@@ -301,7 +306,10 @@ class Cli(unittest.TestCase):
                 f.write(bytes(56 << 10))
             result = run("export", SAMPLE, os.path.join(disk, "x.bmp"))
             self.assertEqual(result.returncode, 1)
-            self.assertEqual(result.stderr, f"Cannot create file {disk}/x.bmp: {os.strerror(28)}\n")
+            if ON_WINDOWS:  # which words the reason its own way
+                self.assertRegex(result.stderr, f"^Cannot create file {re.escape(disk)}/x.bmp: .+\n$")
+            else:
+                self.assertEqual(result.stderr, f"Cannot create file {disk}/x.bmp: {os.strerror(28)}\n")
             self.assertEqual(os.listdir(disk), ["filler"])
         # A folder that is not there is no failure of the system's: the message alone.
         result = run("export", SAMPLE, self.path("no/x.bmp"))

@@ -249,10 +249,12 @@ class Compose(ScratchTestCase):
                 self.assertEqual(result.returncode, status, result.stderr)
                 self.assertIn(message, result.stderr)
                 self.assertEqual(result.stdout, "")
-        result = subprocess.run([CLI, "compose", source, out, "--chars", b"\xc5"], capture_output=True)
-        self.assertEqual(result.returncode, 1)
-        self.assertIn(b"the text is not UTF-8: the byte at offset 0 (0xC5)", result.stderr)
-        self.assertFalse(os.path.exists(out))
+        # Windows hands a program its arguments in UTF-16: none can be other than UTF-8 there.
+        if not os.environ.get("LK_CLI_ON_WINDOWS"):
+            result = subprocess.run([CLI, "compose", source, out, "--chars", b"\xc5"], capture_output=True)
+            self.assertEqual(result.returncode, 1)
+            self.assertIn(b"the text is not UTF-8: the byte at offset 0 (0xC5)", result.stderr)
+            self.assertFalse(os.path.exists(out))
 
 
 if __name__ == "__main__":
