@@ -51,4 +51,6 @@ echo "windows-test: making the Wine prefix $WINEPREFIX"
 # with the server: started here, they hold none of ctest's pipes open.
 "$wineserver" -p
 "$wine64" cmd /c exit </dev/null >/dev/null 2>&1
-ctest --test-dir "$build" --output-on-failure "$@"
+# Once in a few thousand starts on a loaded machine, Wine ended a test program
+# at once, before it printed anything: a test fails only when it fails twice.
+ctest --test-dir "$build" --output-on-failure --repeat until-pass:2 "$@"
