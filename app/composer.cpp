@@ -215,23 +215,25 @@ Composer::Composer(FontDocument& document, QWidget* parent)
 int Composer::codePage() const { return document_.codePage(); }
 
 void Composer::proposeGlyph(std::size_t glyph) {
-  const lk::CodePage& page = lk::CodePage::get(codePage());
+  const lk::CodePage& page = document_.characters();
   if (const auto c = glyphCharacter(page, glyph))
     session_.startOnly(state_, page, *c);
   else
-    session_.clear(text::noCharacter(int(glyph), codePage()).toStdString());
+    session_.clear((page.isMap() ? text::noCharacterInMap(int(glyph), QString::fromStdString(page.name()))
+                                 : text::noCharacter(int(glyph), codePage()))
+                       .toStdString());
   showProposal();
 }
 
 void Composer::composeAll(const QString& text) {
-  session_.queueMissing(state_, lk::CodePage::get(codePage()), text.toStdString());
+  session_.queueMissing(state_, document_.characters(), text.toStdString());
   next();
 }
 
 // The next character of the queue that can be composed; those that cannot are
 // listed with why.
 void Composer::next() {
-  session_.next(state_, lk::CodePage::get(codePage()));
+  session_.next(state_, document_.characters());
   if (!session_.current()) session_.explain(text::kDone.toStdString());
   showProposal();
 }
@@ -241,7 +243,7 @@ void Composer::refresh() {
 }
 
 void Composer::propose() {
-  session_.propose(state_, lk::CodePage::get(codePage()));
+  session_.propose(state_, document_.characters());
   showProposal();
 }
 
@@ -263,7 +265,7 @@ void Composer::showProposal() {
   const lk::Proposal* p = session_.proposal() ? &*session_.proposal() : nullptr;
   view_->setProposal(p, state_.strip.palette());
   if (current) {
-    const auto byte = lk::CodePage::get(codePage()).byte(*current);
+    const auto byte = document_.characters().byte(*current);
     QString line = text::characterText(letter(*current), qs(lk::codePointText(*current)),
                                        byte ? int(*byte) - lk::kFirstGlyphByte : -1, byte ? int(*byte) : -1);
     if (const auto parts = lk::decompose(*current))
@@ -309,7 +311,7 @@ void Composer::showProposal() {
 
 void Composer::sourceChosen(int index) {
   const uint code = source_->itemData(index).toUInt();
-  session_.chooseSource(state_, lk::CodePage::get(codePage()),
+  session_.chooseSource(state_, document_.characters(),
                         code == 0 ? std::nullopt : std::optional<char32_t>(char32_t(code)));
   showProposal();
 }
@@ -330,7 +332,7 @@ void Composer::skip() {
 
 void Composer::nudge(lk::Direction direction) {
   if (!session_.proposal()) return;
-  session_.nudge(state_, lk::CodePage::get(codePage()), direction);
+  session_.nudge(state_, document_.characters(), direction);
   showProposal();
 }
 
@@ -352,7 +354,7 @@ void Composer::useMyMark() {
     dialogs().message(this, text::kNoInk);
     return;
   }
-  session_.useMark(state_, lk::CodePage::get(codePage()), std::move(*mark));
+  session_.useMark(state_, document_.characters(), std::move(*mark));
   showProposal();
 }
 

@@ -632,7 +632,7 @@ QString ConverterWindow::stripHint(int x, int y) const {
   if (!glyph) return converter::colourHint(*entry);
   // glyphAt counts the separator after a glyph as the glyph's.
   if (x == state().layout().separator(*glyph)) return converter::separatorHint(int(*glyph), *entry);
-  const auto c = glyphCharacter(lk::CodePage::get(codePage()), *glyph);
+  const auto c = glyphCharacter(document_.characters(), *glyph);
   return converter::glyphHint(int(*glyph), c ? characterName(*c) : converter::kNoCharacter, *entry);
 }
 

@@ -66,7 +66,7 @@ void CoverageView::openText() {
   try {
     const std::vector<std::uint8_t> bytes = lk::readWholeFile(path);
     text.assign(bytes.begin(), bytes.end());
-    missing = lk::checkCoverage(text, lk::CodePage::get(document_.codePage()), lk::glyphWidths(state_));
+    missing = lk::checkCoverage(text, document_.characters(), lk::glyphWidths(state_));
   } catch (const lk::InvalidUtf8& e) {
     dialogs().message(this, QStringLiteral("%1: %2").arg(name, QString::fromUtf8(e.what())));
     return;
@@ -89,10 +89,10 @@ void CoverageView::refresh() {
   const std::vector<int> widths = lk::glyphWidths(state_);
   std::vector<bool> empty(widths.size());
   for (std::size_t k = 0; k < widths.size(); ++k) empty[k] = widths[k] == 0;
-  if (checkedFor_ && *checkedFor_ == std::pair{document_.codePage(), empty}) return;
-  checkedFor_ = std::pair{document_.codePage(), std::move(empty)};
+  if (checkedFor_ && *checkedFor_ == std::pair{&document_.characters(), empty}) return;
+  checkedFor_ = std::pair{&document_.characters(), std::move(empty)};
   // The text was UTF-8 when it was opened, so it still is.
-  missing_ = lk::checkCoverage(text_, lk::CodePage::get(document_.codePage()), widths);
+  missing_ = lk::checkCoverage(text_, document_.characters(), widths);
   showMissing();
 }
 

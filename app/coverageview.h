@@ -50,7 +50,8 @@ class CoverageView : public QWidget {
   QString name_;      // of the file checked
   std::string text_;  // its contents, UTF-8
   std::vector<lk::MissingCharacter> missing_;
-  std::optional<std::pair<int, std::vector<bool>>> checkedFor_;  // the code page and empty glyphs of the last check
+  std::optional<std::pair<const lk::CodePage*, std::vector<bool>>>
+      checkedFor_;  // the code page and empty glyphs of the last check
   QPushButton* open_;
   QLabel* summary_;
   QTreeWidget* list_;

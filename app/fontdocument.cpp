@@ -59,9 +59,14 @@ bool FontDocument::run(const std::function<void()>& operation) {
 }
 
 void FontDocument::setCodePage(int codePage) {
-  if (codePage == codePage_ || !lk::isSupportedCodePage(codePage)) return;
-  codePage_ = codePage;
-  emit codePageChanged(codePage);
+  if (codePage == this->codePage() || !lk::isSupportedCodePage(codePage)) return;
+  setCodePage(lk::CodePage::handle(codePage));
+}
+
+void FontDocument::setCodePage(std::shared_ptr<const lk::CodePage> codePage) {
+  if (!codePage || codePage == codePage_) return;
+  codePage_ = std::move(codePage);
+  emit codePageChanged(codePage_->number());
 }
 
 std::optional<std::size_t> FontDocument::currentGlyph() const {

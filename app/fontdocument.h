@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -75,8 +76,12 @@ class FontDocument : public QObject {
 
   // The code page of the game's text, one for the run: which character each
   // glyph stands for. One of lk::codePages(); any other number is ignored.
-  int codePage() const { return codePage_; }
+  // A character map can stand in its place; the number is then 0.
+  int codePage() const { return codePage_->number(); }
+  const lk::CodePage& characters() const { return *codePage_; }
+  const std::shared_ptr<const lk::CodePage>& characterHandle() const { return codePage_; }
   void setCodePage(int codePage);
+  void setCodePage(std::shared_ptr<const lk::CodePage> codePage);
 
   // The glyph the edits are at, kept as the editor last made it current.
   std::size_t current() const { return current_; }
@@ -130,7 +135,7 @@ class FontDocument : public QObject {
   QUndoStack undo_;
   bool unsavedBeforeScan_ = false;
   bool running_ = false;
-  int codePage_ = lk::kDefaultCodePage;
+  std::shared_ptr<const lk::CodePage> codePage_ = lk::CodePage::handle(lk::kDefaultCodePage);
   std::size_t current_ = 0;
   std::string fileName_;
 };

@@ -762,7 +762,7 @@ void GlyphEditor::findTyped(const QString& text) {
 }
 
 bool GlyphEditor::goToCharacter(char32_t character) {
-  const std::optional<std::uint8_t> byte = lk::CodePage::get(document_.codePage()).byte(character);
+  const std::optional<std::uint8_t> byte = document_.characters().byte(character);
   const lk::GlyphOf shown = lk::glyphOf(byte, lk::glyphWidths(state_));
   const QString name = characterName(character);
   const int glyph = byte ? int(*byte) - lk::kFirstGlyphByte : -1;
@@ -771,7 +771,9 @@ bool GlyphEditor::goToCharacter(char32_t character) {
     case lk::Showing::Glyph: text = editor::foundGlyph(name, glyph, *byte); break;
     case lk::Showing::EmptyGlyph: text = editor::foundEmptyGlyph(name, glyph, *byte); break;
     case lk::Showing::NotInCodePage:
-      text = editor::notInCodePage(name, QString::fromStdString(lk::codePageLabel(document_.codePage())));
+      text = document_.characters().isMap()
+                 ? editor::notInMap(name, QString::fromStdString(document_.characters().name()))
+                 : editor::notInCodePage(name, QString::fromStdString(document_.characters().name()));
       break;
     case lk::Showing::PastLastGlyph: text = editor::pastLastGlyph(name, *byte, glyph, int(state_.widths.size())); break;
     case lk::Showing::Space: text = editor::spaceIsNoGlyph(name); break;

@@ -145,6 +145,9 @@ inline QString foundEmptyGlyph(const QString& name, int glyph, int code) {
 inline QString notInCodePage(const QString& name, const QString& codePage) {
   return QStringLiteral("no image for %1 : it is not in code page %2").arg(name, codePage);
 }
+inline QString notInMap(const QString& name, const QString& map) {
+  return QStringLiteral("no image for %1 : it is not in the map %2").arg(name, map);
+}
 inline QString pastLastGlyph(const QString& name, int code, int glyph, int count) {
   return QStringLiteral("no image for %1 : it is code %2, image %3, and the font has %4 images")
       .arg(name)
@@ -246,6 +249,9 @@ inline QString myMarkText(const QString& mark) { return QStringLiteral("your mar
 inline QString offsetText(int x, int y) { return QStringLiteral("offset %1, %2").arg(x).arg(y); }
 inline QString noCharacter(int glyph, int codePage) {
   return QStringLiteral("image %1 stands for no character in code page %2").arg(glyph).arg(codePage);
+}
+inline QString noCharacterInMap(int glyph, const QString& map) {
+  return QStringLiteral("image %1 stands for no character in the map %2").arg(glyph).arg(map);
 }
 inline QString nextText(const QString& letters) { return QStringLiteral("next : %1").arg(letters); }
 inline QString notComposedItem(const QString& character, const QString& why) {

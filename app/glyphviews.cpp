@@ -385,15 +385,12 @@ bool PaletteGrid::event(QEvent* event) {
 // GlyphListModel
 
 GlyphListModel::GlyphListModel(const FontDocument& document, QObject* parent)
-    : QAbstractTableModel(parent),
-      state_(document.state()),
-      codePage_(&lk::CodePage::get(document.codePage())),
-      shown_(state_.widths) {
+    : QAbstractTableModel(parent), document_(document), state_(document.state()), shown_(state_.widths) {
   connect(&document, &FontDocument::edited, this, [this](const lk::EditArea& area) {
     if (area.layout) refresh();
   });
   connect(&document, &FontDocument::replaced, this, &GlyphListModel::refresh);
-  connect(&document, &FontDocument::codePageChanged, this, &GlyphListModel::setCodePage);
+  connect(&document, &FontDocument::codePageChanged, this, &GlyphListModel::codePageChanged);
 }
 
 int GlyphListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(shown_.size()); }
@@ -406,7 +403,7 @@ QVariant GlyphListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || std::size_t(index.row()) >= shown_.size()) return {};
   const std::size_t k = std::size_t(index.row());
   if (index.column() == CharacterColumn) {
-    const auto c = glyphCharacter(*codePage_, k);
+    const auto c = glyphCharacter(document_.characters(), k);
     if (!c) return {};
     if (role == Qt::DisplayRole) return characterText(*c);
     if (role == Qt::ToolTipRole) return characterName(*c);
@@ -447,7 +444,6 @@ void GlyphListModel::refresh() {
   emit dataChanged(index(int(first), WidthColumn), index(int(last - 1), WidthColumn));
 }
 
-void GlyphListModel::setCodePage(int codePage) {
-  codePage_ = &lk::CodePage::get(codePage);
+void GlyphListModel::codePageChanged() {
   if (!shown_.empty()) emit dataChanged(index(0, CharacterColumn), index(int(shown_.size()) - 1, CharacterColumn));
 }

@@ -146,10 +146,11 @@ class GlyphListModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   // The glyphs changed in number or width.
   void refresh();
-  void setCodePage(int codePage);
+  // The characters stand for others: the document's code page changed.
+  void codePageChanged();
 
  private:
+  const FontDocument& document_;
   const lk::ConversionState& state_;
-  const lk::CodePage* codePage_;
   std::vector<int> shown_;  // the widths the view shows
 };

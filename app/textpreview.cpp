@@ -183,7 +183,7 @@ TextPreview::TextPreview(const FontDocument& document, QWidget* parent)
 void TextPreview::setZoom(int zoom) { line_->setZoom(zoom); }
 
 int TextPreview::spaceWidth() const {
-  return chosenSpace_.value_or(lk::defaultSpaceWidth(state_, lk::CodePage::get(document_.codePage())));
+  return chosenSpace_.value_or(lk::defaultSpaceWidth(state_, document_.characters()));
 }
 
 lk::PreviewOptions TextPreview::options() const {
@@ -202,7 +202,7 @@ void TextPreview::refresh() {
   missing_->clear();
   listed_.clear();
   try {
-    preview_ = lk::drawPreview(state_, lk::CodePage::get(document_.codePage()), text_->text().toStdString(), options());
+    preview_ = lk::drawPreview(state_, document_.characters(), text_->text().toStdString(), options());
   } catch (const lk::Error& e) {
     preview_.reset();
     line_->setPreview(lk::Preview{}, 0);
@@ -229,6 +229,6 @@ void TextPreview::pixelsEdited(const lk::EditArea& area) {
       });
   if (!shown) return;
   const lk::PreviewOptions chosen = options();
-  preview_ = lk::drawPreview(state_, lk::CodePage::get(document_.codePage()), text_->text().toStdString(), chosen);
+  preview_ = lk::drawPreview(state_, document_.characters(), text_->text().toStdString(), chosen);
   line_->setPreview(*preview_, std::max(1, *chosen.space));
 }

@@ -121,11 +121,11 @@ int importStrip(const std::string& bitmap, const std::string& out, std::optional
   return 0;
 }
 
-int coverage(const std::string& font, const std::string& textFile, int codePage) {
+int coverage(const std::string& font, const std::string& textFile, const lk::CodePage& codePage) {
   // The check needs the glyphs' widths alone (a glyph of width 0 is an empty
   // one): the records' width bytes, without building the strip or reading its
   // pixels. The text in pieces: memory stays the same whatever its size.
-  lk::CoverageCheck check(lk::CodePage::get(codePage), lk::glyphWidths(lk::readFonFile(font)));
+  lk::CoverageCheck check(codePage, lk::glyphWidths(lk::readFonFile(font)));
   std::vector<lk::MissingCharacter> missing;
   try {
     lk::readFileInPieces(textFile, [&](std::span<const std::uint8_t> piece) {
@@ -139,7 +139,7 @@ int coverage(const std::string& font, const std::string& textFile, int codePage)
   return missing.empty() ? 0 : 1;
 }
 
-int preview(const std::string& font, const std::string& text, const std::string& out, int codePage,
+int preview(const std::string& font, const std::string& text, const std::string& out, const lk::CodePage& codePage,
             const lk::PreviewOptions& options) {
   lk::ConversionState state;
   lk::loadFontFile(state, font);
@@ -147,7 +147,7 @@ int preview(const std::string& font, const std::string& text, const std::string&
   if (lk::sameFile(font, target)) return refuse(lk::messages::outputIsInput(target));
   lk::Preview drawn;
   try {
-    drawn = lk::drawPreview(state, lk::CodePage::get(codePage), text, options);
+    drawn = lk::drawPreview(state, codePage, text, options);
   } catch (const lk::InvalidUtf8& e) {
     return refuse(e.what());
   }
@@ -169,13 +169,12 @@ class KeptUi : public lk::Ui {
 
 }  // namespace
 
-int compose(const std::string& font, const std::string& out, const std::string& chars, int codePage,
+int compose(const std::string& font, const std::string& out, const std::string& chars, const lk::CodePage& page,
             const ComposeOptions& options) {
   lk::ConversionState state;
   lk::loadFontFile(state, font);
   const std::string target = lk::forceExtension(out, ".fon");
   if (lk::sameFile(font, target)) return refuse(lk::messages::outputIsInput(target));
-  const lk::CodePage& page = lk::CodePage::get(codePage);
   // Every character but spaces is asked for, each once: one that has a glyph
   // is named as such, and an error stops the command.
   lk::ComposeSession session({.overInk = false, .errorsAsReasons = false});

@@ -24,10 +24,10 @@ int importStrip(const std::string& bitmap, const std::string& out, std::optional
                 const std::optional<std::string>& intoPaletteOf);
 // One line for each distinct character of the UTF-8 text file that the font
 // cannot show; 1 when there is one, 0 when the font shows them all.
-int coverage(const std::string& font, const std::string& textFile, int codePage);
+int coverage(const std::string& font, const std::string& textFile, const lk::CodePage& codePage);
 // The text drawn with the font's glyphs as a palette PNG; the characters the
 // font cannot show are named on standard error (the exit status stays 0).
-int preview(const std::string& font, const std::string& text, const std::string& out, int codePage,
+int preview(const std::string& font, const std::string& text, const std::string& out, const lk::CodePage& codePage,
             const lk::PreviewOptions& options);
 // Composes each character of the UTF-8 text whose glyph is missing or empty
 // from the font's own letter and mark glyphs, and saves OUT as a .fon; each
@@ -40,7 +40,7 @@ struct ComposeOptions {
   bool addRows = false;
   std::vector<std::string> marks;
 };
-int compose(const std::string& font, const std::string& out, const std::string& chars, int codePage,
+int compose(const std::string& font, const std::string& out, const std::string& chars, const lk::CodePage& codePage,
             const ComposeOptions& options = {});
 
 // Both hand over to letterkiln-render beside this program; they return only

@@ -221,13 +221,14 @@ int main(int systemArgc, char** systemArgv) {
     }
     if (*renderCmd) return cli::render(render, out);
     if (*makeCmd) return cli::make(render, paletteFrom, out);
-    if (*coverageCmd) return cli::coverage(font, coverageText, coverageCodePage);
+    if (*coverageCmd) return cli::coverage(font, coverageText, lk::CodePage::get(coverageCodePage));
     if (*previewCmd) {
       if (background) previewOptions.background = cli::parseColour("--background", *background);
-      return cli::preview(font, previewText, out, previewCodePage, previewOptions);
+      return cli::preview(font, previewText, out, lk::CodePage::get(previewCodePage), previewOptions);
     }
     if (*composeCmd)
-      return cli::compose(font, out, composeChars, composeCodePage, {.addRows = composeAddRows, .marks = composeMarks});
+      return cli::compose(font, out, composeChars, lk::CodePage::get(composeCodePage),
+                          {.addRows = composeAddRows, .marks = composeMarks});
     if (*effectCmd) return cli::effect(effectOptions);
     return kUsage;
   });

@@ -73,6 +73,25 @@ const CodePage& CodePage::get(int number) {
   return *std::find_if(all.begin(), all.end(), [number](const CodePage& c) { return c.number() == number; });
 }
 
+std::shared_ptr<const CodePage> CodePage::handle(int number) {
+  return std::shared_ptr<const CodePage>(std::shared_ptr<const CodePage>(), &get(number));
+}
+
+CodePage::CodePage(std::string name, std::span<const Entry> entries) : number_(0), name_(std::move(name)) {
+  for (const Entry& e : entries) {
+    characters_[e.byte] = e.character;
+    bytes_.emplace_back(e.character, e.byte);
+  }
+  // Of a character listed for two bytes the first listed.
+  std::stable_sort(bytes_.begin(), bytes_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+std::shared_ptr<const CodePage> CodePage::fromEntries(std::string name, std::span<const Entry> entries) {
+  return std::shared_ptr<const CodePage>(new CodePage(std::move(name), entries));
+}
+
+std::string CodePage::name() const { return isMap() ? name_ : codePageLabel(number_); }
+
 std::optional<char32_t> CodePage::character(std::uint8_t byte) const { return characters_[byte]; }
 
 std::optional<std::uint8_t> CodePage::byte(char32_t character) const {

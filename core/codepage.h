@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,23 +34,48 @@ std::string codePageList();
 // "code page 1255 is not supported; the supported ones are 1250 (Central European), ..."
 std::string unsupportedCodePageMessage(std::string_view given);
 
-// One code page as a table of its 256 bytes, as glibc's iconv converts them
-// (core/codepages.inc, the same on every system). A byte the code page leaves undefined (0x81 in 1250) has no
-// character.
+// Which character each of the 256 bytes stands for: one of the code pages,
+// as glibc's iconv converts them (core/codepages.inc, the same on every
+// system), or a character map of the user's (charmap.h). A byte the code page
+// leaves undefined (0x81 in 1250) has no character.
 class CodePage {
  public:
   // Throws Error(unsupportedCodePageMessage) for a number not in codePages(),
   // and Error(messages::codePageUnavailable) for one that has no table.
   static const CodePage& get(int number);
+  // The same code page as a handle of the kind a map is held by; it owns
+  // nothing, the code pages living for the run.
+  static std::shared_ptr<const CodePage> handle(int number);
 
+  // A character map (charmap.h): `entries` are its bytes and their characters
+  // in the order they are listed, each byte once. A character listed for two
+  // bytes is encoded as the first of them.
+  struct Entry {
+    std::uint8_t byte;
+    char32_t character;
+  };
+  static std::shared_ptr<const CodePage> fromEntries(std::string name, std::span<const Entry> entries);
+  // The map in a character map file, named `name` where it is shown; throws
+  // MapError (charmap.h) for a bad one.
+  static std::shared_ptr<const CodePage> fromMap(std::string_view text, std::string name);
+  // The map in this file, named by the file's name; throws Error when it
+  // cannot be read and MapError for a bad one.
+  static std::shared_ptr<const CodePage> loadMap(const std::string& path);
+
+  // The code page's number, 0 for a map.
   int number() const { return number_; }
+  bool isMap() const { return number_ == 0; }
+  // "1250 (Central European)" or the map's name.
+  std::string name() const;
   std::optional<char32_t> character(std::uint8_t byte) const;
   // The byte of a character; none when the code page does not hold it.
   std::optional<std::uint8_t> byte(char32_t character) const;
 
  private:
   explicit CodePage(int number);
+  CodePage(std::string name, std::span<const Entry> entries);
   int number_;
+  std::string name_;  // a map's
   std::array<std::optional<char32_t>, 256> characters_;
   std::vector<std::pair<char32_t, std::uint8_t>> bytes_;  // by character
 };

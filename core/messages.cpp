@@ -154,6 +154,46 @@ std::string notUtf8(std::size_t offset, std::uint8_t byte) {
          ") does not begin a whole UTF-8 character. save the text as UTF-8 and try again.";
 }
 
+std::string badMap(const std::string& name, int line, const std::string& why) {
+  return "the character map " + name + " is refused: line " + std::to_string(line) + ": " + why;
+}
+
+std::string mapNotUtf8(std::uint8_t byte) {
+  char hex[8];
+  std::snprintf(hex, sizeof hex, "0x%02X", unsigned(byte));
+  return std::string("the text is not UTF-8 (the byte ") + hex + " begins no whole character); save the map as UTF-8";
+}
+
+const char* const mapNoEntry =
+    "this line is no byte and character: write the byte, white space and the character, as 0xA5 \xC4\x84 or 165 U+0104";
+
+std::string mapNoCodePoint(const std::string& word) {
+  return word + " is no character's code point: write U+ and 4 to 6 hexadecimal digits, up to U+10FFFF";
+}
+
+std::string mapMoreThanOneCharacter(const std::string& word) {
+  return word + " is more than one character: give a letter made of several by its code point, as U+0104";
+}
+
+std::string mapByteOutOfRange(const std::string& byte) {
+  return "the byte " + byte + " is below 33 or above 255: a font's glyphs stand for the bytes 33 to 255";
+}
+
+std::string mapByteTwice(const std::string& byte, int firstLine) {
+  return "the byte " + byte + " is listed already on line " + std::to_string(firstLine);
+}
+
+std::string mapTooLarge(const std::string& path) {
+  return path + " is too large to be a character map (more than 1 MiB)";
+}
+
+std::string mapHeader(const std::string& codePage) {
+  return "# Character map of code page " + codePage +
+         ".\n"
+         "# One line per byte: the byte, white space, then the character or its code point (U+0104).\n"
+         "# A byte not listed stands for no character; a line starting with # is a comment.\n";
+}
+
 const char* const shownByGlyph = "shown by its glyph";
 const char* const shownAsSpace = "a space";
 const char* const controlCharacter = "a control character, not drawn";

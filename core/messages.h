@@ -85,6 +85,17 @@ std::string sizeLine(std::int64_t difference, bool atLeast);
 std::string unsupportedCodePage(const std::string& number, const std::string& supported);
 std::string codePageUnavailable(int number);
 std::string notUtf8(std::size_t offset, std::uint8_t byte);
+// Character maps (charmap.h): a map refused at its line, and why.
+std::string badMap(const std::string& name, int line, const std::string& why);
+std::string mapNotUtf8(std::uint8_t byte);
+extern const char* const mapNoEntry;
+std::string mapNoCodePoint(const std::string& word);
+std::string mapMoreThanOneCharacter(const std::string& word);
+std::string mapByteOutOfRange(const std::string& byte);
+std::string mapByteTwice(const std::string& byte, int firstLine);
+std::string mapTooLarge(const std::string& path);
+// The comment a map written from a code page starts with.
+std::string mapHeader(const std::string& codePage);
 // How a character is shown, the last three being why it is not.
 extern const char* const shownByGlyph;
 extern const char* const shownAsSpace;

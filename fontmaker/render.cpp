@@ -33,13 +33,20 @@ int mulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
 
 Error outOfResources() { return Error(messages::outOfResources); }
 
-// The 223 characters of a code page in code order, one UTF-16 unit each (every
-// character of the supported code pages lies in the Basic Multilingual Plane).
+// The character code k stands for, or the face's sign for none.
+char32_t drawnCharacter(const CodePage& codePage, int code) {
+  const std::optional<char32_t> c = codePage.character(std::uint8_t(code));
+  return c ? *c : code < 0xA0 ? char32_t(code) : char32_t(0xFFFD);
+}
+
+// The 223 characters of a code page in code order, one UTF-16 unit each for
+// the supported code pages (all theirs lie in the Basic Multilingual Plane);
+// a map's may take two.
 QString charactersOf(const CodePage& codePage) {
   QString text;
   for (int code = kFirstCode; code <= kLastCode; ++code) {
-    const std::optional<char32_t> c = codePage.character(std::uint8_t(code));
-    text.append(QChar(char16_t(c ? *c : code < 0xA0 ? char32_t(code) : char32_t(0xFFFD))));
+    const char32_t c = drawnCharacter(codePage, code);
+    text.append(QString::fromUcs4(&c, 1));
   }
   return text;
 }
@@ -74,12 +81,24 @@ QFont drawingFont(const QFont& font, const Style& style) {
   return crisp;
 }
 
-Glyphs glyphsOf(const QFont& font, int codePage) {
+// The glyph of each code's character in the face, one for each code.
+QList<quint32> glyphIndexes(const QRawFont& face, const CodePage& codePage) {
+  if (!codePage.isMap()) return face.glyphIndexesForString(characters(codePage.number()));
+  QList<quint32> index;
+  for (int code = kFirstCode; code <= kLastCode; ++code) {
+    const char32_t c = drawnCharacter(codePage, code);
+    const QList<quint32> one = face.glyphIndexesForString(QString::fromUcs4(&c, 1));
+    index.append(one.isEmpty() ? 0 : one.front());
+  }
+  return index;
+}
+
+Glyphs glyphsOf(const QFont& font, const CodePage& codePage) {
   // Metrics for the kind of image the strip is drawn into.
   const QImage probe(1, 1, QImage::Format_RGB32);
   Glyphs glyphs;
   glyphs.face = QRawFont::fromFont(QFont(font, &probe));
-  glyphs.index = glyphs.face.glyphIndexesForString(characters(codePage));
+  glyphs.index = glyphIndexes(glyphs.face, codePage);
   glyphs.index.resize(kCodeCount);  // an unusable face gives none: glyph 0, the missing glyph
   const QList<QPointF> advances = glyphs.face.advancesForGlyphIndexes(glyphs.index);
   std::vector<int> widths(kCodeCount, 0);
@@ -213,6 +232,12 @@ QFont toQFont(const MakerFont& font) {
 
 QString characterOf(int code, int codePage) { return characters(codePage).mid(code - kFirstCode, 1); }
 
+QString characterOf(int code, const CodePage& codePage) {
+  if (!codePage.isMap()) return characterOf(code, codePage.number());
+  const char32_t c = drawnCharacter(codePage, code);
+  return QString::fromUcs4(&c, 1);
+}
+
 std::optional<int> parseSize(const QString& text) {
   qsizetype i = 0;
   const bool negative = !text.isEmpty() && text[0] == u'-';
@@ -260,7 +285,7 @@ struct Plan {
   std::vector<Ink> ink;  // for cells that are widened only
 };
 
-Plan planStrip(const QFont& font, const Style& style, int codePage) {
+Plan planStrip(const QFont& font, const Style& style, const CodePage& codePage) {
   const QFont drawn = drawingFont(font, style);
   Plan plan{glyphsOf(drawn, codePage), {}, {}, {}};
   StripLayout& layout = plan.glyphs.layout;
@@ -316,11 +341,19 @@ QImage tinted(const QImage& coverage, Rgb colour) {
 
 }  // namespace
 
-StripLayout measureStrip(const QFont& font, const Style& style, int codePage) {
+StripLayout measureStrip(const QFont& font, const Style& style, const CodePage& codePage) {
   return planStrip(font, style, codePage).glyphs.layout;
 }
 
+StripLayout measureStrip(const QFont& font, const Style& style, int codePage) {
+  return measureStrip(font, style, CodePage::get(codePage));
+}
+
 RenderedStrip drawStrip(const QFont& font, const Style& style, int codePage) {
+  return drawStrip(font, style, CodePage::get(codePage));
+}
+
+RenderedStrip drawStrip(const QFont& font, const Style& style, const CodePage& codePage) {
   Plan plan = planStrip(font, style, codePage);
   const StripLayout& layout = plan.glyphs.layout;
   if (layout.height <= 0 || std::int64_t(layout.width) * layout.height > kMaxStripPixels) throw outOfResources();
@@ -380,6 +413,10 @@ RenderedStrip drawStrip(const QFont& font, const Style& style, int codePage) {
 }
 
 QImage renderStrip(const QFont& font, const Style& style, int codePage) {
+  return drawStrip(font, style, codePage).image;
+}
+
+QImage renderStrip(const QFont& font, const Style& style, const CodePage& codePage) {
   return drawStrip(font, style, codePage).image;
 }
 

@@ -56,6 +56,9 @@ QFont toQFont(const MakerFont& font);
 // gaps of 1250, and for the replacement character U+FFFD above: either way the
 // face's sign for a character it lacks, in a cell no text reaches.
 QString characterOf(int code, int codePage = lk::kDefaultCodePage);
+// The same in any code page or map; a map's undefined bytes are read as a
+// code page's are.
+QString characterOf(int code, const CodePage& codePage);
 
 // A size text as a 32-bit signed decimal number: an optional leading minus and
 // at least one digit, nothing else.
@@ -82,6 +85,7 @@ StripLayout layoutStrip(int height, int ascent, std::vector<int> advances, std::
 // outside its cell), and adds the rows it needs above and below, so that
 // nothing of it is cut off; the baseline moves down by the rows added above.
 StripLayout measureStrip(const QFont& font, const Style& style = {}, int codePage = lk::kDefaultCodePage);
+StripLayout measureStrip(const QFont& font, const Style& style, const CodePage& codePage);
 
 // A strip beyond this many pixels (1 GiB at 4 bytes each) is refused as the
 // image facility refuses one it cannot allocate, before memory runs out.
@@ -96,7 +100,9 @@ struct RenderedStrip {
 // shadow, then the outline, then the ink. Throws lk::Error when the image
 // cannot be made.
 RenderedStrip drawStrip(const QFont& font, const Style& style = {}, int codePage = lk::kDefaultCodePage);
+RenderedStrip drawStrip(const QFont& font, const Style& style, const CodePage& codePage);
 QImage renderStrip(const QFont& font, const Style& style = {}, int codePage = lk::kDefaultCodePage);
+QImage renderStrip(const QFont& font, const Style& style, const CodePage& codePage);
 
 // The strip's pixels for the core's BMP codec.
 Bitmap toBitmap(const QImage& strip);
