@@ -6,6 +6,7 @@
 
 #include "cli/console_ui.h"
 #include "cli/standard_output.h"
+#include "core/charmap.h"
 #include "core/codepage.h"
 #include "core/compose.h"
 #include "core/conversion.h"
@@ -17,6 +18,7 @@
 #include "core/palettefile.h"
 #include "core/platform.h"
 #include "core/preview.h"
+#include "core/reencode.h"
 #include "core/scan.h"
 #include "core/stripformat.h"
 #include "core/stripfile.h"
@@ -158,6 +160,38 @@ int preview(const std::string& font, const std::string& text, const std::string&
   return 0;
 }
 
+int writeMap(const lk::CodePage& codePage, const std::string& out) {
+  const std::string text = lk::mapText(codePage);
+  lk::writeWholeFile(out, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  printWritten(out);
+  return 0;
+}
+
+int encode(const std::string& textFile, const std::string& out, const lk::CodePage& codePage,
+           const std::optional<std::string>& font) {
+  const std::vector<std::uint8_t> read = lk::readWholeFile(textFile);
+  std::optional<std::vector<int>> widths;
+  if (font) {
+    if (lk::sameFile(*font, out)) return refuse(lk::messages::outputIsInput(out));
+    widths = lk::glyphWidths(lk::readFonFile(*font));
+  }
+  if (lk::sameFile(textFile, out)) return refuse(lk::messages::outputIsInput(out));
+  lk::GameText encoded;
+  try {
+    encoded = lk::encodeText(std::string_view(reinterpret_cast<const char*>(read.data()), read.size()), codePage,
+                             widths ? std::optional<std::span<const int>>(*widths) : std::nullopt);
+  } catch (const lk::InvalidUtf8& e) {
+    return refuse(textFile + ": " + e.what());
+  }
+  if (!encoded.unwritten.empty()) {
+    for (const lk::UnwrittenCharacter& u : encoded.unwritten) std::cerr << lk::unwrittenLine(u) << '\n';
+    return refuse(lk::messages::textNotEncoded(out, encoded.unwritten.size()));
+  }
+  lk::writeWholeFile(out, encoded.bytes);
+  printWritten(out);
+  return 0;
+}
+
 namespace {
 
 // The messages of one operation, kept to be named with its character.
@@ -230,6 +264,20 @@ int compose(const std::string& font, const std::string& out, const std::string& 
   name();
   if (composed == 0) return refuse(lk::messages::nothingComposed);
   ConsoleUi ui;
+  lk::saveFont(state, target, ui, lk::AfterSave::Check);
+  printWritten(target);
+  return 0;
+}
+
+int reencode(const std::string& font, const std::string& out, const lk::CodePage& from, const lk::CodePage& to) {
+  lk::ConversionState state;
+  lk::loadFontFile(state, font);
+  const std::string target = lk::forceExtension(out, ".fon");
+  if (lk::sameFile(font, target)) return refuse(lk::messages::outputIsInput(target));
+  const lk::Reencoding reencoding = lk::reencode(state, from, to);
+  ConsoleUi ui;
+  lk::applyReencoding(state, reencoding, ui);
+  for (const std::string& line : lk::reencodingLines(reencoding)) std::cerr << line << '\n';
   lk::saveFont(state, target, ui, lk::AfterSave::Check);
   printWritten(target);
   return 0;

@@ -43,6 +43,18 @@ struct ComposeOptions {
 int compose(const std::string& font, const std::string& out, const std::string& chars, const lk::CodePage& codePage,
             const ComposeOptions& options = {});
 
+// The code page written as a character map, to start one from.
+int writeMap(const lk::CodePage& codePage, const std::string& out);
+// The UTF-8 text file as the bytes the game reads, written as OUT. A character
+// the code page lacks or, with a font, one the font cannot show stops it: each
+// is named on standard error with its first place, nothing is written, 1.
+int encode(const std::string& textFile, const std::string& out, const lk::CodePage& codePage,
+           const std::optional<std::string>& font);
+
+// The font's glyphs moved from one code page or map to another, saved as OUT;
+// each glyph dropped and each empty byte is named on standard error.
+int reencode(const std::string& font, const std::string& out, const lk::CodePage& from, const lk::CodePage& to);
+
 // Both hand over to letterkiln-render beside this program; they return only
 // on failure.
 int render(const RenderOptions& options, const std::string& out);

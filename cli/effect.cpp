@@ -74,8 +74,8 @@ CLI::App* addEffectCommand(CLI::App& app, EffectOptions& options) {
   command->add_option("FONT", options.font, "The .fon file")->required();
   command->add_option("OUT", options.out, "The .fon file to write (its extension becomes .fon)")->required();
   command->add_option("--chars", options.chars, "The characters whose glyphs change, UTF-8 (default: every glyph)");
-  options.codePage = lk::kDefaultCodePage;
-  addCodePageOption(*command, options.codePage);
+  options.codePage = {};
+  addCodePageOptions(*command, options.codePage, "A character map file to read --chars in, in place of the code page");
   command
       ->add_option("--outline", options.outline,
                    "An outline around the ink (every pixel but the font's paper, its commonest entry) in palette "
@@ -106,9 +106,12 @@ int effect(const EffectOptions& options) {
     std::cerr << *why << '\n';
     return 1;
   }
+  // A map given is read whether or not --chars needs it: a bad one is told.
+  std::shared_ptr<const lk::CodePage> page;
+  if (options.codePage.map) page = options.codePage.load();
   std::vector<std::size_t> glyphs;
   if (options.chars) {
-    const lk::CodePage& page = lk::CodePage::get(options.codePage);
+    if (!page) page = options.codePage.load();
     bool missing = false;
     std::vector<lk::TextCharacter> characters;
     try {
@@ -118,7 +121,7 @@ int effect(const EffectOptions& options) {
       return 1;
     }
     for (const lk::TextCharacter& c : characters) {
-      const lk::GlyphOf g = lk::glyphOf(page.byte(c.code), state.widths);
+      const lk::GlyphOf g = lk::glyphOf(page->byte(c.code), state.widths);
       if (g.showing == lk::Showing::Glyph) {
         glyphs.push_back(std::size_t(g.glyph));
       } else if (lk::isMissing(g.showing)) {

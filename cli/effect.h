@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/options.h"
 #include "core/effects.h"
 
 namespace cli {
@@ -14,7 +15,7 @@ namespace cli {
 struct EffectOptions {
   std::string font, out;
   std::optional<std::string> chars;  // none: every glyph
-  int codePage = 0;
+  CodePageChoice codePage;
   std::optional<std::string> outline, shadow, recolour;
 };
 

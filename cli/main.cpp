@@ -140,17 +140,18 @@ int main(int systemArgc, char** systemArgv) {
 
   // coverage: the characters of a text that the font cannot show.
   std::string coverageText;
-  int coverageCodePage = lk::kDefaultCodePage;
+  cli::CodePageChoice coverageCodePage;
   CLI::App* coverageCmd =
       app.add_subcommand("coverage", "List each character of a UTF-8 text file that the font cannot show");
   coverageCmd->add_option("FONT", font, "The .fon file")->required();
   coverageCmd->add_option("TEXTFILE", coverageText, "The UTF-8 text, e.g. a translation's strings")->required();
-  cli::addCodePageOption(*coverageCmd, coverageCodePage);
+  cli::addCodePageOptions(*coverageCmd, coverageCodePage,
+                          "A character map file to read the text in, in place of the code page");
 
   // preview: a text drawn with the font's glyphs.
   std::string previewText;
   std::optional<std::string> background;
-  int previewCodePage = lk::kDefaultCodePage;
+  cli::CodePageChoice previewCodePage;
   lk::PreviewOptions previewOptions;
   CLI::App* previewCmd =
       app.add_subcommand("preview",
@@ -160,7 +161,8 @@ int main(int systemArgc, char** systemArgv) {
       ->add_option("TEXT", previewText, "The text, UTF-8 (one that begins with - goes after --: FONT -- TEXT OUT)")
       ->required();
   previewCmd->add_option("OUT", out, "The PNG to write (its extension becomes .png)")->required();
-  cli::addCodePageOption(*previewCmd, previewCodePage);
+  cli::addCodePageOptions(*previewCmd, previewCodePage,
+                          "A character map file to read the text in, in place of the code page");
   previewCmd->footer(lk::messages::dashedTextHint);
   previewCmd
       ->add_option("--space", previewOptions.space, "Columns of a space, 0 to 255 (default: the width of the font's i)")
@@ -174,13 +176,14 @@ int main(int systemArgc, char** systemArgv) {
 
   // compose: accented letters built from the font's own letters and marks.
   std::string composeChars;
-  int composeCodePage = lk::kDefaultCodePage;
+  cli::CodePageChoice composeCodePage;
   CLI::App* composeCmd = app.add_subcommand(
       "compose", "Build missing accented letters from the font's own letters and the marks of its other glyphs");
   composeCmd->add_option("FONT", font, "The .fon file")->required();
   composeCmd->add_option("OUT", out, "The .fon file to write (its extension becomes .fon)")->required();
   composeCmd->add_option("--chars", composeChars, "The characters to compose, UTF-8, e.g. \"ŠŽČ\"")->required();
-  cli::addCodePageOption(*composeCmd, composeCodePage);
+  cli::addCodePageOptions(*composeCmd, composeCodePage,
+                          "A character map file to read --chars in, in place of the code page");
   bool composeAddRows = false;
   std::vector<std::string> composeMarks;
   composeCmd->add_flag("--add-rows", composeAddRows,
@@ -189,6 +192,47 @@ int main(int systemArgc, char** systemArgv) {
 
   cli::EffectOptions effectOptions;
   CLI::App* effectCmd = cli::addEffectCommand(app, effectOptions);
+
+  // map: a code page written as a character map to start one from.
+  int mapCodePage = lk::kDefaultCodePage;
+  CLI::App* mapCmd = app.add_subcommand("map", "Write a code page as a character map file, to start a map from");
+  cli::addCodePageOption(*mapCmd, mapCodePage)
+      ->description("The code page to write: " + lk::codePageList() + " (default: 1250)");
+  mapCmd->add_option("OUT", out, "The map file to write")->required();
+
+  // reencode: a font's glyphs moved to the bytes of another code page or map.
+  std::string reencodeFrom = std::to_string(lk::kDefaultCodePage), reencodeTo;
+  CLI::App* reencodeCmd = app.add_subcommand(
+      "reencode", "Move each glyph of a font to the byte of its character in another code page or a character map");
+  reencodeCmd->add_option("FONT", font, "The .fon file")->required();
+  reencodeCmd->add_option("OUT", out, "The .fon file to write (its extension becomes .fon)")->required();
+  reencodeCmd
+      ->add_option("--from", reencodeFrom,
+                   "The code page (a number: " + lk::codePageList() +
+                       ") or character map file (any other text) the font is in (default: 1250)")
+      ->type_name("CP|MAP");
+  reencodeCmd
+      ->add_option("--to", reencodeTo,
+                   "The code page or character map file the glyphs move to; a glyph whose character it lacks is "
+                   "dropped, a byte whose character the font lacks gets an empty glyph")
+      ->type_name("CP|MAP")
+      ->required();
+
+  // encode: a translation's text as the bytes the game reads.
+  std::string encodeText;
+  cli::CodePageChoice encodeCodePage;
+  std::optional<std::string> encodeFont;
+  CLI::App* encodeCmd =
+      app.add_subcommand("encode",
+                         "Write a UTF-8 text file as the bytes the game reads, in the code page or a character map");
+  encodeCmd->add_option("TEXTFILE", encodeText, "The UTF-8 text, e.g. a translation's strings")->required();
+  encodeCmd->add_option("OUT", out, "The file of game bytes to write")->required();
+  cli::addCodePageOptions(*encodeCmd, encodeCodePage,
+                          "A character map file to write the text in, in place of the code page");
+  encodeCmd
+      ->add_option("--font", encodeFont,
+                   "A .fon file that must show every character of the text (an empty glyph does not show one)")
+      ->type_name("FONT");
 
   // Every command answers --version as the program does.
   const std::string version = "letterkiln-cli " LETTERKILN_VERSION;
@@ -221,15 +265,19 @@ int main(int systemArgc, char** systemArgv) {
     }
     if (*renderCmd) return cli::render(render, out);
     if (*makeCmd) return cli::make(render, paletteFrom, out);
-    if (*coverageCmd) return cli::coverage(font, coverageText, lk::CodePage::get(coverageCodePage));
+    if (*coverageCmd) return cli::coverage(font, coverageText, *coverageCodePage.load());
     if (*previewCmd) {
       if (background) previewOptions.background = cli::parseColour("--background", *background);
-      return cli::preview(font, previewText, out, lk::CodePage::get(previewCodePage), previewOptions);
+      return cli::preview(font, previewText, out, *previewCodePage.load(), previewOptions);
     }
     if (*composeCmd)
-      return cli::compose(font, out, composeChars, lk::CodePage::get(composeCodePage),
+      return cli::compose(font, out, composeChars, *composeCodePage.load(),
                           {.addRows = composeAddRows, .marks = composeMarks});
     if (*effectCmd) return cli::effect(effectOptions);
+    if (*reencodeCmd)
+      return cli::reencode(font, out, *cli::codePageOrMap(reencodeFrom), *cli::codePageOrMap(reencodeTo));
+    if (*mapCmd) return cli::writeMap(lk::CodePage::get(mapCodePage), out);
+    if (*encodeCmd) return cli::encode(encodeText, out, *encodeCodePage.load(), encodeFont);
     return kUsage;
   });
   return cli::afterOutput(status);

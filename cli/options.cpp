@@ -1,9 +1,11 @@
 #include "cli/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
 
+#include "core/charmap.h"
 #include "core/codepage.h"
 #include "core/compose.h"
 #include "core/messages.h"
@@ -43,6 +45,28 @@ CLI::Option* addCodePageOption(CLI::App& command, int& codePage) {
   return command
       .add_option("--codepage", codePage, "The code page of the text: " + lk::codePageList() + " (default: 1250)")
       ->check(known);
+}
+
+std::shared_ptr<const lk::CodePage> CodePageChoice::load() const {
+  return map ? lk::CodePage::loadMap(*map) : lk::CodePage::handle(number);
+}
+
+CLI::Option* addCodePageOptions(CLI::App& command, CodePageChoice& choice, const std::string& mapDescription) {
+  CLI::Option* codePage = addCodePageOption(command, choice.number);
+  command.add_option("--map", choice.map, mapDescription + lk::messages::mapFormatHint)
+      ->type_name("FILE")
+      ->excludes(codePage);
+  return codePage;
+}
+
+std::shared_ptr<const lk::CodePage> codePageOrMap(const std::string& given) {
+  const bool number =
+      !given.empty() && std::all_of(given.begin(), given.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!number) return lk::CodePage::loadMap(given);
+  int value = 0;
+  const auto [end, error] = std::from_chars(given.data(), given.data() + given.size(), value);
+  if (error != std::errc() || !lk::isSupportedCodePage(value)) throw lk::Error(lk::unsupportedCodePageMessage(given));
+  return lk::CodePage::handle(value);
 }
 
 CLI::Option* addMarkOption(CLI::App& command, std::vector<std::string>& marks) {

@@ -83,6 +83,7 @@ int run(const cli::RenderOptions& options, bool make, const std::optional<std::s
         return 1;
       }
     }
+    const std::shared_ptr<const lk::CodePage> codePage = options.codePage.load();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const RuntimeFolder runtime;
     int qtArgc = 1;
@@ -94,10 +95,10 @@ int run(const cli::RenderOptions& options, bool make, const std::optional<std::s
                 << '\n';
     std::optional<lk::maker::RenderedStrip> drawnStrip;
     try {
-      drawnStrip = lk::maker::drawStrip(drawn, options.style, options.codePage);
+      drawnStrip = lk::maker::drawStrip(drawn, options.style, *codePage);
     } catch (const lk::Error&) {
       // The window says only that the picture cannot be made; here the limit is named.
-      const lk::maker::StripLayout layout = lk::maker::measureStrip(drawn, options.style, options.codePage);
+      const lk::maker::StripLayout layout = lk::maker::measureStrip(drawn, options.style, *codePage);
       if (std::int64_t(layout.width) * layout.height <= lk::maker::kMaxStripPixels) throw;
       std::cerr << lk::messages::stripTooLarge(layout.width, layout.height, lk::maker::kMaxStripPixels) << '\n';
       return 1;

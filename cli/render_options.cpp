@@ -89,7 +89,8 @@ void addRenderOptions(CLI::App& command, RenderOptions& options) {
           "--gradient", [&style](const std::string& t) { style.gradient = parseGradient(t); },
           "R,G,B:R,G,B: the ink as a gradient from the cell's top to its bottom, in place of --ink")
       ->type_name("GRADIENT");
-  addCodePageOption(command, options.codePage)
+  addCodePageOptions(command, options.codePage,
+                     "A character map file whose characters codes 33 to 255 stand for, in place of the code page")
       ->description("The code page whose characters codes 33 to 255 stand for: " + lk::codePageList() +
                     " (default: 1250)");
 }
@@ -118,8 +119,10 @@ std::vector<std::string> renderArguments(const RenderOptions& options) {
                 {"--shadow", lk::rgbText(s->colour) + ":" + std::to_string(s->dx) + "," + std::to_string(s->dy)});
   if (const auto& g = style.gradient)
     args.insert(args.end(), {"--gradient", lk::rgbText(g->top) + ":" + lk::rgbText(g->bottom)});
-  if (options.codePage != lk::kDefaultCodePage)
-    args.insert(args.end(), {"--codepage", std::to_string(options.codePage)});
+  if (options.codePage.map)
+    args.insert(args.end(), {"--map", *options.codePage.map});
+  else if (options.codePage.number != lk::kDefaultCodePage)
+    args.insert(args.end(), {"--codepage", std::to_string(options.codePage.number)});
   return args;
 }
 

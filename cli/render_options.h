@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "core/codepage.h"
 #include "core/image.h"
 #include "core/style.h"
@@ -21,7 +22,7 @@ struct RenderOptions {
   bool bold = false;
   bool underline = false;
   lk::maker::Style style;
-  int codePage = lk::kDefaultCodePage;  // which character each code 33 to 255 is
+  CodePageChoice codePage;  // which character each code 33 to 255 is
 };
 
 void addRenderOptions(CLI::App& command, RenderOptions& options);

@@ -78,6 +78,12 @@ std::shared_ptr<const CodePage> CodePage::handle(int number) {
 }
 
 CodePage::CodePage(std::string name, std::span<const Entry> entries) : number_(0), name_(std::move(name)) {
+  // The bytes below 33 are no glyphs' but the text's space, tabs and line
+  // breaks, the same in every code page; a map lists the others.
+  for (int b = 0; b < 33; ++b) {
+    characters_[b] = char32_t(b);
+    bytes_.emplace_back(char32_t(b), std::uint8_t(b));
+  }
   for (const Entry& e : entries) {
     characters_[e.byte] = e.character;
     bytes_.emplace_back(e.character, e.byte);

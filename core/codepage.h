@@ -47,9 +47,10 @@ class CodePage {
   // nothing, the code pages living for the run.
   static std::shared_ptr<const CodePage> handle(int number);
 
-  // A character map (charmap.h): `entries` are its bytes and their characters
-  // in the order they are listed, each byte once. A character listed for two
-  // bytes is encoded as the first of them.
+  // A character map (charmap.h): `entries` are its bytes from 33 and their
+  // characters in the order they are listed, each byte once. A character
+  // listed for two bytes is encoded as the first of them. The bytes below 33
+  // stand for U+0000 to U+0020, as in every code page.
   struct Entry {
     std::uint8_t byte;
     char32_t character;

@@ -78,7 +78,7 @@ CoverageCheck::CoverageCheck(const CodePage& codePage, std::span<const int> widt
 
 void CoverageCheck::count(char32_t code) {
   if (code >= kTable) {
-    // Past the table: no code page holds such a character.
+    // Past the table: only a map holds such a character.
     const Showing s = glyphOf(codePage_.byte(code), widths_).showing;
     if (!isMissing(s)) return;
     const auto [at, isNew] = beyondTable_.try_emplace(code, missing_.size());
@@ -147,9 +147,42 @@ std::vector<MissingCharacter> CoverageCheck::finish() {
   return std::move(missing_);
 }
 
+namespace {
+
+std::string characterLine(char32_t code, const std::string& what, Showing reason) {
+  return printable(code) + '\t' + codePointText(code) + '\t' + what + '\t' + showingText(reason);
+}
+
+}  // namespace
+
 std::string coverageLine(const MissingCharacter& missing) {
-  return printable(missing.code) + '\t' + codePointText(missing.code) + '\t' + std::to_string(missing.count) + '\t' +
-         showingText(missing.reason);
+  return characterLine(missing.code, std::to_string(missing.count), missing.reason);
+}
+
+GameText encodeText(std::string_view text, const CodePage& codePage, std::optional<std::span<const int>> widths) {
+  GameText out;
+  out.bytes.reserve(text.size());
+  std::unordered_map<char32_t, bool> seen;
+  std::size_t line = 1, column = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const TextCharacter c = nextCharacter(text, i);
+    if (isByteOrderMark(c)) continue;
+    ++column;
+    const std::optional<std::uint8_t> byte = codePage.byte(c.code);
+    const Showing showing = widths ? glyphOf(byte, *widths).showing : byte ? Showing::Glyph : Showing::NotInCodePage;
+    if (isMissing(showing)) {
+      if (seen.emplace(c.code, true).second) out.unwritten.push_back({c.code, showing, line, column});
+    } else {
+      out.bytes.push_back(*byte);
+    }
+    if (c.code == U'\n') ++line, column = 0;
+  }
+  if (!out.unwritten.empty()) out.bytes.clear();
+  return out;
+}
+
+std::string unwrittenLine(const UnwrittenCharacter& unwritten) {
+  return characterLine(unwritten.code, messages::placeInText(unwritten.line, unwritten.column), unwritten.reason);
 }
 
 }  // namespace lk

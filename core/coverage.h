@@ -65,7 +65,8 @@ std::vector<MissingCharacter> checkCoverage(std::string_view text, const CodePag
 // The same check of a text that comes in pieces, in order, cut anywhere (a
 // character may span two pieces): what it holds does not grow with the text.
 // Each character is looked up in a table of what the font does with every
-// character below U+10000 (the code pages hold no other), built once.
+// character below U+10000 (the code pages hold no other; a map's few beyond are
+// looked up one by one), built once.
 class CoverageCheck {
  public:
   CoverageCheck(const CodePage& codePage, std::span<const int> widths);
@@ -93,5 +94,25 @@ class CoverageCheck {
 
 // "ř<TAB>U+0159<TAB>3<TAB>past the font's last glyph"
 std::string coverageLine(const MissingCharacter& missing);
+
+// A text as the bytes the game reads: each character as its byte in the code
+// page, line breaks and tabs as they are; a byte-order mark at the very start
+// is not part of the text. Each character that stops it is named once, where
+// it first stands: one the code page lacks and, with a font's widths, one the
+// font cannot show. The bytes are there only when none stops it.
+struct UnwrittenCharacter {
+  char32_t code;
+  Showing reason;
+  std::size_t line, column;  // from 1; the column counts characters
+};
+struct GameText {
+  std::vector<std::uint8_t> bytes;
+  std::vector<UnwrittenCharacter> unwritten;  // in the order first seen
+};
+// Throws InvalidUtf8.
+GameText encodeText(std::string_view text, const CodePage& codePage,
+                    std::optional<std::span<const int>> widths = std::nullopt);
+// "ř<TAB>U+0159<TAB>line 3, column 14<TAB>not in the code page"
+std::string unwrittenLine(const UnwrittenCharacter& unwritten);
 
 }  // namespace lk

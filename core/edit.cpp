@@ -487,12 +487,13 @@ std::optional<Edit> pasteGlyph(ConversionState& state, std::size_t glyph, const 
                             {width}, {copy.width});
 }
 
-std::optional<Edit> appendGlyphs(ConversionState& state, const std::vector<GlyphCopy>& copies, Ui& ui) {
-  if (copies.empty()) return std::nullopt;
-  if (state.widths.size() + copies.size() > kMaxGlyphs) {
-    ui.message(messages::glyphLimit);
-    return std::nullopt;
-  }
+namespace {
+
+// The copies as glyph columns, copy i with a separator like glyph at + i's
+// (the last one's past them), and their widths; none when one is refused.
+std::optional<std::pair<Columns, std::vector<int>>> glyphColumns(const ConversionState& state,
+                                                                 const std::vector<GlyphCopy>& copies, std::size_t at,
+                                                                 Ui& ui) {
   const int height = state.strip.height();
   Columns inserted;
   std::vector<int> widths;
@@ -507,11 +508,39 @@ std::optional<Edit> appendGlyphs(ConversionState& state, const std::vector<Glyph
     }
     Columns glyph = blankColumns(state.strip, copy.width, 0);
     glyph.pixels = copy.pixels;
-    inserted = join(inserted, join(glyph, separatorFor(state, state.widths.size()), height), height);
+    inserted = join(inserted, join(glyph, separatorFor(state, at + widths.size()), height), height);
     widths.push_back(copy.width);
   }
+  return std::pair{std::move(inserted), std::move(widths)};
+}
+
+}  // namespace
+
+std::optional<Edit> appendGlyphs(ConversionState& state, const std::vector<GlyphCopy>& copies, Ui& ui) {
+  if (copies.empty()) return std::nullopt;
+  if (state.widths.size() + copies.size() > kMaxGlyphs) {
+    ui.message(messages::glyphLimit);
+    return std::nullopt;
+  }
   const std::size_t at = state.widths.size();
-  return EditMaker::columns(state, state.layout().start(at), {}, std::move(inserted), at, {}, std::move(widths));
+  auto made = glyphColumns(state, copies, at, ui);
+  if (!made) return std::nullopt;
+  return EditMaker::columns(state, state.layout().start(at), {}, std::move(made->first), at, {},
+                            std::move(made->second));
+}
+
+std::optional<Edit> setGlyphs(ConversionState& state, const std::vector<GlyphCopy>& copies, Ui& ui) {
+  if (copies.size() > kMaxGlyphs) {
+    ui.message(messages::glyphLimit);
+    return std::nullopt;
+  }
+  auto made = glyphColumns(state, copies, 0, ui);
+  if (!made) return std::nullopt;
+  const int n = state.layout().start(state.widths.size());
+  Columns removed = state.strip.columns(0, n);
+  if (made->second == state.widths && made->first.pixels == removed.pixels) return std::nullopt;
+  return EditMaker::columns(state, 0, std::move(removed), std::move(made->first), 0, state.widths,
+                            std::move(made->second));
 }
 
 std::optional<Edit> replaceGlyphs(ConversionState& state, std::size_t first, const std::vector<GlyphCopy>& copies,

@@ -172,6 +172,10 @@ std::optional<Edit> pasteGlyph(ConversionState& state, std::size_t glyph, const 
 // The copies as new glyphs after the last, in one step; copies of another
 // height are refused. Each gets a separator like the last glyph's.
 std::optional<Edit> appendGlyphs(ConversionState& state, const std::vector<GlyphCopy>& copies, Ui& ui);
+// The font's glyphs become the copies, as many as they are, in one step: copy
+// k gets glyph k's separator (the last glyph's past them). Copies of another
+// height or more than a font holds are refused; no edit when nothing changes.
+std::optional<Edit> setGlyphs(ConversionState& state, const std::vector<GlyphCopy>& copies, Ui& ui);
 
 // The selection's operations, on a rectangle of one glyph's pixels. What
 // would fall outside the glyph is left out; no edit when no pixel changes.

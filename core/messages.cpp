@@ -154,6 +154,32 @@ std::string notUtf8(std::size_t offset, std::uint8_t byte) {
          ") does not begin a whole UTF-8 character. save the text as UTF-8 and try again.";
 }
 
+std::string placeInText(std::size_t line, std::size_t column) {
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+std::string textNotEncoded(const std::string& out, std::size_t characters) {
+  return out + " is not written: " + std::to_string(characters) +
+         (characters == 1 ? " character above cannot be" : " characters above cannot be") +
+         " written in the game's bytes";
+}
+
+std::string targetHasNoCharacters(const std::string& target) {
+  return target + " gives no byte from 33 to 255 a character: no glyph would be left";
+}
+
+std::string droppedGlyph(int glyph, const std::string& what, const std::string& why) {
+  return "dropped glyph " + std::to_string(glyph) + " (" + what + "): " + why;
+}
+
+const char* const droppedNoCharacter = "its byte stands for no character";
+const char* const droppedNotInTarget = "its character is not in the target";
+const char* const droppedSameCharacter = "another glyph of its character moves in its place";
+
+std::string emptyTargetByte(const std::string& byte, const std::string& character) {
+  return "empty byte " + byte + " (" + character + "): the font has no glyph of its character";
+}
+
 std::string badMap(const std::string& name, int line, const std::string& why) {
   return "the character map " + name + " is refused: line " + std::to_string(line) + ": " + why;
 }
@@ -186,6 +212,10 @@ std::string mapByteTwice(const std::string& byte, int firstLine) {
 std::string mapTooLarge(const std::string& path) {
   return path + " is too large to be a character map (more than 1 MiB)";
 }
+
+const char* const mapFormatHint =
+    ": a UTF-8 text with a line for each byte from 33 to 255 it gives a character, as 0xA5 \xC4\x84 or 165 U+0104; "
+    "a byte not listed stands for no character";
 
 std::string mapHeader(const std::string& codePage) {
   return "# Character map of code page " + codePage +

@@ -94,6 +94,15 @@ std::string mapMoreThanOneCharacter(const std::string& word);
 std::string mapByteOutOfRange(const std::string& byte);
 std::string mapByteTwice(const std::string& byte, int firstLine);
 std::string mapTooLarge(const std::string& path);
+// A font re-encoded (reencode.h).
+std::string targetHasNoCharacters(const std::string& target);
+std::string droppedGlyph(int glyph, const std::string& what, const std::string& why);
+extern const char* const droppedNoCharacter;
+extern const char* const droppedNotInTarget;
+extern const char* const droppedSameCharacter;
+std::string emptyTargetByte(const std::string& byte, const std::string& character);
+// How a map is written, for the command line's help.
+extern const char* const mapFormatHint;
 // The comment a map written from a code page starts with.
 std::string mapHeader(const std::string& codePage);
 // How a character is shown, the last three being why it is not.
@@ -104,6 +113,9 @@ extern const char* const notInCodePage;
 extern const char* const pastLastGlyph;
 extern const char* const emptyGlyph;
 extern const char* const previewTooLarge;
+std::string placeInText(std::size_t line, std::size_t column);  // "line 3, column 14"
+// The encode command wrote nothing: so many characters stopped it.
+std::string textNotEncoded(const std::string& out, std::size_t characters);
 extern const char* const previewEmpty;  // a text that draws nothing, which no PNG can hold
 
 // The accent composer (compose.h): the marks' names and why a character is

@@ -38,22 +38,26 @@ TEST(CharacterMap, ReadsEveryWayOfWritingALine) {
   EXPECT_EQ(at(*map, 0x24), U'#');
   EXPECT_EQ(at(*map, 0xFF), U'ś');
   for (int b : {0x21, 0x41, 0xA6, 0xFE}) EXPECT_EQ(at(*map, b), std::nullopt) << b;
+  for (int b : {0, 9, 10, 13, 32}) EXPECT_EQ(at(*map, b), char32_t(b)) << b;  // as in every code page
+  EXPECT_EQ(map->byte(U'\n'), 10);
   EXPECT_EQ(map->byte(U'ą'), 0xE0);
   EXPECT_EQ(map->byte(U'A'), std::nullopt);
 }
 
 TEST(CharacterMap, ACharacterOfTwoBytesIsEncodedAsTheFirstListed) {
-  const auto map = CodePage::fromMap("0xE0 x\n0x41 x\n0x42 y\n0xF0 y\n", "twice.map");
+  const auto map = CodePage::fromMap("0xE0 x\n0x41 x\n0x42 y\n0xF0 y\n0x43 U+0020\n", "twice.map");
   EXPECT_EQ(at(*map, 0xE0), U'x');
   EXPECT_EQ(at(*map, 0x41), U'x');
   EXPECT_EQ(map->byte(U'x'), 0xE0);
   EXPECT_EQ(map->byte(U'y'), 0x42);
+  EXPECT_EQ(map->byte(U' '), 32);  // a space is byte 32 first
+  EXPECT_EQ(at(*map, 0x43), U' ');
 }
 
 TEST(CharacterMap, AnEmptyOneStandsForNoCharacter) {
   for (const char* text : {"", "# nothing yet\n", "\n\n"}) {
     const auto map = CodePage::fromMap(text, "empty.map");
-    for (int b = 0; b < 256; ++b) EXPECT_EQ(at(*map, b), std::nullopt) << text << b;
+    for (int b = 33; b < 256; ++b) EXPECT_EQ(at(*map, b), std::nullopt) << text << b;
   }
 }
 
@@ -107,8 +111,8 @@ TEST_P(MapOfCodePage, ReadsBackAsTheSameTable) {
   const std::string text = mapText(page);
   ASSERT_EQ(text.front(), '#');
   const auto map = CodePage::fromMap(text, "written.map");
-  for (int b = 0; b < 256; ++b) EXPECT_EQ(at(*map, b), b < 33 ? std::nullopt : at(page, b)) << b;
-  for (int b = 33; b < 256; ++b)
+  for (int b = 0; b < 256; ++b) EXPECT_EQ(at(*map, b), at(page, b)) << b;
+  for (int b = 0; b < 256; ++b)
     if (const auto c = at(page, b)) EXPECT_EQ(map->byte(*c), page.byte(*c)) << b;
 }
 

@@ -77,6 +77,13 @@ class Completion(unittest.TestCase):
             (("preview", "--codepage", "1251", ""), {"font.fon", "OLD.FON", "folder"}),
             (("preview", "--scale", "4", "font.fon", ""), set()),
             (("coverage", "--codepage", ""), set()),
+            # A character map is any file, and so is what --from and --to take
+            # beside a code page's number; encode's --font is a font.
+            (("coverage", "--map", ""), {"font.fon", "OLD.FON", "strip.bmp", "picture.png", "notes.txt", "folder"}),
+            (("reencode", "--to", "n"), {"notes.txt"}),
+            (("reencode", "--from", "1250", "--to", "1251", ""), {"font.fon", "OLD.FON", "folder"}),
+            (("encode", "--font", ""), {"font.fon", "OLD.FON", "folder"}),
+            (("encode", "--map", "notes.txt", "--"), {"--codepage", "--font", "--help", "--map", "--version"}),
             # The value of an option is no file.
             (("import", "--separator", ""), set()),
             (("render", "--size", ""), set()),
