@@ -177,7 +177,7 @@ const char* const droppedNotInTarget = "its character is not in the target";
 const char* const droppedSameCharacter = "another glyph of its character moves in its place";
 
 std::string emptyTargetByte(const std::string& byte, const std::string& character) {
-  return "empty byte " + byte + " (" + character + "): the font has no glyph of its character";
+  return "empty " + byte + " (" + character + "): the font has no glyph of its character";
 }
 
 std::string badMap(const std::string& name, int line, const std::string& why) {

@@ -11,8 +11,8 @@ namespace lk {
 namespace {
 
 std::string byteText(std::uint8_t byte) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02X", unsigned(byte));
+  char text[16];
+  std::snprintf(text, sizeof text, "byte 0x%02X", unsigned(byte));
   return text;
 }
 

@@ -146,3 +146,65 @@ TEST(CoverageCheck, PiecesCutAnywhereGiveWhatTheWholeTextGives) {
 
 }  // namespace
 }  // namespace lk
+
+namespace lk {
+namespace {
+
+TEST(EncodeText, WritesEachCharacterAsItsByteOrNamesWhatStopsIt) {
+  const auto map = CodePage::fromMap("0xA5 \xC4\x84\n0x41 A\n", "pl.map");  // Ą and A
+  const std::vector<int> widths{2, 0, 3};                                   // "!", '"' (empty), "#"
+  const struct {
+    const char* name;
+    const CodePage& page;
+    std::string text;
+    bool withFont;
+    std::vector<std::uint8_t> bytes;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"letters, line breaks and tabs as they are",
+       CodePage::get(1250),
+       "P\xC5\x99\r\n\xC5\xBE\tA",
+       false,
+       {0x50, 0xF8, 0x0D, 0x0A, 0x9E, 0x09, 0x41},
+       {}},
+      {"empty text", CodePage::get(1250), "", false, {}, {}},
+      {"a byte-order mark at the start is not text", CodePage::get(1250), "\xEF\xBB\xBF!", false, {0x21}, {}},
+      {"one further on is",
+       CodePage::get(1250),
+       "!\xEF\xBB\xBF",
+       false,
+       {},
+       {"\xEF\xBB\xBF\tU+FEFF\tline 1, column 2\tnot in the code page"}},
+      {"each once, where it first stands, columns counted in characters",
+       CodePage::get(1250),
+       "ab\n\xC4\x8F\xD0\xB6"
+       "c\xD0\xB6\n\xD0\x96",
+       false,
+       {},
+       {"\xD0\xB6\tU+0436\tline 2, column 2\tnot in the code page",
+        "\xD0\x96\tU+0416\tline 3, column 1\tnot in the code page"}},
+      {"a map, with its space and line breaks", *map, "\xC4\x84 A\n", false, {0xA5, 0x20, 0x41, 0x0A}, {}},
+      {"what a map lacks", *map, "A\xC4\x85", false, {}, {"\xC4\x85\tU+0105\tline 1, column 2\tnot in the code page"}},
+      {"with a font: its glyphs", CodePage::get(1250), "!# #\n", true, {0x21, 0x23, 0x20, 0x23, 0x0A}, {}},
+      {"with a font: an empty glyph and one past its last",
+       CodePage::get(1250),
+       "!\"#$\xD0\xB6",
+       true,
+       {},
+       {"\"\tU+0022\tline 1, column 2\tempty glyph", "$\tU+0024\tline 1, column 4\tpast the font's last glyph",
+        "\xD0\xB6\tU+0436\tline 1, column 5\tnot in the code page"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const GameText out =
+        encodeText(c.text, c.page, c.withFont ? std::optional<std::span<const int>>(widths) : std::nullopt);
+    EXPECT_EQ(out.bytes, c.bytes);
+    std::vector<std::string> lines;
+    for (const UnwrittenCharacter& u : out.unwritten) lines.push_back(unwrittenLine(u));
+    EXPECT_EQ(lines, c.lines);
+  }
+  EXPECT_THROW(encodeText("ab\xFF", CodePage::get(1250)), InvalidUtf8);
+}
+
+}  // namespace
+}  // namespace lk

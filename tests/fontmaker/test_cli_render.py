@@ -126,6 +126,35 @@ class RenderTest(InTempDir):
             with Image.open(cyrillic) as b:
                 b.crop((b.width - 600, 0, b.width, b.height)).save(os.path.join(ARTIFACTS, "cli-render-1251.png"))
 
+    def test_map_chooses_the_characters(self):
+        """A map written from 1251 draws as 1251 does; a map's letter is drawn
+        in its byte's cell as the code page draws it in its own, one past the
+        Basic Multilingual Plane taking that cell alone; a bad map draws
+        nothing."""
+        font = ["--family", "DejaVu Sans", "--size", "12"]
+        written = self.path("1251.map")
+        self.assertEqual(cli("map", "--codepage", "1251", written).returncode, 0)
+        cyrillic, _ = self.render(*font, "--codepage", "1251", name="1251.bmp")
+        mapped, _ = self.render(*font, "--map", written, name="mapped.bmp")
+        with open(cyrillic, "rb") as a, open(mapped, "rb") as b:
+            self.assertEqual(a.read(), b.read())
+        own = self.path("own.map")
+        with open(own, "w", encoding="utf-8") as f:
+            f.write("0x21 U+1D11E\n0x22 Ą\n0x23 A\n")
+        central, _ = self.render(*font, name="1250.bmp")
+        drawn, _ = self.render(*font, "--map", own, name="own.bmp")
+        with Image.open(central) as a, Image.open(drawn) as b:
+            latin, ours = cells(a.convert("RGB")), cells(b.convert("RGB"))
+        self.assertEqual(len(ours), 223)
+        self.assertEqual(ours[0x22 - 33], latin[0xA5 - 33])  # Ą is 0xA5 in 1250
+        self.assertEqual(ours[0x23 - 33], latin[ord("A") - 33])
+        with open(own, "w", encoding="utf-8") as f:
+            f.write("0x21 A\n0x21 B\n")
+        r = cli("render", "--map", own, self.path("bad"))
+        self.assertEqual(r.returncode, 1)
+        self.assertIn("own.map is refused: line 2: the byte 0x21 is listed already on line 1", r.stderr)
+        self.assertFalse(os.path.exists(self.path("bad.bmp")))
+
     def test_unknown_family_falls_back_and_says_so(self):
         target, r = self.render("--family", "No Such Family 123", name="x.bmp")
         self.assertIn("No Such Family 123", r.stderr)
