@@ -1,5 +1,7 @@
 #include "app/fontdocument.h"
 
+#include <algorithm>
+
 #include "core/fontfile.h"
 #include "core/scan.h"
 #include "core/stripfile.h"
@@ -16,8 +18,16 @@ class FontDocument::EditCommand : public QUndoCommand {
         after_(after),
         stroke_(stroke) {}
 
+  // A step that moves the glyphs to another code page takes the code page
+  // along, both ways.
+  void setCodePages(std::shared_ptr<const lk::CodePage> before, std::shared_ptr<const lk::CodePage> after) {
+    pageBefore_ = std::move(before);
+    pageAfter_ = std::move(after);
+  }
+
   void undo() override {
     edit_.undo(document_.state_);
+    if (pageBefore_) document_.setCodePage(pageBefore_);
     emit document_.edited(edit_.undoneArea(), before_);
   }
   void redo() override {
@@ -26,6 +36,7 @@ class FontDocument::EditCommand : public QUndoCommand {
       return;
     }
     edit_.redo(document_.state_);
+    if (pageAfter_) document_.setCodePage(pageAfter_);
     emit document_.edited(edit_.area(), after_);
   }
   // The segments of one pencil stroke make one step.
@@ -41,6 +52,7 @@ class FontDocument::EditCommand : public QUndoCommand {
   std::size_t before_, after_;
   int stroke_;
   bool made_ = true;
+  std::shared_ptr<const lk::CodePage> pageBefore_, pageAfter_;
 };
 
 FontDocument::FontDocument(QObject* parent) : QObject(parent) {
@@ -162,6 +174,20 @@ bool FontDocument::apply(const QString& text, const EditOperation& operation, st
   undo_.push(new EditCommand(*this, std::move(*edit), text, current_, after, stroke));
   emit edited(area, after);
   return true;
+}
+
+lk::Reencoding FontDocument::reencode(const QString& text, std::shared_ptr<const lk::CodePage> to, lk::Ui& ui) {
+  lk::Reencoding reencoding = lk::reencode(state_, *codePage_, *to);
+  if (std::optional<lk::Edit> edit = lk::applyReencoding(state_, reencoding, ui)) {
+    const lk::EditArea area = edit->area();
+    const std::size_t after = std::min(current_, state_.widths.empty() ? 0 : state_.widths.size() - 1);
+    auto* command = new EditCommand(*this, std::move(*edit), text, current_, after, 0);
+    command->setCodePages(codePage_, to);
+    undo_.push(command);
+    emit edited(area, after);
+  }
+  setCodePage(std::move(to));
+  return reencoding;
 }
 
 bool FontDocument::perform(const QString& text, const EditOperation& operation,

@@ -19,6 +19,7 @@
 #include "core/codepage.h"
 #include "core/conversion.h"
 #include "core/edit.h"
+#include "core/reencode.h"
 
 class FontDocument : public QObject {
   Q_OBJECT
@@ -110,6 +111,10 @@ class FontDocument : public QObject {
   // The same as an operation of its own, unless another runs.
   bool perform(const QString& text, const EditOperation& operation,
                std::optional<std::size_t> currentAfter = std::nullopt);
+  // The glyphs moved to the bytes of their characters in `to` (lk::reencode)
+  // as a step named `text`, which makes `to` the code page, and its undo the
+  // one before. Throws lk::Error as lk::reencode does, changing nothing.
+  lk::Reencoding reencode(const QString& text, std::shared_ptr<const lk::CodePage> to, lk::Ui& ui);
   // Asks the window that saves (the converter) to run its save command.
   void requestSave() { emit saveRequested(); }
 

@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
@@ -41,7 +43,9 @@
 #include "app/glypheditortexts.h"
 #include "app/settings.h"
 #include "app/textpreview.h"
+#include "controls/codepagebox.h"
 #include "controls/dialogs.h"
+#include "controls/texts.h"
 #include "core/coverage.h"
 #include "core/effects.h"
 #include "core/messages.h"
@@ -343,6 +347,7 @@ void GlyphEditor::buildMenus() {
       else
         menu->addAction(action);
     }
+    return menu;
   };
   const Actions& a = actions_;
   add(editor::kFileMenu, {a.save, nullptr, a.checkText, nullptr, a.close});
@@ -356,7 +361,16 @@ void GlyphEditor::buildMenus() {
                            a.moveLeft,       a.moveRight,   nullptr,        a.shiftLeft,     a.shiftRight,
                            a.shiftUp,        a.shiftDown,   a.clear,        nullptr,         a.flipHorizontally,
                            a.flipVertically, nullptr,       a.effects,      nullptr,         a.compose});
-  add(editor::kFontMenu, {a.addTop, a.addBottom, a.removeTop, a.removeBottom});
+  QMenu* font = add(editor::kFontMenu, {a.addTop, a.addBottom, a.removeTop, a.removeBottom});
+  font->addSeparator();
+  reencodeMenu_ = font->addMenu(editor::kReencodeTo);
+  reencodeMenu_->setObjectName(QStringLiteral("reencodeMenu"));
+  for (const lk::CodePageName& c : lk::codePages())
+    connect(reencodeMenu_->addAction(QString::fromStdString(lk::codePageLabel(c.number))), &QAction::triggered, this,
+            [this, number = c.number] { reencodeTo(lk::CodePage::handle(number), {}); });
+  reencodeMenu_->addSeparator();
+  connect(reencodeMenu_->addAction(texts::codepages::kMapFromFile), &QAction::triggered, this,
+          &GlyphEditor::reencodeToMapFile);
 }
 
 void GlyphEditor::buildToolbars() {
@@ -387,22 +401,17 @@ void GlyphEditor::buildToolbars() {
   add("pixelsBar",
       {a.copy, a.paste, a.clear, nullptr, a.shiftLeft, a.shiftRight, a.shiftUp, a.shiftDown, nullptr, a.compose});
 
-  // The code page, one of the supported ones.
+  // The code page, one of the supported ones, or a map in its place.
   QToolBar* bar = addToolBar(QStringLiteral("codePageBar"));
   bar->setObjectName(QStringLiteral("codePageBar"));
   bar->setMovable(false);
   bar->addWidget(new QLabel(editor::kCodePage));
-  codePageBox_ = new QComboBox;
+  codePageBox_ = new CodePageBox;
   codePageBox_->setObjectName(QStringLiteral("codePageBox"));
   codePageBox_->setToolTip(editor::kCodePageHint);
-  for (const lk::CodePageName& c : lk::codePages())
-    codePageBox_->addItem(QString::fromStdString(lk::codePageLabel(c.number)), c.number);
-  codePageBox_->setCurrentIndex(codePageBox_->findData(document_.codePage()));
-  connect(codePageBox_, &QComboBox::activated, this, [this](int index) {
-    const int codePage = codePageBox_->itemData(index).toInt();
-    document_.setCodePage(codePage);
-    settings::rememberCodePage(codePage);
-  });
+  codePageBox_->mapFolder = [] { return settings::folder(settings::FileKind::Text); };
+  followCodePage(document_.codePage());
+  connect(codePageBox_, &CodePageBox::chosen, this, &GlyphEditor::chooseCodePage);
   bar->addWidget(codePageBox_);
 }
 
@@ -748,7 +757,64 @@ void GlyphEditor::keepCanvasRows() {
 // Characters
 
 // The list, the preview, the coverage and the composer follow it themselves.
-void GlyphEditor::followCodePage(int codePage) { codePageBox_->setCurrentIndex(codePageBox_->findData(codePage)); }
+void GlyphEditor::followCodePage(int) {
+  codePageBox_->setChoice(document_.characterHandle(),
+                          document_.characters().isMap() ? settings::mapFile() : QString());
+}
+
+namespace {
+
+// The code page or map remembered as the one chosen last.
+void remember(const lk::CodePage& choice, const QString& mapFile) {
+  if (!choice.isMap()) {
+    settings::rememberCodePage(choice.number());
+    return;
+  }
+  settings::rememberMap(mapFile);
+  settings::rememberFolder(settings::FileKind::Text, mapFile);
+}
+
+}  // namespace
+
+void GlyphEditor::chooseCodePage(const std::shared_ptr<const lk::CodePage>& choice) {
+  const QString mapFile = codePageBox_->mapFile();
+  document_.setCodePage(choice);
+  remember(*choice, mapFile);
+}
+
+void GlyphEditor::reencodeToMapFile() {
+  const QString fileName =
+      dialogs().openFileName(this, texts::codepages::kMapFilter, settings::folder(settings::FileKind::Text));
+  if (fileName.isEmpty()) return;
+  std::shared_ptr<const lk::CodePage> map;
+  try {
+    map = lk::CodePage::loadMap(fileName.toStdString());
+  } catch (const lk::Error& e) {
+    dialogs().message(this, QString::fromStdString(e.what()));
+    return;
+  }
+  reencodeTo(std::move(map), QFileInfo(fileName).absoluteFilePath());
+}
+
+void GlyphEditor::reencodeTo(std::shared_ptr<const lk::CodePage> target, const QString& mapFile) {
+  run([&] {
+    const QString name = QString::fromStdString(target->name());
+    lk::Reencoding done;
+    try {
+      done = document_.reencode(editor::reencodeStep(name), target, *this);
+    } catch (const lk::Error& e) {
+      dialogs().message(this, QString::fromStdString(e.what()));
+      return;
+    }
+    remember(*target, mapFile);
+    QStringList dropped, empty;
+    for (const lk::DroppedGlyph& d : done.dropped)
+      dropped.append(d.character ? QString::fromStdString(lk::printable(*d.character))
+                                 : editor::droppedGlyph(int(d.glyph)));
+    for (const lk::EmptyTargetByte& e : done.empty) empty.append(QString::fromStdString(lk::printable(e.character)));
+    dialogs().message(this, editor::reencoded(name, dropped, empty));
+  });
+}
 
 // The find box keeps the last character typed, selected, so that the next
 // one typed takes its place.

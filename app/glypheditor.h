@@ -16,6 +16,7 @@
 #include "app/canvastools.h"
 #include "app/fontdocument.h"
 #include "app/glyphviews.h"
+#include "controls/codepagebox.h"
 #include "core/codepage.h"
 #include "core/conversion.h"
 #include "core/edit.h"
@@ -29,6 +30,7 @@ class QComboBox;
 class QDockWidget;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QScrollArea;
 class QTableView;
 class QToolBar;
@@ -87,7 +89,9 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   QLabel* secondaryLabel() const { return secondaryLabel_; }
   QLabel* primarySwatch() const { return primarySwatch_; }
   QLabel* secondarySwatch() const { return secondarySwatch_; }
-  QComboBox* codePageBox() const { return codePageBox_; }
+  CodePageBox* codePageBox() const { return codePageBox_; }
+  // The font menu's "re-encode to ...": the code pages, then "map from file ...".
+  QMenu* reencodeMenu() const { return reencodeMenu_; }
   QLineEdit* findBox() const { return findBox_; }
   TextPreview* textPreview() const { return preview_; }
   CoverageView* coverageView() const { return coverage_; }
@@ -112,6 +116,12 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   void followEdit(const lk::EditArea& area, std::size_t current);
   void followReplaced();
   void followCodePage(int codePage);
+  // The code page or map chosen in the list, remembered for the next run.
+  void chooseCodePage(const std::shared_ptr<const lk::CodePage>& choice);
+  // The glyphs moved to the target's bytes, the target then the code page;
+  // says what was dropped and what is left empty.
+  void reencodeTo(std::shared_ptr<const lk::CodePage> target, const QString& mapFile);
+  void reencodeToMapFile();
   // Makes the glyph current; `reveal` scrolls it into view, which no press on
   // the canvas may do: the pixels would move under the mouse.
   void selectGlyph(std::size_t glyph, bool reveal);
@@ -253,7 +263,8 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   GlyphListModel* model_ = nullptr;
   QTableView* list_ = nullptr;
   QLineEdit* findBox_ = nullptr;
-  QComboBox* codePageBox_ = nullptr;
+  CodePageBox* codePageBox_ = nullptr;
+  QMenu* reencodeMenu_ = nullptr;
   TextPreview* preview_ = nullptr;
   QDockWidget* previewDock_ = nullptr;
   CoverageView* coverage_ = nullptr;

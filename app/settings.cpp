@@ -6,11 +6,13 @@
 #include <QStandardPaths>
 
 #include "app/fontdocument.h"
+#include "core/errors.h"
 
 namespace settings {
 
 namespace {
 const QString kCodePage = QStringLiteral("editor/codePage");
+const QString kMap = QStringLiteral("editor/map");
 const QString kRecentKey = QStringLiteral("files/recentFonts");
 
 QString folderKey(FileKind kind) {
@@ -34,10 +36,26 @@ QString file() {
 void rememberCodePage(int codePage) {
   QSettings stored(file(), QSettings::IniFormat);
   stored.setValue(kCodePage, codePage);
+  stored.remove(kMap);
 }
+
+void rememberMap(const QString& fileName) {
+  QSettings stored(file(), QSettings::IniFormat);
+  stored.setValue(kMap, fileName);
+}
+
+QString mapFile() { return QSettings(file(), QSettings::IniFormat).value(kMap).toString(); }
 
 void restoreCodePage(FontDocument& document) {
   const QSettings stored(file(), QSettings::IniFormat);
+  if (const QString map = stored.value(kMap).toString(); !map.isEmpty()) {
+    try {
+      document.setCodePage(lk::CodePage::loadMap(map.toStdString()));
+      return;
+    } catch (const lk::Error&) {
+      // The code page it stood in place of, then.
+    }
+  }
   bool number = false;
   const int codePage = stored.value(kCodePage).toInt(&number);
   if (number) document.setCodePage(codePage);

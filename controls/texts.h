@@ -20,4 +20,11 @@ inline const QString kOutOfMemory = QStringLiteral("Out of memory");
 inline const QString kUnknownError = QStringLiteral("unknown error");
 }  // namespace reporter
 
+// The code page lists (codepagebox.h).
+namespace codepages {
+inline const QString kMapFromFile = QStringLiteral("map from file ...");
+inline QString mapItem(const QString& name) { return QStringLiteral("map %1").arg(name); }
+inline const QString kMapFilter = QStringLiteral("character maps|*.map *.txt|all files|*");
+}  // namespace codepages
+
 }  // namespace texts

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "controls/bevelbutton.h"
+#include "controls/codepagebox.h"
 #include "controls/dialogs.h"
 #include "controls/numberedit.h"
 #include "controls/pixelart.h"
@@ -269,11 +270,8 @@ void FontMakerWindow::buildStylePanel() {
   shadowAtLabel = caption(stylePanel, "Label_shadowat", t::kShadowAt, {363, 25, 14, 21});
   shadowOffsetEdit =
       textBox(stylePanel, "edit_shadowoffset", t::kStartShadowOffset, t::kShadowOffsetHint, {379, 25, 40, 21});
-  // Which characters the codes stand for: 1250 unless chosen.
-  codePageBox = placed<QComboBox>(stylePanel, "box_codepage", {425, 25, 124, 21});
-  for (const lk::CodePageName& c : lk::codePages())
-    codePageBox->addItem(QString::fromStdString(lk::codePageLabel(c.number)), c.number);
-  codePageBox->setCurrentIndex(codePageBox->findData(lk::kDefaultCodePage));
+  // Which characters the codes stand for: 1250 unless chosen, or a map.
+  codePageBox = placed<CodePageBox>(stylePanel, "box_codepage", {425, 25, 124, 21});
   codePageBox->setToolTip(t::kCodePageHint);
 
   vcl::setAlign(stylePanel, vcl::alTop);
@@ -358,13 +356,15 @@ maker::Style FontMakerWindow::style() const {
   return s;
 }
 
-int FontMakerWindow::codePage() const { return codePageBox->currentData().toInt(); }
+int FontMakerWindow::codePage() const { return codePageBox->choice()->number(); }
+
+const lk::CodePage& FontMakerWindow::characters() const { return *codePageBox->choice(); }
 
 void FontMakerWindow::createClicked() {
   strip_ = QImage();
   layout_ = {};
   showStrip();
-  maker::RenderedStrip drawn = maker::drawStrip(maker::toQFont(preview_), style(), codePage());
+  maker::RenderedStrip drawn = maker::drawStrip(maker::toQFont(preview_), style(), characters());
   strip_ = std::move(drawn.image);
   layout_ = std::move(drawn.layout);
   showStrip();

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "controls/codepagebox.h"
 #include "core/image.h"
 #include "core/style.h"
 #include "fontmaker/fontmakerwindowtexts.h"
@@ -78,7 +79,7 @@ class FontMakerWindow : public QWidget {
   QLabel* shadowSwatch;
   QLabel* shadowAtLabel;
   NumberEdit* shadowOffsetEdit;
-  QComboBox* codePageBox;
+  CodePageBox* codePageBox;
 
   // The font the strip is rendered in, shown by sampleLabel.
   const lk::maker::MakerFont& previewFont() const { return preview_; }
@@ -86,8 +87,10 @@ class FontMakerWindow : public QWidget {
   // or offset text that does not read keeps the last one that did, which its
   // swatch shows.
   lk::maker::Style style() const;
-  // The code page whose characters the strip draws, from codePageBox.
+  // The code page whose characters the strip draws, from codePageBox; 0
+  // for a map, whose characters are these.
   int codePage() const;
+  const lk::CodePage& characters() const;
   // The maker strip; null until the first rendering.
   const QImage& strip() const { return strip_; }
   const lk::maker::StripLayout& stripLayout() const { return layout_; }
