@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "controls/bevelbutton.h"
+#include "controls/codepagebox.h"
 #include "controls/numberedit.h"
 #include "controls/pushcheckbox.h"
 #include "controls/vcl.h"
@@ -540,6 +541,60 @@ class WindowTest : public QObject {
     if (style.outline)
       QCOMPARE(w->outlineSwatch->palette().color(QPalette::Window),
                QColor(style.outline->colour.r, style.outline->colour.g, style.outline->colour.b));
+  }
+
+  // "map from file ..." ends the code page list: a map written from a code
+  // page draws that code page's strip, as the command line's render --map
+  // does; a bad map is refused with its line and the code page stays; a
+  // cancelled dialog leaves the choice as it was.
+  void mapFromFileInTheCodePageList() {
+    QTemporaryDir dir;
+    const QString map = dir.filePath(QStringLiteral("cyrillic.map"));
+    QProcess cli;
+    cli.start(QStringLiteral(LK_CLI),
+              {QStringLiteral("map"), QStringLiteral("--codepage"), QStringLiteral("1251"), map});
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitCode(), 0);
+    const QString bad = dir.filePath(QStringLiteral("bad.map"));
+    QFile badFile(bad);
+    QVERIFY(badFile.open(QIODevice::WriteOnly));
+    badFile.write("0x41 A\n0x41 B\n");
+    badFile.close();
+
+    ScriptedDialogs d;
+    d.answers = {QString(), bad, map};
+    w->show();
+    pickFace(*w, QStringLiteral("DejaVu Sans"));
+    CodePageBox* box = w->codePageBox;
+    const int fromFile = box->count() - 1;
+    QCOMPARE(box->itemText(fromFile), QStringLiteral("map from file ..."));
+    for (int i = 0; i < 2; ++i) {  // cancelled, then refused
+      box->setCurrentIndex(fromFile);
+      emit box->activated(fromFile);
+      QCOMPARE(box->currentText(), QStringLiteral("1250 (Central European)"));
+      QCOMPARE(w->codePage(), 1250);
+    }
+    QCOMPARE(d.messages,
+             QStringList{QStringLiteral(
+                 "the character map bad.map is refused: line 2: the byte 0x41 is listed already on line 1")});
+    QCOMPARE(d.asked.first(), QStringLiteral("open character maps|*.map *.txt|all files|*"));
+    box->setCurrentIndex(fromFile);
+    emit box->activated(fromFile);
+    QCOMPARE(box->currentText(), QStringLiteral("map cyrillic.map"));
+    QCOMPARE(w->codePage(), 0);
+    w->createButton->Click();
+    const QImage fromMap = w->strip();
+
+    box->setCurrentIndex(box->findData(1251));
+    emit box->activated(box->currentIndex());
+    QCOMPARE(w->codePage(), 1251);
+    w->createButton->Click();
+    QCOMPARE(fromMap, w->strip());
+    // The map stays in the list, to be chosen again without a dialog.
+    box->setCurrentIndex(box->findText(QStringLiteral("map cyrillic.map")));
+    emit box->activated(box->currentIndex());
+    QCOMPARE(w->codePage(), 0);
+    QVERIFY(!d.unexpected);
   }
 };
 
