@@ -807,12 +807,29 @@ void GlyphEditor::reencodeTo(std::shared_ptr<const lk::CodePage> target, const Q
       return;
     }
     remember(*target, mapFile);
-    QStringList dropped, empty;
-    for (const lk::DroppedGlyph& d : done.dropped)
-      dropped.append(d.character ? QString::fromStdString(lk::printable(*d.character))
-                                 : editor::droppedGlyph(int(d.glyph)));
+    QStringList dropped, unnamed, empty;
+    int unnamedCount = 0;
+    for (std::size_t i = 0; i < done.dropped.size(); ++i) {
+      const lk::DroppedGlyph& d = done.dropped[i];
+      if (d.character) {
+        dropped.append(QString::fromStdString(lk::printable(*d.character)));
+        continue;
+      }
+      // Runs of glyph numbers as "first-last".
+      ++unnamedCount;
+      const auto follows = [&](std::size_t a, std::size_t b) {
+        return !done.dropped[a].character && !done.dropped[b].character &&
+               done.dropped[b].glyph == done.dropped[a].glyph + 1;
+      };
+      const bool starts = i == 0 || !follows(i - 1, i);
+      const bool goesOn = i + 1 < done.dropped.size() && follows(i, i + 1);
+      if (starts)
+        unnamed.append(QString::number(d.glyph));
+      else if (!goesOn)
+        unnamed.last() += u'-' + QString::number(d.glyph);
+    }
     for (const lk::EmptyTargetByte& e : done.empty) empty.append(QString::fromStdString(lk::printable(e.character)));
-    dialogs().message(this, editor::reencoded(name, dropped, empty));
+    dialogs().message(this, editor::reencoded(name, dropped, unnamedCount, unnamed.join(QStringLiteral(", ")), empty));
   });
 }
 

@@ -148,19 +148,24 @@ inline QString notInCodePage(const QString& name, const QString& codePage) {
 // The font menu's re-encoding.
 inline const QString kReencodeTo = QStringLiteral("re-encode to ...");
 inline QString reencodeStep(const QString& target) { return QStringLiteral("re-encode to %1").arg(target); }
-// `dropped`: the dropped glyphs' characters (or "glyph k" for one of none);
-// `empty`: the characters of the bytes left empty.
-inline QString reencoded(const QString& target, const QStringList& dropped, const QStringList& empty) {
+// `dropped`: the dropped glyphs' characters; `unnamed`: the dropped glyphs
+// that stood for no character, as "0-31, 35"; `empty`: the characters of the
+// bytes left empty.
+inline QString reencoded(const QString& target, const QStringList& dropped, int unnamedCount, const QString& unnamed,
+                         const QStringList& empty) {
   QString text = QStringLiteral("the glyphs moved to %1.").arg(target);
-  text += dropped.isEmpty() ? QStringLiteral("\rnone dropped.")
-                            : QStringLiteral("\rdropped (%1): %2").arg(dropped.size()).arg(dropped.join(u' '));
+  if (dropped.isEmpty() && unnamedCount == 0) text += QStringLiteral("\rnone dropped.");
+  if (!dropped.isEmpty())
+    text +=
+        QStringLiteral("\rdropped, their characters not there (%1): %2").arg(dropped.size()).arg(dropped.join(u' '));
+  if (unnamedCount > 0)
+    text += QStringLiteral("\rdropped, standing for no character (%1): images %2").arg(unnamedCount).arg(unnamed);
   text +=
       empty.isEmpty()
           ? QStringLiteral("\rno byte left empty.")
           : QStringLiteral("\rleft empty, for the composer to fill (%1): %2").arg(empty.size()).arg(empty.join(u' '));
   return text;
 }
-inline QString droppedGlyph(int glyph) { return QStringLiteral("glyph %1").arg(glyph); }
 inline QString notInMap(const QString& name, const QString& map) {
   return QStringLiteral("no image for %1 : it is not in the map %2").arg(name, map);
 }

@@ -33,10 +33,13 @@ int mulDiv(std::int64_t a, std::int64_t b, std::int64_t c) {
 
 Error outOfResources() { return Error(messages::outOfResources); }
 
-// The character code k stands for, or the face's sign for none.
+// The character code k stands for, or the face's sign for none: from 0x80
+// to 0x9F the C1 control of its number, as Windows reads the gaps of 1250,
+// else the replacement character (a map's unlisted bytes below 0x80 too,
+// which their number would make ASCII letters).
 char32_t drawnCharacter(const CodePage& codePage, int code) {
   const std::optional<char32_t> c = codePage.character(std::uint8_t(code));
-  return c ? *c : code < 0xA0 ? char32_t(code) : char32_t(0xFFFD);
+  return c ? *c : code >= 0x80 && code < 0xA0 ? char32_t(code) : char32_t(0xFFFD);
 }
 
 // The 223 characters of a code page in code order, one UTF-16 unit each for

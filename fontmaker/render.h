@@ -56,8 +56,8 @@ QFont toQFont(const MakerFont& font);
 // gaps of 1250, and for the replacement character U+FFFD above: either way the
 // face's sign for a character it lacks, in a cell no text reaches.
 QString characterOf(int code, int codePage = lk::kDefaultCodePage);
-// The same in any code page or map; a map's undefined bytes are read as a
-// code page's are.
+// The same in any code page or map; a byte a map does not list is read as a
+// code page's gap, below 0x80 as U+FFFD.
 QString characterOf(int code, const CodePage& codePage);
 
 // A size text as a 32-bit signed decimal number: an optional leading minus and

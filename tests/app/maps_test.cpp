@@ -164,7 +164,8 @@ class TestMaps : public QObject {
     const QStringList lines = d.messages.first().split(u'\r');
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0], QStringLiteral("the glyphs moved to to.map."));
-    QVERIFY2(lines[1].startsWith(QStringLiteral("dropped (92): ! \" # $")), qPrintable(lines[1]));
+    QVERIFY2(lines[1].startsWith(QStringLiteral("dropped, their characters not there (92): ! \" # $")),
+             qPrintable(lines[1]));
     QCOMPARE(lines[2], QStringLiteral("left empty, for the composer to fill (1): \u0104"));
 
     doc.undoStack().undo();
@@ -183,6 +184,15 @@ class TestMaps : public QObject {
     QCOMPARE(doc.state().widths['C' - 33], 0);
     QCOMPARE(doc.undoStack().count(), 2);
     QCOMPARE(window()->codePage(), 1252);  // remembered as a choice in the list is
+
+    // The glyphs of 1252's undefined bytes stood for no character: named by number, in runs.
+    d.answers = {writeFile(QStringLiteral("a.map"), "0x41 A\n")};
+    reencodeAction(e, QStringLiteral("map from file ..."))->trigger();
+    std::vector<int> onlyA(0x41 - 33, 0);
+    onlyA.push_back(before['A' - 33]);
+    QCOMPARE(doc.state().widths, onlyA);
+    QCOMPARE(d.messages.last().split(u'\r').value(2),
+             QStringLiteral("dropped, standing for no character (5): images 96, 108, 110-111, 124"));
   }
 
   // A target that gives no byte a character is refused with why: no step.

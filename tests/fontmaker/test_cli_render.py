@@ -129,8 +129,10 @@ class RenderTest(InTempDir):
     def test_map_chooses_the_characters(self):
         """A map written from 1251 draws as 1251 does; a map's letter is drawn
         in its byte's cell as the code page draws it in its own, one past the
-        Basic Multilingual Plane taking that cell alone; a bad map draws
-        nothing."""
+        Basic Multilingual Plane taking that cell alone, and a byte it does
+        not list is the replacement character, as 1253's undefined 0xFF is
+        (below 0x80 too, where its number would be an ASCII letter); a bad
+        map draws nothing."""
         font = ["--family", "DejaVu Sans", "--size", "12"]
         written = self.path("1251.map")
         self.assertEqual(cli("map", "--codepage", "1251", written).returncode, 0)
@@ -142,12 +144,15 @@ class RenderTest(InTempDir):
         with open(own, "w", encoding="utf-8") as f:
             f.write("0x21 U+1D11E\n0x22 Ą\n0x23 A\n")
         central, _ = self.render(*font, name="1250.bmp")
+        greek, _ = self.render(*font, "--codepage", "1253", name="1253.bmp")
         drawn, _ = self.render(*font, "--map", own, name="own.bmp")
-        with Image.open(central) as a, Image.open(drawn) as b:
-            latin, ours = cells(a.convert("RGB")), cells(b.convert("RGB"))
+        with Image.open(central) as a, Image.open(drawn) as b, Image.open(greek) as c:
+            latin, ours, gaps = cells(a.convert("RGB")), cells(b.convert("RGB")), cells(c.convert("RGB"))
         self.assertEqual(len(ours), 223)
         self.assertEqual(ours[0x22 - 33], latin[0xA5 - 33])  # Ą is 0xA5 in 1250
         self.assertEqual(ours[0x23 - 33], latin[ord("A") - 33])
+        for unlisted in (0x24, 0x41, 0xFF):
+            self.assertEqual(ours[unlisted - 33], gaps[0xFF - 33], hex(unlisted))
         with open(own, "w", encoding="utf-8") as f:
             f.write("0x21 A\n0x21 B\n")
         r = cli("render", "--map", own, self.path("bad"))
