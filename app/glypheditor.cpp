@@ -367,7 +367,7 @@ void GlyphEditor::buildMenus() {
   reencodeMenu_->setObjectName(QStringLiteral("reencodeMenu"));
   for (const lk::CodePageName& c : lk::codePages())
     connect(reencodeMenu_->addAction(QString::fromStdString(lk::codePageLabel(c.number))), &QAction::triggered, this,
-            [this, number = c.number] { reencodeTo(lk::CodePage::handle(number), {}); });
+            [this, number = c.number] { reencodeTo(lk::CodePage::handle(number)); });
   reencodeMenu_->addSeparator();
   connect(reencodeMenu_->addAction(texts::codepages::kMapFromFile), &QAction::triggered, this,
           &GlyphEditor::reencodeToMapFile);
@@ -757,29 +757,26 @@ void GlyphEditor::keepCanvasRows() {
 // Characters
 
 // The list, the preview, the coverage and the composer follow it themselves.
-void GlyphEditor::followCodePage(int) {
-  codePageBox_->setChoice(document_.characterHandle(),
-                          document_.characters().isMap() ? settings::mapFile() : QString());
-}
+void GlyphEditor::followCodePage(int) { codePageBox_->setChoice(document_.characterHandle()); }
 
 namespace {
 
 // The code page or map remembered as the one chosen last.
-void remember(const lk::CodePage& choice, const QString& mapFile) {
+void remember(const lk::CodePage& choice) {
   if (!choice.isMap()) {
     settings::rememberCodePage(choice.number());
     return;
   }
-  settings::rememberMap(mapFile);
-  settings::rememberFolder(settings::FileKind::Text, mapFile);
+  const QString file = QString::fromStdString(choice.file());
+  settings::rememberMap(file);
+  settings::rememberFolder(settings::FileKind::Text, file);
 }
 
 }  // namespace
 
 void GlyphEditor::chooseCodePage(const std::shared_ptr<const lk::CodePage>& choice) {
-  const QString mapFile = codePageBox_->mapFile();
   document_.setCodePage(choice);
-  remember(*choice, mapFile);
+  remember(*choice);
 }
 
 void GlyphEditor::reencodeToMapFile() {
@@ -788,15 +785,15 @@ void GlyphEditor::reencodeToMapFile() {
   if (fileName.isEmpty()) return;
   std::shared_ptr<const lk::CodePage> map;
   try {
-    map = lk::CodePage::loadMap(fileName.toStdString());
+    map = lk::CodePage::loadMap(QFileInfo(fileName).absoluteFilePath().toStdString());
   } catch (const lk::Error& e) {
     dialogs().message(this, QString::fromStdString(e.what()));
     return;
   }
-  reencodeTo(std::move(map), QFileInfo(fileName).absoluteFilePath());
+  reencodeTo(std::move(map));
 }
 
-void GlyphEditor::reencodeTo(std::shared_ptr<const lk::CodePage> target, const QString& mapFile) {
+void GlyphEditor::reencodeTo(std::shared_ptr<const lk::CodePage> target) {
   run([&] {
     const QString name = QString::fromStdString(target->name());
     lk::Reencoding done;
@@ -806,7 +803,7 @@ void GlyphEditor::reencodeTo(std::shared_ptr<const lk::CodePage> target, const Q
       dialogs().message(this, QString::fromStdString(e.what()));
       return;
     }
-    remember(*target, mapFile);
+    remember(*target);
     QStringList dropped, unnamed, empty;
     int unnamedCount = 0;
     for (std::size_t i = 0; i < done.dropped.size(); ++i) {

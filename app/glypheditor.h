@@ -120,7 +120,7 @@ class GlyphEditor : public QMainWindow, private lk::Ui, private ToolHost {
   void chooseCodePage(const std::shared_ptr<const lk::CodePage>& choice);
   // The glyphs moved to the target's bytes, the target then the code page;
   // says what was dropped and what is left empty.
-  void reencodeTo(std::shared_ptr<const lk::CodePage> target, const QString& mapFile);
+  void reencodeTo(std::shared_ptr<const lk::CodePage> target);
   void reencodeToMapFile();
   // Makes the glyph current; `reveal` scrolls it into view, which no press on
   // the canvas may do: the pixels would move under the mouse.

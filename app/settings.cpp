@@ -44,8 +44,6 @@ void rememberMap(const QString& fileName) {
   stored.setValue(kMap, fileName);
 }
 
-QString mapFile() { return QSettings(file(), QSettings::IniFormat).value(kMap).toString(); }
-
 void restoreCodePage(FontDocument& document) {
   const QSettings stored(file(), QSettings::IniFormat);
   if (const QString map = stored.value(kMap).toString(); !map.isEmpty()) {

@@ -19,7 +19,6 @@ void restoreCodePage(FontDocument& document);
 // A character map chosen in its place: its file, given back the same way; a
 // map that is gone or bad since is passed over for the code page.
 void rememberMap(const QString& fileName);
-QString mapFile();
 
 // The kinds of file the dialogs ask for; each dialog starts in the folder a
 // file of its kind was last chosen in.

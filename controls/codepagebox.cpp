@@ -40,30 +40,27 @@ void CodePageBox::showChoice() {
   const QString name = texts::codepages::mapItem(QString::fromStdString(choice_->name()));
   if (mapItem() < 0) insertItem(findData(kMapFromFile), name, kMapItem);
   setItemText(mapItem(), name);
-  setItemData(mapItem(), mapFile_, Qt::ToolTipRole);
+  setItemData(mapItem(), QString::fromStdString(choice_->file()), Qt::ToolTipRole);
   setCurrentIndex(mapItem());
 }
 
-void CodePageBox::setChoice(std::shared_ptr<const lk::CodePage> choice, const QString& mapFile) {
+void CodePageBox::setChoice(std::shared_ptr<const lk::CodePage> choice) {
   if (!choice) return;
   choice_ = std::move(choice);
-  if (choice_->isMap()) {
-    map_ = choice_;
-    mapFile_ = mapFile;
-  }
+  if (choice_->isMap()) map_ = choice_;
   showChoice();
 }
 
 bool CodePageBox::chooseMap(const QString& fileName) {
   std::shared_ptr<const lk::CodePage> map;
   try {
-    map = lk::CodePage::loadMap(fileName.toStdString());
+    map = lk::CodePage::loadMap(QFileInfo(fileName).absoluteFilePath().toStdString());
   } catch (const lk::Error& e) {
     showChoice();
     dialogs().message(this, QString::fromStdString(e.what()));
     return false;
   }
-  setChoice(std::move(map), QFileInfo(fileName).absoluteFilePath());
+  setChoice(std::move(map));
   emit chosen(choice_);
   return true;
 }

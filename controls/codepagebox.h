@@ -21,13 +21,12 @@ class CodePageBox : public QComboBox {
   // another choice), or the last of them while "map from file ..." asks.
   const std::shared_ptr<const lk::CodePage>& choice() const { return choice_; }
   // Shows the code page or map as chosen, without telling.
-  void setChoice(std::shared_ptr<const lk::CodePage> choice, const QString& mapFile = {});
-  // The map in the file made the choice, as if the user chose it; a map that
-  // cannot be read or is bad is refused with a message box, and the choice
-  // stays. False when refused.
+  void setChoice(std::shared_ptr<const lk::CodePage> choice);
+  // The map in the file (read by its absolute name, which the map keeps)
+  // made the choice, as if the user chose it; a map that cannot be read or
+  // is bad is refused with a message box, and the choice stays. False when
+  // refused.
   bool chooseMap(const QString& fileName);
-  // The file of the map chosen, empty for a code page.
-  QString mapFile() const { return choice_->isMap() ? mapFile_ : QString(); }
   // Where the file dialog starts; none: where Qt starts it.
   std::function<QString()> mapFolder;
 
@@ -41,5 +40,4 @@ class CodePageBox : public QComboBox {
   void showChoice();
 
   std::shared_ptr<const lk::CodePage> choice_, map_;
-  QString mapFile_;
 };

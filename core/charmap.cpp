@@ -96,6 +96,10 @@ MapError::MapError(const std::string& name, int line, std::string why)
     : Error(messages::badMap(name, line, why)), line_(line), why_(std::move(why)) {}
 
 std::shared_ptr<const CodePage> CodePage::fromMap(std::string_view text, std::string name) {
+  return readMap(text, std::move(name), {});
+}
+
+std::shared_ptr<const CodePage> CodePage::readMap(std::string_view text, std::string name, std::string file) {
   try {
     for (std::size_t i = 0; i < text.size();) nextCharacter(text, i);
   } catch (const InvalidUtf8& e) {
@@ -130,14 +134,14 @@ std::shared_ptr<const CodePage> CodePage::fromMap(std::string_view text, std::st
     listedOn[*byte] = line;
     entries.push_back({std::uint8_t(*byte), *c.code});
   }
-  return fromEntries(std::move(name), entries);
+  return fromEntries(std::move(name), entries, std::move(file));
 }
 
 std::shared_ptr<const CodePage> CodePage::loadMap(const std::string& path) {
   const FileBytes file(path, kMaxMapBytes + 1);
   if (file.size() > kMaxMapBytes) throw Error(messages::mapTooLarge(path));
   const std::span<const std::uint8_t> bytes = file.bytes();
-  return fromMap(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), fileNameOf(path));
+  return readMap(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), fileNameOf(path), path);
 }
 
 std::string mapText(const CodePage& codePage) {

@@ -77,7 +77,8 @@ std::shared_ptr<const CodePage> CodePage::handle(int number) {
   return std::shared_ptr<const CodePage>(std::shared_ptr<const CodePage>(), &get(number));
 }
 
-CodePage::CodePage(std::string name, std::span<const Entry> entries) : number_(0), name_(std::move(name)) {
+CodePage::CodePage(std::string name, std::span<const Entry> entries, std::string file)
+    : number_(0), name_(std::move(name)), file_(std::move(file)) {
   // The bytes below 33 are no glyphs' but the text's space, tabs and line
   // breaks, the same in every code page; a map lists the others.
   for (int b = 0; b < 33; ++b) {
@@ -92,8 +93,9 @@ CodePage::CodePage(std::string name, std::span<const Entry> entries) : number_(0
   std::stable_sort(bytes_.begin(), bytes_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
-std::shared_ptr<const CodePage> CodePage::fromEntries(std::string name, std::span<const Entry> entries) {
-  return std::shared_ptr<const CodePage>(new CodePage(std::move(name), entries));
+std::shared_ptr<const CodePage> CodePage::fromEntries(std::string name, std::span<const Entry> entries,
+                                                      std::string file) {
+  return std::shared_ptr<const CodePage>(new CodePage(std::move(name), entries, std::move(file)));
 }
 
 std::string CodePage::name() const { return isMap() ? name_ : codePageLabel(number_); }

@@ -55,7 +55,9 @@ class CodePage {
     std::uint8_t byte;
     char32_t character;
   };
-  static std::shared_ptr<const CodePage> fromEntries(std::string name, std::span<const Entry> entries);
+  // `file`: the file it was read from, where there is one.
+  static std::shared_ptr<const CodePage> fromEntries(std::string name, std::span<const Entry> entries,
+                                                     std::string file = {});
   // The map in a character map file, named `name` where it is shown; throws
   // MapError (charmap.h) for a bad one.
   static std::shared_ptr<const CodePage> fromMap(std::string_view text, std::string name);
@@ -68,15 +70,20 @@ class CodePage {
   bool isMap() const { return number_ == 0; }
   // "1250 (Central European)" or the map's name.
   std::string name() const;
+  // The file a map was read from as it was named to loadMap; empty for a
+  // code page and a map from text.
+  const std::string& file() const { return file_; }
   std::optional<char32_t> character(std::uint8_t byte) const;
   // The byte of a character; none when the code page does not hold it.
   std::optional<std::uint8_t> byte(char32_t character) const;
 
  private:
   explicit CodePage(int number);
-  CodePage(std::string name, std::span<const Entry> entries);
+  CodePage(std::string name, std::span<const Entry> entries, std::string file);
+  // The map in the text, read from this file (none: empty).
+  static std::shared_ptr<const CodePage> readMap(std::string_view text, std::string name, std::string file);
   int number_;
-  std::string name_;  // a map's
+  std::string name_, file_;  // a map's
   std::array<std::optional<char32_t>, 256> characters_;
   std::vector<std::pair<char32_t, std::uint8_t>> bytes_;  // by character
 };

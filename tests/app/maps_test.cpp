@@ -175,6 +175,11 @@ class TestMaps : public QObject {
     doc.undoStack().redo();
     QCOMPARE(doc.state().widths.size(), 3u);
     QVERIFY(doc.characters().isMap());
+    // The map the glyphs moved to is in the list, and chosen there again it
+    // is the next run's.
+    pick(e->codePageBox(), QStringLiteral("1250 (Central European)"));
+    pick(e->codePageBox(), QStringLiteral("map to.map"));
+    QCOMPARE(window()->document().characters().file(), map.toStdString());
 
     reencodeAction(e, QStringLiteral("1252 (Western)"))->trigger();
     QCOMPARE(doc.codePage(), 1252);

@@ -141,6 +141,9 @@ TEST(CharacterMap, IsLoadedFromAFileNamedByItsName) {
   testing::writeBytes(path, {'0', 'x', '4', '1', ' ', 'Z', '\n'});
   const auto map = CodePage::loadMap(path);
   EXPECT_EQ(map->name(), "cz.map");
+  EXPECT_EQ(map->file(), path);
+  EXPECT_EQ(CodePage::fromMap("0x41 Z\n", "cz.map")->file(), "");
+  EXPECT_EQ(CodePage::get(1250).file(), "");
   EXPECT_EQ(at(*map, 0x41), U'Z');
 
   EXPECT_THROW(CodePage::loadMap(dir.file("missing.map")), Error);

@@ -90,6 +90,18 @@ TEST(CheckCoverage, ListsEachMissingCharacterOnceInFirstSeenOrder) {
   }
 }
 
+TEST(CheckCoverage, AMapsCharacterPastTheMultilingualPlaneIsShownByItsGlyph) {
+  const auto map = CodePage::fromMap("0x21 U+1F600\n0x23 A\n", "emoji.map");
+  const std::vector<int> widths{2, 0, 3};
+  std::vector<std::string> lines;
+  for (const MissingCharacter& m : checkCoverage("\xF0\x9F\x98\x80"
+                                                 "A\xF0\x9F\x98\x81"
+                                                 "A\xF0\x9F\x98\x80",
+                                                 *map, widths))
+    lines.push_back(coverageLine(m));
+  EXPECT_EQ(lines, std::vector<std::string>{"\xF0\x9F\x98\x81\tU+1F601\t1\tnot in the code page"});
+}
+
 TEST(CheckCoverage, TextThatIsNotUtf8IsRefusedAtItsOffset) {
   const std::vector<int> widths{1};
   for (const auto& [text, offset] : {std::pair<std::string, std::size_t>{"ab\xFF", 2},
