@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # make_seeds.sh OUT SEED_EXPORT SEED_PNG: writes the seed corpora into OUT/fon,
-# OUT/bmp and OUT/png.
+# OUT/bmp, OUT/png and OUT/map.
 # Fonts: the sample font and a few tiny ones, well-formed and broken. BMPs: the
 # export of those fonts (by SEED_EXPORT, the core's own export) and the same
 # pictures as Pillow and ImageMagick write them: uncompressed, RLE8, V5 header,
@@ -18,8 +18,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3  # Debian's, with python3-pil
 
 # Seeds of an earlier run go, file by file; the folders stay.
-mkdir -p "$out/fon" "$out/bmp" "$out/png" "$out/work"
-find "$out/fon" "$out/bmp" "$out/png" "$out/work" -maxdepth 1 -type f -delete
+mkdir -p "$out/fon" "$out/bmp" "$out/png" "$out/work" "$out/map"
+find "$out/fon" "$out/bmp" "$out/png" "$out/work" "$out/map" -maxdepth 1 -type f -delete
+
+# Character maps: every way of writing a line, and each kind of line refused.
+printf '# a map\r\n0xA5 \xc4\x84\n165 U+0105 # twice\n\n  0x23 #\n200 U+1F600\n' >"$out/map/good.map"
+printf '0x41 A\n0x41 B\n' >"$out/map/twice.map"
+printf '0x20 A\n' >"$out/map/low.map"
+printf '0x41 e\xcc\x81\n0x42 U+D800\n0x43 \xff\n' >"$out/map/bad.map"
 
 "$python" - "$out/fon" "$here/../examples/sample.fon" <<'PYFONTS'
 import sys

@@ -23,7 +23,7 @@ mkdir -p "$build/artifacts" "$build/logs"
 
 passed=0
 failed=0
-for entry in fon_load_fuzz:fon road_fuzz:fon bmp_import_fuzz:bmp png_import_fuzz:png; do
+for entry in fon_load_fuzz:fon road_fuzz:fon bmp_import_fuzz:bmp png_import_fuzz:png charmap_fuzz:map; do
   target=${entry%%:*}
   seeds=$build/seeds/${entry##*:}
   corpus=$build/corpus/$target
