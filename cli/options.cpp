@@ -53,9 +53,13 @@ std::shared_ptr<const lk::CodePage> CodePageChoice::load() const {
 
 CLI::Option* addCodePageOptions(CLI::App& command, CodePageChoice& choice, const std::string& mapDescription) {
   CLI::Option* codePage = addCodePageOption(command, choice.number);
-  command.add_option("--map", choice.map, mapDescription + lk::messages::mapFormatHint)
-      ->type_name("FILE")
-      ->excludes(codePage);
+  CLI::Option* map =
+      command.add_option("--map", choice.map, mapDescription + lk::messages::mapFormatHint)->type_name("FILE");
+  // Checked after the parse rather than declared with excludes(), which would
+  // change how --help shows --codepage.
+  command.parse_complete_callback([codePage, map] {
+    if (codePage->count() > 0 && map->count() > 0) throw CLI::ExcludesError("--map", "--codepage");
+  });
   return codePage;
 }
 
