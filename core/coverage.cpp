@@ -160,20 +160,40 @@ std::string coverageLine(const MissingCharacter& missing) {
 }
 
 GameText encodeText(std::string_view text, const CodePage& codePage, std::optional<std::span<const int>> widths) {
+  const auto showingOf = [&](std::optional<std::uint8_t> byte) {
+    return widths ? glyphOf(byte, *widths).showing : byte ? Showing::Glyph : Showing::NotInCodePage;
+  };
+  // What each character below U+10000 becomes, looked up directly as the
+  // coverage check does: its byte (0 to 255), or 256 + why it stops the text.
+  constexpr char32_t kTable = 0x10000;
+  std::vector<std::uint16_t> written(kTable, std::uint16_t(256 + int(Showing::NotInCodePage)));
+  for (int b = 0; b < 256; ++b)
+    if (const auto c = codePage.character(std::uint8_t(b)); c && *c < kTable) {
+      const std::optional<std::uint8_t> byte = codePage.byte(*c);  // the first of two bytes
+      const Showing s = showingOf(byte);
+      written[*c] = std::uint16_t(isMissing(s) ? 256 + int(s) : *byte);
+    }
   GameText out;
   out.bytes.reserve(text.size());
   std::unordered_map<char32_t, bool> seen;
   std::size_t line = 1, column = 0;
   for (std::size_t i = 0; i < text.size();) {
-    const TextCharacter c = nextCharacter(text, i);
+    const std::uint8_t lead = std::uint8_t(text[i]);
+    const TextCharacter c = lead < 0x80 ? TextCharacter{lead, i++} : nextCharacter(text, i);
     if (isByteOrderMark(c)) continue;
     ++column;
-    const std::optional<std::uint8_t> byte = codePage.byte(c.code);
-    const Showing showing = widths ? glyphOf(byte, *widths).showing : byte ? Showing::Glyph : Showing::NotInCodePage;
-    if (isMissing(showing)) {
-      if (seen.emplace(c.code, true).second) out.unwritten.push_back({c.code, showing, line, column});
+    std::uint16_t w;
+    if (c.code < kTable) {
+      w = written[c.code];
     } else {
-      out.bytes.push_back(*byte);
+      const std::optional<std::uint8_t> byte = codePage.byte(c.code);
+      const Showing s = showingOf(byte);
+      w = std::uint16_t(isMissing(s) ? 256 + int(s) : *byte);
+    }
+    if (w >= 256) {
+      if (seen.emplace(c.code, true).second) out.unwritten.push_back({c.code, Showing(w - 256), line, column});
+    } else if (out.unwritten.empty()) {
+      out.bytes.push_back(std::uint8_t(w));
     }
     if (c.code == U'\n') ++line, column = 0;
   }
