@@ -247,7 +247,12 @@ printf '  %-11s %8s %10s %7s %9s %13s %13s\n' coverage "$(ms "$ic")" "$(ms "$lk"
   "$(mb "$(peakKb iconv -f utf-8 -t cp1250 text.txt)")" "$lkMb" "$(mb "$(peakKb "$cli" coverage "$sample" text.txt)")"
 goal "coverage of 100 MB, x iconv" "$(ratio "$lk" "$ic")" 1.3
 goal "coverage of 100 MB, peak memory" "$lkMb" 16 " MB"
-rm -f text.txt
+# encode writes the same text as 1250's bytes, as iconv does (checked equal).
+le=$(best "$cli" encode text.txt game.bin)
+iconv -f utf-8 -t cp1250 text.txt | cmp -s - game.bin || echo "encode differs from iconv" >&2
+printf '  %-11s %8s %10s %7s %9s %13s %13s\n' encode "$(ms "$ic")" "$(ms "$le")" "$(ratio "$le" "$ic")" \
+  "$(mb "$(peakKb iconv -f utf-8 -t cp1250 text.txt)")" "$(mb "$(peakKb "$cli" encode text.txt game.bin)")" -
+rm -f text.txt game.bin
 
 echo
 echo "Goals, each with this run's figure:"
