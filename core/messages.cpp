@@ -176,6 +176,10 @@ const char* const droppedNoCharacter = "its byte stands for no character";
 const char* const droppedNotInTarget = "its character is not in the target";
 const char* const droppedSameCharacter = "another glyph of its character moves in its place";
 
+std::string droppedPastLastByte(int glyph) {
+  return "dropped glyph " + std::to_string(glyph) + ": past byte 255, no text reaches it";
+}
+
 std::string emptyTargetByte(const std::string& byte, const std::string& character) {
   return "empty " + byte + " (" + character + "): the font has no glyph of its character";
 }

@@ -100,6 +100,7 @@ std::string droppedGlyph(int glyph, const std::string& what, const std::string& 
 extern const char* const droppedNoCharacter;
 extern const char* const droppedNotInTarget;
 extern const char* const droppedSameCharacter;
+std::string droppedPastLastByte(int glyph);
 std::string emptyTargetByte(const std::string& byte, const std::string& character);
 // How a map is written, for the command line's help.
 extern const char* const mapFormatHint;

@@ -45,6 +45,10 @@ Reencoding reencode(const ConversionState& state, const CodePage& from, const Co
   }
   for (std::size_t k = 0; k < count; ++k) {
     if (moved[k]) continue;
+    if (kFirstGlyphByte + k > 255) {
+      out.dropped.push_back({k, std::nullopt, DroppedGlyph::Why::PastLastByte});
+      continue;
+    }
     const std::optional<char32_t> c = from.character(std::uint8_t(kFirstGlyphByte + k));
     const DroppedGlyph::Why why = !c             ? DroppedGlyph::Why::NoCharacter
                                   : !to.byte(*c) ? DroppedGlyph::Why::NotInTarget
@@ -61,6 +65,10 @@ std::optional<Edit> applyReencoding(ConversionState& state, const Reencoding& re
 std::vector<std::string> reencodingLines(const Reencoding& reencoding) {
   std::vector<std::string> lines;
   for (const DroppedGlyph& d : reencoding.dropped) {
+    if (d.why == DroppedGlyph::Why::PastLastByte) {
+      lines.push_back(messages::droppedPastLastByte(int(d.glyph)));
+      continue;
+    }
     const std::uint8_t byte = std::uint8_t(kFirstGlyphByte + d.glyph);
     const std::string what = d.character ? byteText(byte) + ", " + characterText(*d.character) : byteText(byte);
     const char* why = d.why == DroppedGlyph::Why::NoCharacter   ? messages::droppedNoCharacter

@@ -20,9 +20,10 @@ namespace lk {
 
 struct DroppedGlyph {
   enum class Why {
-    NoCharacter,   // its byte stands for no character in the source
-    NotInTarget,   // the target has no byte for its character
-    SameCharacter  // another glyph of the same character moves in its place
+    NoCharacter,    // its byte stands for no character in the source
+    NotInTarget,    // the target has no byte for its character
+    SameCharacter,  // another glyph of the same character moves in its place
+    PastLastByte    // past byte 255: no text reaches it
   };
   std::size_t glyph;                  // in the source font
   std::optional<char32_t> character;  // in the source

@@ -102,6 +102,17 @@ TEST(Reencode, ACharacterPastTheFontsGlyphsOrInAnEmptyOneIsAnEmptyByte) {
   EXPECT_EQ(r.empty[1].byte, 0x32);
 }
 
+TEST(Reencode, AGlyphPastByte255IsDroppedAsSuch) {
+  ConversionState state = loaded(testing::randomGlyphs(std::vector<int>(225, 1), 1), 1);
+  const Reencoding r = reencode(state, CodePage::get(1250), CodePage::get(1250));
+  ASSERT_EQ(r.dropped.size(), 7u);  // 1250's five gaps, then glyphs 223 and 224
+  EXPECT_EQ(r.dropped[5].why, DroppedGlyph::Why::PastLastByte);
+  EXPECT_EQ(r.dropped[5].character, std::nullopt);
+  const std::vector<std::string> lines = reencodingLines(r);
+  EXPECT_EQ(lines.back(), "dropped glyph 224: past byte 255, no text reaches it");
+  EXPECT_EQ(r.glyphs.size(), 223u);
+}
+
 TEST(Reencode, IsRefusedForATargetWithoutCharactersOrAStateWithoutAFont) {
   ConversionState state = loaded({{1, {1}}}, 1);
   const auto empty = CodePage::fromMap("# nothing\n", "empty.map");
