@@ -305,4 +305,44 @@ std::string markInFile(const std::string& path, const std::string& why) {
   return "the mark in " + path + " cannot be used: " + why;
 }
 
+std::string inFile(const std::string& path, const std::string& why) { return path + ": " + why; }
+const char* const notPixelFont = "this is no PSF or BDF font";
+std::string pixelFontTooLarge(std::size_t limit) {
+  return "the font is larger than the " + std::to_string(limit) + " bytes a pixel font may be";
+}
+const char* const gzipDamaged = "the gzip data is damaged or cut short";
+const char* const psfHeaderCut = "the PSF font is cut short in its header";
+const char* const bdfNoBoundingBox = "the BDF font has no FONTBOUNDINGBOX before its first glyph";
+std::string psfTruncated(std::uint64_t glyphs, std::uint64_t bytesEach, std::uint64_t has) {
+  return "the PSF font is cut short: its " + std::to_string(glyphs) + " glyphs of " + std::to_string(bytesEach) +
+         " bytes need " + std::to_string(glyphs * bytesEach) + " bytes, the file has " + std::to_string(has) +
+         " after its header";
+}
+std::string psfBadGlyphSize(std::uint64_t width, std::uint64_t height, std::uint64_t bytes) {
+  return "the PSF font's glyphs of " + std::to_string(width) + " x " + std::to_string(height) + " pixels cannot be " +
+         std::to_string(bytes) + " bytes each";
+}
+std::string psfTableCut(std::uint64_t glyph) {
+  return "the PSF font's Unicode table ends before the entry of glyph " + std::to_string(glyph);
+}
+std::string psfTableNotUtf8(std::uint64_t glyph) {
+  return "the PSF font's Unicode table is not UTF-8 in the entry of glyph " + std::to_string(glyph);
+}
+std::string bdfLine(std::size_t line, const std::string& why) { return "line " + std::to_string(line) + ": " + why; }
+const char* const bdfNoStart = "a BDF font begins with STARTFONT";
+std::string bdfExpects(const std::string& keyword, const std::string& what) { return keyword + " expects " + what; }
+std::string bdfRowsMissing(const std::string& glyph, int rows, int height) {
+  return "the bitmap of glyph " + glyph + " has " + std::to_string(rows) + (rows == 1 ? " row" : " rows") +
+         ", its BBX says " + std::to_string(height);
+}
+std::string bdfBadRow(const std::string& glyph, int width) {
+  return "a row of the bitmap of glyph " + glyph + " is not the hex digits of " + std::to_string(width) +
+         (width == 1 ? " pixel" : " pixels");
+}
+std::string bdfEndsBefore(const std::string& keyword) { return "the BDF font ends before " + keyword; }
+std::string bdfUnknownCharset(const std::string& charset) {
+  return "the BDF font's characters are in " + charset + ", a character set without a known Unicode table";
+}
+const char* const notInBitmapFont = "not in the bitmap font";
+
 }  // namespace lk::messages

@@ -145,4 +145,25 @@ std::string markInFile(const std::string& path, const std::string& why);
 // A refusal of an edit: "... ! nothing was changed."
 std::string nothingChanged(const std::string& why);
 
+// Pixel fonts (pixelfont.h): what is wrong with a PSF or BDF file, after its
+// name (inFile), and a character the strip draws as an empty cell.
+std::string inFile(const std::string& path, const std::string& why);
+extern const char* const notPixelFont;
+std::string pixelFontTooLarge(std::size_t limit);
+extern const char* const gzipDamaged;
+extern const char* const psfHeaderCut;
+extern const char* const bdfNoBoundingBox;
+std::string psfTruncated(std::uint64_t glyphs, std::uint64_t bytesEach, std::uint64_t has);
+std::string psfBadGlyphSize(std::uint64_t width, std::uint64_t height, std::uint64_t bytes);
+std::string psfTableCut(std::uint64_t glyph);
+std::string psfTableNotUtf8(std::uint64_t glyph);
+std::string bdfLine(std::size_t line, const std::string& why);
+extern const char* const bdfNoStart;
+std::string bdfExpects(const std::string& keyword, const std::string& what);
+std::string bdfRowsMissing(const std::string& glyph, int rows, int height);
+std::string bdfBadRow(const std::string& glyph, int width);
+std::string bdfEndsBefore(const std::string& keyword);
+std::string bdfUnknownCharset(const std::string& charset);
+extern const char* const notInBitmapFont;
+
 }  // namespace lk::messages

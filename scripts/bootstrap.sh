@@ -15,6 +15,7 @@ packages=(
   python3 python3-pil imagemagick gimp
   xvfb xdotool x11-utils strace xclip
   fonts-dejavu-core fonts-wine
+  console-setup-linux xfonts-base pcf2bdf
   python3-xlib
   llvm
   pandoc dpkg-dev desktop-file-utils appstream bash-completion man-db
