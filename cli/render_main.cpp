@@ -21,10 +21,12 @@
 #include "cli/console_ui.h"
 #include "cli/render_options.h"
 #include "cli/standard_output.h"
+#include "core/codepage.h"
 #include "core/conversion.h"
 #include "core/files.h"
 #include "core/fontfile.h"
 #include "core/messages.h"
+#include "core/pixelfont.h"
 #include "core/platform.h"
 #include "fontmaker/fonts.h"
 #include "fontmaker/reduce.h"
@@ -61,19 +63,40 @@ class RuntimeFolder {
   std::string path_;
 };
 
-// Draws the strip and saves it, or the font made of it: the exit status.
-// Drawn on Qt's offscreen platform, so that no display is needed. Without a
-// family or size it is the font maker's starting font.
-int run(const cli::RenderOptions& options, bool make, const std::optional<std::string>& paletteFrom,
-        const std::string& out, char** argv) {
+// The installed font asked for: without a family or size it is the font
+// maker's starting font.
+lk::maker::MakerFont makerFont(const cli::RenderOptions& options) {
   lk::maker::MakerFont font;
   if (options.family) font.face = QString::fromStdString(*options.family);
   if (options.points) font.setSize(*options.points);
   font.bold = options.bold;
   font.underline = options.underline;
+  return font;
+}
+
+lk::maker::RenderedStrip drawInstalled(const cli::RenderOptions& options, const lk::CodePage& codePage) {
+  const lk::maker::MakerFont font = makerFont(options);
+  fonts::useTahoma();
+  const QFont drawn = lk::maker::toQFont(font);
+  if (!QFontDatabase::families().contains(drawn.family(), Qt::CaseInsensitive))
+    std::cerr << lk::messages::familyMissing(font.face.toStdString(), QFontInfo(drawn).family().toStdString()) << '\n';
+  return lk::maker::drawStrip(drawn, options.style, codePage);
+}
+
+// The strip in a pixel font; each character it lacks is named.
+lk::maker::RenderedStrip drawPixels(const lk::PixelFont& font, const cli::RenderOptions& options,
+                                    const lk::CodePage& codePage) {
+  for (char32_t c : lk::glyphsForCodes(font, codePage).missing) std::cerr << lk::missingGlyphLine(c) << '\n';
+  return lk::maker::drawStrip(font, options.style, codePage);
+}
+
+// Draws the strip and saves it, or the font made of it: the exit status.
+// Drawn on Qt's offscreen platform, so that no display is needed.
+int run(const cli::RenderOptions& options, bool make, const std::optional<std::string>& paletteFrom,
+        const std::string& out, char** argv) {
   try {
-    // The palette first: a font that cannot be read stops the command before
-    // anything is drawn.
+    // The palette and the pixel font first: a file that cannot be read stops
+    // the command before anything is drawn.
     lk::Palette palette = lk::startupPalette();
     const std::string target = lk::forceExtension(out, make ? ".fon" : ".bmp");
     if (make && paletteFrom) {
@@ -83,22 +106,27 @@ int run(const cli::RenderOptions& options, bool make, const std::optional<std::s
         return 1;
       }
     }
+    std::optional<lk::PixelFont> pixelFont;
+    if (options.bitmapFont) {
+      pixelFont = lk::readPixelFontFile(*options.bitmapFont);
+      if (lk::sameFile(*options.bitmapFont, target)) {
+        std::cerr << lk::messages::outputIsInput(target) << '\n';
+        return 1;
+      }
+    }
     const std::shared_ptr<const lk::CodePage> codePage = options.codePage.load();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     const RuntimeFolder runtime;
     int qtArgc = 1;
     QGuiApplication qt(qtArgc, argv);
-    fonts::useTahoma();
-    const QFont drawn = lk::maker::toQFont(font);
-    if (!QFontDatabase::families().contains(drawn.family(), Qt::CaseInsensitive))
-      std::cerr << lk::messages::familyMissing(font.face.toStdString(), QFontInfo(drawn).family().toStdString())
-                << '\n';
     std::optional<lk::maker::RenderedStrip> drawnStrip;
     try {
-      drawnStrip = lk::maker::drawStrip(drawn, options.style, *codePage);
+      drawnStrip = pixelFont ? drawPixels(*pixelFont, options, *codePage) : drawInstalled(options, *codePage);
     } catch (const lk::Error&) {
       // The window says only that the picture cannot be made; here the limit is named.
-      const lk::maker::StripLayout layout = lk::maker::measureStrip(drawn, options.style, *codePage);
+      const lk::maker::StripLayout layout =
+          pixelFont ? lk::maker::measureStrip(*pixelFont, options.style, *codePage)
+                    : lk::maker::measureStrip(lk::maker::toQFont(makerFont(options)), options.style, *codePage);
       if (std::int64_t(layout.width) * layout.height <= lk::maker::kMaxStripPixels) throw;
       std::cerr << lk::messages::stripTooLarge(layout.width, layout.height, lk::maker::kMaxStripPixels) << '\n';
       return 1;
@@ -130,7 +158,8 @@ int main(int systemArgc, char** systemArgv) {
   lk::platform::Utf8Arguments arguments(systemArgc, systemArgv);
   const int argc = arguments.argc();
   char** argv = arguments.argv();
-  CLI::App app{"Draws characters 33 to 255 of an installed font into a 24-bit BMP strip, or a .fon font."};
+  CLI::App app{
+      "Draws characters 33 to 255 of an installed font or a pixel font into a 24-bit BMP strip, or a .fon font."};
   // A name that begins with "/" is a file on Windows too, never an option.
   app.allow_windows_style_options(false);
   cli::RenderOptions options;

@@ -56,12 +56,22 @@ lk::Rgb parseColour(const std::string& option, const std::string& text) {
 
 void addRenderOptions(CLI::App& command, RenderOptions& options) {
   Style& style = options.style;
-  command.add_option("--family", options.family, "The font family (default: Tahoma)");
-  command.add_option("--size", options.points, "The size in points at 96 dpi (default: 11-pixel characters)")
-      ->check(wholeNumber("a size in points", 1))
-      ->type_name("POINTS");
-  command.add_flag("--bold", options.bold, "Bold");
-  command.add_flag("--underline", options.underline, "Underlined");
+  CLI::Option* family = command.add_option("--family", options.family, "The font family (default: Tahoma)");
+  CLI::Option* size =
+      command.add_option("--size", options.points, "The size in points at 96 dpi (default: 11-pixel characters)")
+          ->check(wholeNumber("a size in points", 1))
+          ->type_name("POINTS");
+  CLI::Option* bold = command.add_flag("--bold", options.bold, "Bold");
+  CLI::Option* underline = command.add_flag("--underline", options.underline, "Underlined");
+  // A pixel font is drawn as its bits stand: no face, size, bold or underline.
+  command
+      .add_option("--bitmap-font", options.bitmapFont,
+                  "A PSF (.psf, .psf.gz) or BDF font file whose glyphs are drawn, in place of --family and --size")
+      ->type_name("FILE")
+      ->excludes(family)
+      ->excludes(size)
+      ->excludes(bold)
+      ->excludes(underline);
   command.add_flag_callback(
       "--mono", [&style] { style.smooth = false; }, "No edge smoothing: only the ink and paper colours");
   command
@@ -104,6 +114,7 @@ void addMakeOptions(CLI::App& command, std::optional<std::string>& paletteFrom) 
 
 std::vector<std::string> renderArguments(const RenderOptions& options) {
   std::vector<std::string> args;
+  if (options.bitmapFont) args.insert(args.end(), {"--bitmap-font", *options.bitmapFont});
   if (options.family) args.insert(args.end(), {"--family", *options.family});
   if (options.points) args.insert(args.end(), {"--size", std::to_string(*options.points)});
   if (options.bold) args.push_back("--bold");

@@ -17,7 +17,8 @@
 namespace cli {
 
 struct RenderOptions {
-  std::optional<std::string> family;  // none: the font maker's starting font
+  std::optional<std::string> bitmapFont;  // a PSF or BDF file drawn in place of an installed font
+  std::optional<std::string> family;      // none: the font maker's starting font
   std::optional<int> points;
   bool bold = false;
   bool underline = false;

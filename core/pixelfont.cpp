@@ -103,4 +103,8 @@ CodeGlyphs glyphsForCodes(const PixelFont& font, const CodePage& codePage) {
   return out;
 }
 
+std::string missingGlyphLine(char32_t character) {
+  return printable(character) + '\t' + codePointText(character) + '\t' + messages::notInBitmapFont;
+}
+
 }  // namespace lk

@@ -67,5 +67,7 @@ struct CodeGlyphs {
   std::vector<char32_t> missing;
 };
 CodeGlyphs glyphsForCodes(const PixelFont& font, const CodePage& codePage);
+// "ř<TAB>U+0159<TAB>not in the bitmap font"
+std::string missingGlyphLine(char32_t character);
 
 }  // namespace lk

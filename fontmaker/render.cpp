@@ -17,6 +17,7 @@
 #include "core/bmp.h"
 #include "core/errors.h"
 #include "core/files.h"
+#include "core/pixelfont.h"
 #include "fontmaker/fonts.h"
 
 namespace lk::maker {
@@ -185,10 +186,10 @@ Reach reachOf(const Style& style) {
 
 // The layout with room for the outline and the shadow: each cell wider by
 // their reach on both sides, and by the ink that stands outside it; rows
-// added above and below only as far as the drawing would leave the cell.
-StripLayout widened(const Glyphs& glyphs, const std::vector<int>& underline, const Style& style,
-                    const std::vector<Ink>& inks) {
-  const StripLayout& plain = glyphs.layout;
+// added above and below only as far as the drawing would leave the cell. A
+// cell of no glyph at all (`absent`) stays as it is.
+StripLayout widened(const StripLayout& plain, const std::vector<int>& underline, const Style& style,
+                    const std::vector<Ink>& inks, const std::vector<bool>& absent = {}) {
   const Reach reach = reachOf(style);
   int inkTop = INT_MAX, inkBottom = INT_MIN;  // rows of the plain cell
   for (int y : underline) {
@@ -199,6 +200,10 @@ StripLayout widened(const Glyphs& glyphs, const std::vector<int>& underline, con
   for (int i = 0; i < kCodeCount; ++i) {
     const Ink& ink = inks[i];
     const int w = plain.advance[i];
+    if (!absent.empty() && absent[i]) {
+      advances[i] = w;
+      continue;
+    }
     left[i] = reach.left + std::max(0, -ink.left);
     advances[i] = left[i] + w + reach.right + std::max(0, ink.right() - w);
     if (ink.coverage.isNull()) continue;
@@ -209,6 +214,26 @@ StripLayout widened(const Glyphs& glyphs, const std::vector<int>& underline, con
   const int above = std::max(0, reach.top - inkTop);
   const int below = std::max(0, inkBottom + reach.bottom - plain.height);
   return layoutStrip(above + plain.height + below, plain.ascent + above, std::move(advances), std::move(left));
+}
+
+// A pixel glyph's set bits as full coverage, cut to their bounds; no image
+// for a glyph without ink.
+Ink inkOf(const PixelGlyph& glyph, int ascent) {
+  int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;
+  for (int y = 0; y < glyph.height; ++y)
+    for (int x = 0; x < glyph.width; ++x)
+      if (glyph.bit(x, y)) {
+        left = std::min(left, x), right = std::max(right, x + 1);
+        top = std::min(top, y), bottom = std::max(bottom, y + 1);
+      }
+  if (left > right) return {};
+  QImage coverage(right - left, bottom - top, QImage::Format_Alpha8);
+  if (coverage.isNull()) throw outOfResources();
+  coverage.fill(0);
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x)
+      if (glyph.bit(x, y)) coverage.scanLine(y - top)[x - left] = 255;
+  return {glyph.left + left, glyph.top + top - ascent, std::move(coverage)};
 }
 
 QColor qcolour(Rgb c) { return QColor(c.r, c.g, c.b); }
@@ -280,38 +305,61 @@ StripLayout layoutStrip(int height, int ascent, std::vector<int> advances, std::
 namespace {
 
 // The glyphs, their layout and the underline's rows of the strip as the style
-// draws it, with each glyph's own advance, which the underline spans.
+// draws it, with each glyph's own advance, which the underline spans. A strip
+// of a pixel font has no face: its glyphs are their ink alone.
 struct Plan {
   Glyphs glyphs;
   std::vector<int> underline;
   std::vector<int> glyphWidth;
-  std::vector<Ink> ink;  // for cells that are widened only
+  std::vector<Ink> ink;      // for cells that are widened, and every cell of a pixel font
+  std::vector<bool> absent;  // a pixel font's cells of no glyph
+  bool pixels = false;
 };
 
 Plan planStrip(const QFont& font, const Style& style, const CodePage& codePage) {
   const QFont drawn = drawingFont(font, style);
-  Plan plan{glyphsOf(drawn, codePage), {}, {}, {}};
+  Plan plan{glyphsOf(drawn, codePage), {}, {}, {}, {}};
   StripLayout& layout = plan.glyphs.layout;
   plan.glyphWidth = layout.advance;
   if (font.underline()) plan.underline = underlineRows(drawn, layout);
   if (style.widensCells()) {
     const int plainAscent = layout.ascent;
     for (quint32 glyph : plan.glyphs.index) plan.ink.push_back(inkOf(plan.glyphs.face, glyph));
-    layout = widened(plan.glyphs, plan.underline, style, plan.ink);
+    layout = widened(plan.glyphs.layout, plan.underline, style, plan.ink);
     for (int& y : plan.underline) y += layout.ascent - plainAscent;
   }
   return plan;
 }
 
-// The coverage of glyph i's cell by its shape, underline included.
+Plan planStrip(const PixelFont& font, const Style& style, const CodePage& codePage) {
+  Plan plan;
+  plan.pixels = true;
+  const CodeGlyphs codes = glyphsForCodes(font, codePage);
+  std::vector<int> advances;
+  for (const PixelGlyph* glyph : codes.glyph) {
+    advances.push_back(glyph ? glyph->advance : 0);
+    plan.ink.push_back(glyph ? inkOf(*glyph, font.ascent) : Ink{});
+    plan.absent.push_back(!glyph);
+  }
+  StripLayout& layout = plan.glyphs.layout;
+  layout = layoutStrip(font.height, font.ascent, std::move(advances));
+  if (style.widensCells()) layout = widened(layout, {}, style, plan.ink, plan.absent);
+  return plan;
+}
+
+// The coverage of glyph i's cell by its shape, underline included; ink
+// outside the cell is cut off.
 QImage cellCoverage(const Plan& plan, int i, const StripLayout& layout) {
   QImage cell(layout.advance[i], layout.height, QImage::Format_Alpha8);
   if (cell.isNull()) throw outOfResources();
   cell.fill(0);
   const Ink& ink = plan.ink[i];
-  const int x0 = layout.left[i] + ink.left, y0 = layout.ascent + ink.top;  // inside: the cell was widened for it
-  for (int y = 0; y < ink.coverage.height(); ++y)
-    std::copy_n(ink.coverage.constScanLine(y), ink.coverage.width(), cell.scanLine(y0 + y) + x0);
+  const int x0 = layout.left[i] + ink.left, y0 = layout.ascent + ink.top;
+  const int from = std::max(0, -x0), to = std::min(ink.coverage.width(), cell.width() - x0);
+  for (int y = std::max(0, -y0); y < std::min(ink.coverage.height(), cell.height() - y0); ++y)
+    if (from < to)
+      std::copy(ink.coverage.constScanLine(y) + from, ink.coverage.constScanLine(y) + to,
+                cell.scanLine(y0 + y) + x0 + from);
   for (int y : plan.underline) std::fill_n(cell.scanLine(y) + layout.left[i], plan.glyphWidth[i], std::uint8_t(255));
   return cell;
 }
@@ -342,6 +390,21 @@ QImage tinted(const QImage& coverage, Rgb colour) {
   return out;
 }
 
+// The brush (a colour or the strip's gradient) with a coverage as its
+// opacity, for the cell whose first column is the strip's column x.
+QImage painted(const QImage& coverage, const QBrush& brush, int x) {
+  QImage out(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+  if (out.isNull()) throw outOfResources();
+  out.fill(Qt::transparent);
+  QPainter painter(&out);
+  painter.translate(-x, 0);
+  painter.fillRect(QRect(x, 0, out.width(), out.height()), brush);
+  painter.resetTransform();
+  painter.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+  painter.drawImage(0, 0, coverage);
+  return out;
+}
+
 }  // namespace
 
 StripLayout measureStrip(const QFont& font, const Style& style, const CodePage& codePage) {
@@ -352,12 +415,9 @@ StripLayout measureStrip(const QFont& font, const Style& style, int codePage) {
   return measureStrip(font, style, CodePage::get(codePage));
 }
 
-RenderedStrip drawStrip(const QFont& font, const Style& style, int codePage) {
-  return drawStrip(font, style, CodePage::get(codePage));
-}
+namespace {
 
-RenderedStrip drawStrip(const QFont& font, const Style& style, const CodePage& codePage) {
-  Plan plan = planStrip(font, style, codePage);
+RenderedStrip drawPlan(Plan plan, const Style& style) {
   const StripLayout& layout = plan.glyphs.layout;
   if (layout.height <= 0 || std::int64_t(layout.width) * layout.height > kMaxStripPixels) throw outOfResources();
   QImage strip(layout.width, layout.height, QImage::Format_RGB32);
@@ -391,7 +451,8 @@ RenderedStrip drawStrip(const QFont& font, const Style& style, const CodePage& c
     // When this glyph is drawn the strip ends at its separator, so its ink
     // reaches no further right than that; on the left the cell's edge keeps
     // the previous separator whole. A widened cell holds all it draws.
-    painter.setClipRect(x, 0, style.widensCells() ? w : w + 1, layout.height);
+    painter.setClipRect(x, 0, style.widensCells() || plan.pixels ? w : w + 1, layout.height);
+    if (plan.pixels && w == 0) continue;  // a character the font lacks
     if (style.hasEffects()) {
       // Outline and shadow come from the coverage of the cell by the glyph
       // and its underline: the outline is that coverage spread over the
@@ -401,6 +462,10 @@ RenderedStrip drawStrip(const QFont& font, const Style& style, const CodePage& c
       if (style.shadow)
         painter.drawImage(x + style.shadow->dx, style.shadow->dy, tinted(coverage, style.shadow->colour));
       if (style.outline) painter.drawImage(x, 0, tinted(coverage, style.outline->colour));
+    }
+    if (plan.pixels) {
+      painter.drawImage(x, 0, painted(cellCoverage(plan, i, layout), ink, x));
+      continue;  // the cell holds all its ink: the separator stays whole
     }
     painter.setPen(QPen(ink, 1));
     run.setGlyphIndexes({plan.glyphs.index[i]});
@@ -413,6 +478,24 @@ RenderedStrip drawStrip(const QFont& font, const Style& style, const CodePage& c
   }
   painter.end();
   return {std::move(strip), std::move(plan.glyphs.layout)};
+}
+
+}  // namespace
+
+RenderedStrip drawStrip(const QFont& font, const Style& style, int codePage) {
+  return drawStrip(font, style, CodePage::get(codePage));
+}
+
+RenderedStrip drawStrip(const QFont& font, const Style& style, const CodePage& codePage) {
+  return drawPlan(planStrip(font, style, codePage), style);
+}
+
+RenderedStrip drawStrip(const PixelFont& font, const Style& style, const CodePage& codePage) {
+  return drawPlan(planStrip(font, style, codePage), style);
+}
+
+StripLayout measureStrip(const PixelFont& font, const Style& style, const CodePage& codePage) {
+  return planStrip(font, style, codePage).glyphs.layout;
 }
 
 QImage renderStrip(const QFont& font, const Style& style, int codePage) {

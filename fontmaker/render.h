@@ -14,6 +14,7 @@
 
 #include "core/codepage.h"
 #include "core/image.h"
+#include "core/pixelfont.h"
 #include "core/style.h"
 
 namespace lk::maker {
@@ -103,6 +104,15 @@ RenderedStrip drawStrip(const QFont& font, const Style& style = {}, int codePage
 RenderedStrip drawStrip(const QFont& font, const Style& style, const CodePage& codePage);
 QImage renderStrip(const QFont& font, const Style& style = {}, int codePage = lk::kDefaultCodePage);
 QImage renderStrip(const QFont& font, const Style& style, const CodePage& codePage);
+
+// The same from a pixel font: each code's glyph found by its character, its
+// set bits drawn as ink at full coverage, paper elsewhere. A cell is the
+// glyph's advance wide and the font's cell high, as the style widens it; a
+// character the font lacks (lk::glyphsForCodes names them) is a cell 0 wide.
+RenderedStrip drawStrip(const PixelFont& font, const Style& style = {},
+                        const CodePage& codePage = CodePage::get(lk::kDefaultCodePage));
+StripLayout measureStrip(const PixelFont& font, const Style& style = {},
+                         const CodePage& codePage = CodePage::get(lk::kDefaultCodePage));
 
 // The strip's pixels for the core's BMP codec.
 Bitmap toBitmap(const QImage& strip);

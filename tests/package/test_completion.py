@@ -38,8 +38,8 @@ class Completion(unittest.TestCase):
     def tearDownClass(cls):
         cls.tmp.cleanup()
 
-    def complete(self, *words):
-        result = subprocess.run(["bash", "-c", SCRIPT, "bash", CLI, *words], cwd=self.tmp.name,
+    def complete(self, *words, cwd=None):
+        result = subprocess.run(["bash", "-c", SCRIPT, "bash", CLI, *words], cwd=cwd or self.tmp.name,
                                 capture_output=True, text=True, env=dict(os.environ, COMPLETION=COMPLETION))
         self.assertEqual(result.returncode, 0, result.stderr)
         return set(result.stdout.split("\n")) - {""}
@@ -56,7 +56,7 @@ class Completion(unittest.TestCase):
             (("i",), {"info", "import"}),
             (("--",), {"--help", "--version"}),
             (("info", "--"), {"--help", "--json", "--version"}),
-            (("render", "--b"), {"--bold"}),
+            (("render", "--b"), {"--bitmap-font", "--bold"}),
             (("import", "--separator", "1,2,3", "--"), {"--help", "--into-palette", "--separator", "--version"}),
             # A font, a bitmap (BMP or PNG), or any file for an output; folders too.
             (("info", ""), {"font.fon", "OLD.FON", "folder"}),
@@ -98,6 +98,15 @@ class Completion(unittest.TestCase):
         for words, offered in cases:
             with self.subTest(words=words):
                 self.assertEqual(self.complete(*words), offered)
+
+    def test_bitmap_font_offers_psf_and_bdf_files(self):
+        with tempfile.TemporaryDirectory() as folder:
+            for name in ("Lat2-Terminus16.psf.gz", "vga.psf", "9x15.bdf", "font.fon", "notes.txt"):
+                open(os.path.join(folder, name), "w").close()
+            for command in ("render", "make"):
+                with self.subTest(command=command):
+                    self.assertEqual(self.complete(command, "--bitmap-font", "", cwd=folder),
+                                     {"Lat2-Terminus16.psf.gz", "vga.psf", "9x15.bdf"})
 
     def test_family_offers_the_installed_families(self):
         offered = self.complete("render", "--family", "DejaVu S")
