@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # make_seeds.sh OUT SEED_EXPORT SEED_PNG: writes the seed corpora into OUT/fon,
-# OUT/bmp, OUT/png and OUT/map.
+# OUT/bmp, OUT/png, OUT/map and OUT/pixel.
 # Fonts: the sample font and a few tiny ones, well-formed and broken. BMPs: the
 # export of those fonts (by SEED_EXPORT, the core's own export) and the same
 # pictures as Pillow and ImageMagick write them: uncompressed, RLE8, V5 header,
@@ -9,7 +9,8 @@
 # export of the fonts (by SEED_PNG, the core's own encoder) and files built chunk
 # by chunk, the same pictures as Pillow writes them at 1, 2, 4 and 8 bits and as
 # ImageMagick writes them (PNG8, interlaced, grey, RGB, RGBA, 16-bit), and noise
-# whose image data does not compress.
+# whose image data does not compress. Pixel fonts: console fonts of the system
+# (PSF 1 and 2, compressed and not) and BDF made by pcf2bdf from X11's.
 set -euo pipefail
 out=${1:?usage: make_seeds.sh OUT SEED_EXPORT SEED_PNG}
 seed_export=${2:?usage: make_seeds.sh OUT SEED_EXPORT SEED_PNG}
@@ -18,8 +19,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 python=/usr/bin/python3  # Debian's, with python3-pil
 
 # Seeds of an earlier run go, file by file; the folders stay.
-mkdir -p "$out/fon" "$out/bmp" "$out/png" "$out/work" "$out/map"
-find "$out/fon" "$out/bmp" "$out/png" "$out/work" "$out/map" -maxdepth 1 -type f -delete
+mkdir -p "$out/fon" "$out/bmp" "$out/png" "$out/work" "$out/map" "$out/pixel"
+find "$out/fon" "$out/bmp" "$out/png" "$out/work" "$out/map" "$out/pixel" -maxdepth 1 -type f -delete
 
 # Character maps: every way of writing a line, and each kind of line refused.
 printf '# a map\r\n0xA5 \xc4\x84\n165 U+0105 # twice\n\n  0x23 #\n200 U+1F600\n' >"$out/map/good.map"
@@ -152,5 +153,20 @@ done
 for name in three-glyphs fuchsia-and-duplicates sample; do
   rm -f "$out/work/$name.png"
 done
+
+for name in Lat2-Terminus16 Uni2-VGA16 Lat15-TerminusBold28x14; do
+  font=/usr/share/consolefonts/$name.psf.gz
+  [ -f "$font" ] || continue
+  cp "$font" "$out/pixel/"
+  zcat "$font" >"$out/pixel/$name.psf"
+done
+for name in cu-pua12 5x7-ISO8859-2 10x20-KOI8-R; do
+  font=/usr/share/fonts/X11/misc/$name.pcf.gz
+  [ -f "$font" ] && command -v pcf2bdf >/dev/null || continue
+  zcat "$font" >"$out/work/$name.pcf"
+  pcf2bdf -o "$out/pixel/$name.bdf" "$out/work/$name.pcf"
+  rm "$out/work/$name.pcf"
+done
 rmdir "$out/work"
-echo "seeds: $(ls "$out/fon" | wc -l) fonts, $(ls "$out/bmp" | wc -l) bitmaps, $(ls "$out/png" | wc -l) PNGs in $out"
+echo "seeds: $(ls "$out/fon" | wc -l) fonts, $(ls "$out/bmp" | wc -l) bitmaps, $(ls "$out/png" | wc -l) PNGs," \
+  "$(ls "$out/pixel" | wc -l) pixel fonts in $out"

@@ -23,14 +23,15 @@ mkdir -p "$build/artifacts" "$build/logs"
 
 passed=0
 failed=0
-for entry in fon_load_fuzz:fon road_fuzz:fon bmp_import_fuzz:bmp png_import_fuzz:png charmap_fuzz:map; do
+for entry in fon_load_fuzz:fon road_fuzz:fon bmp_import_fuzz:bmp png_import_fuzz:png charmap_fuzz:map pixelfont_fuzz:pixel; do
   target=${entry%%:*}
   seeds=$build/seeds/${entry##*:}
   corpus=$build/corpus/$target
   log=$build/logs/$target.log
   mkdir -p "$corpus"
-  # Inputs up to 1 MB for a BMP or PNG, 256 KB for a font, so that files which claim
-  # far more than they hold can be found; no single allocation may pass 160 MB.
+  # Inputs up to 1 MB for a BMP, PNG or pixel font, 256 KB for a .fon font, so that
+  # files which claim far more than they hold can be found; no single allocation may
+  # pass 160 MB.
   max_len=262144
   [ "${entry##*:}" != fon ] && max_len=1048576
   options=(-max_total_time="$seconds" -timeout=10 -max_len=$max_len -malloc_limit_mb=160 -rss_limit_mb=2048
