@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
@@ -20,7 +21,9 @@
 #include "controls/vcl.h"
 #include "core/codepage.h"
 #include "core/conversion.h"
+#include "core/errors.h"
 #include "core/files.h"
+#include "core/pixelfont.h"
 #include "core/numbertext.h"
 #include "core/ui.h"
 #include "fontmaker/fontmakerwindowtexts.h"
@@ -212,6 +215,17 @@ void FontMakerWindow::buildPanel() {
   saveButton->setGeometry(406, 2, 83, 21);
   setupButton(saveButton, texts::fontmaker::kSave, saveGlyph());
 
+  // Not a tab stop: the keyboard's round of the panel stays as it was.
+  bitmapFontButton = new BevelButton(facePanel);
+  bitmapFontButton->setObjectName(QStringLiteral("btn_bitmapfont"));
+  bitmapFontButton->setGeometry(491, 2, 61, 21);
+  setupButton(bitmapFontButton, texts::fontmaker::kBitmapFont, QImage());
+  bitmapFontButton->setSpacer(0);
+  // The panel's last 61 columns hold the caption two pixels smaller.
+  bitmapFontButton->setFont(fonts::tahoma(9, false, kNoFallback));
+  bitmapFontButton->setTabStop(false);
+  bitmapFontButton->setToolTip(texts::fontmaker::kBitmapFontHint);
+
   boldBox = new PushCheckBox(facePanel);
   boldBox->setObjectName(QStringLiteral("box_bold"));
   boldBox->setGeometry(195, 2, 21, 21);
@@ -299,6 +313,7 @@ void FontMakerWindow::connectHandlers() {
   underlineBox->OnClick = [this](QObject*) { updatePreview(); };
   createButton->OnClick = [this](QObject*) { createClicked(); };
   saveButton->OnClick = [this](QObject*) { saveClicked(); };
+  bitmapFontButton->OnClick = [this](QObject*) { bitmapFontClicked(); };
   toConverterButton->OnClick = [this](QObject*) { toConverterClicked(); };
   connectColour(inkEdit, inkSwatch, ink_);
   connectColour(paperEdit, paperSwatch, paper_);
@@ -327,6 +342,7 @@ void FontMakerWindow::firstShown() {
 }
 
 void FontMakerWindow::updatePreview() {
+  bitmapFont_.reset();  // a choice of the face's is a choice of the face
   // One guard for all steps: the first that fails ends the update silently.
   try {
     sampleLabel->setText(faceBox->currentText());
@@ -364,10 +380,41 @@ void FontMakerWindow::createClicked() {
   strip_ = QImage();
   layout_ = {};
   showStrip();
-  maker::RenderedStrip drawn = maker::drawStrip(maker::toQFont(preview_), style(), characters());
+  const lk::CodePage& page = characters();
+  maker::RenderedStrip drawn = bitmapFont_ ? maker::drawStrip(*bitmapFont_, style(), page)
+                                           : maker::drawStrip(maker::toQFont(preview_), style(), page);
   strip_ = std::move(drawn.image);
   layout_ = std::move(drawn.layout);
   showStrip();
+  if (!bitmapFont_) return;
+  QStringList missing;
+  for (char32_t c : lk::glyphsForCodes(*bitmapFont_, page).missing)
+    missing.append(QString::fromStdString(lk::printable(c) + " (" + lk::codePointText(c) + ")"));
+  if (missing.isEmpty()) return;
+  const QString& text = missing.size() == 1 ? texts::fontmaker::kNotInBitmapFont : texts::fontmaker::kNoneInBitmapFont;
+  dialogs().message(this, text.arg(missing.join(QStringLiteral(", "))));
+}
+
+void FontMakerWindow::bitmapFontClicked() {
+  const QString folder = !bitmapFontFolder_.isEmpty()                         ? bitmapFontFolder_
+                         : QFileInfo(texts::fontmaker::kConsoleFonts).isDir() ? texts::fontmaker::kConsoleFonts
+                                                                              : QString();
+  const QString chosen = dialogs().openFileName(this, texts::fontmaker::kBitmapFontFilter, folder);
+  if (chosen.isEmpty()) return;
+  bitmapFontFolder_ = QFileInfo(chosen).absolutePath();
+  // A file that is no pixel font leaves the choice as it was, and says why.
+  try {
+    lk::PixelFont read = lk::readPixelFontFile(QFile::encodeName(chosen).toStdString());
+    bitmapFont_ = std::move(read);
+  } catch (const lk::Error& e) {
+    dialogs().message(this, QString::fromStdString(e.what()));
+    return;
+  }
+  sampleLabel->setText(QFileInfo(chosen).fileName());
+  sampleLabel->setFont(QWidget::font());
+  sampleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  sampleLabel->setIndent(2);
+  sampleLabel->setToolTip(chosen);
 }
 
 void FontMakerWindow::toConverterClicked() {

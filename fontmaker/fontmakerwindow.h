@@ -16,6 +16,7 @@
 
 #include "controls/codepagebox.h"
 #include "core/image.h"
+#include "core/pixelfont.h"
 #include "core/style.h"
 #include "fontmaker/fontmakerwindowtexts.h"
 #include "fontmaker/render.h"
@@ -54,6 +55,7 @@ class FontMakerWindow : public QWidget {
   NumberEdit* sizeEdit;
   BevelButton* createButton;
   BevelButton* saveButton;
+  BevelButton* bitmapFontButton;
   StripSaveDialog saveDialog{texts::kBmpFilter, {}};
   PushCheckBox* boldBox;
   PushCheckBox* underlineBox;
@@ -83,6 +85,9 @@ class FontMakerWindow : public QWidget {
 
   // The font the strip is rendered in, shown by sampleLabel.
   const lk::maker::MakerFont& previewFont() const { return preview_; }
+  // The pixel font chosen with "bitmap font ...", drawn in place of the
+  // preview font until a face, a size, B or U is chosen again; null when none.
+  const lk::PixelFont* bitmapFont() const { return bitmapFont_ ? &*bitmapFont_ : nullptr; }
   // How the next "make font!" draws: the choices of the lower panel. A colour
   // or offset text that does not read keeps the last one that did, which its
   // swatch shows.
@@ -115,6 +120,7 @@ class FontMakerWindow : public QWidget {
   void createClicked();
   void saveClicked();
   void toConverterClicked();
+  void bitmapFontClicked();
 
   void buildWindow();
   void buildStripArea();
@@ -126,6 +132,8 @@ class FontMakerWindow : public QWidget {
   void showStrip();
 
   lk::maker::MakerFont preview_;
+  std::optional<lk::PixelFont> bitmapFont_;
+  QString bitmapFontFolder_;
   QImage strip_;
   lk::maker::StripLayout layout_;
   QWidget* stripHolder_;

@@ -46,6 +46,16 @@ inline const QString kCodePageHint =
 inline const QString kToConverter = QStringLiteral("to converter");
 inline const QString kToConverterHint =
     QStringLiteral("the strip in the converter's palette, as a font in the converter");
+// A pixel font in place of the face.
+inline const QString kBitmapFont = QStringLiteral("bitmap font ...");
+inline const QString kBitmapFontHint =
+    QStringLiteral("draw the glyphs of a PSF or BDF pixel font file; picking a face, a size, B or U goes back to it");
+inline const QString kBitmapFontFilter = QStringLiteral("PSF and BDF fonts|*.psf *.psf.gz *.bdf *.bdf.gz|all files|*");
+// The folder the first choice starts in, where the system keeps its console fonts.
+inline const QString kConsoleFonts = QStringLiteral("/usr/share/consolefonts");
+// After "make font!": the characters the pixel font has no glyph for, each an empty glyph.
+inline const QString kNotInBitmapFont = QStringLiteral("the bitmap font has no glyph for %1, its image is empty");
+inline const QString kNoneInBitmapFont = QStringLiteral("the bitmap font has no glyph for %1, their images are empty");
 inline const QString kNothingToHand =
     QStringLiteral("there is nothing to give to the converter yet, click make font! first !");
 }  // namespace fontmaker

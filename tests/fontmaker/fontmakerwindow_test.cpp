@@ -20,6 +20,7 @@
 #include "controls/pushcheckbox.h"
 #include "controls/vcl.h"
 #include "fontmaker/fontmakerwindow.h"
+#include "core/pixelfont.h"
 #include "fontmaker/render.h"
 #include "tests/support/qt_support.h"
 
@@ -28,6 +29,7 @@ namespace {
 using lk::testing::saveArtifact;
 using lk::testing::ScriptedDialogs;
 using lk::testing::readAll;
+using lk::testing::writeAll;
 
 const QRgb kFuchsia = qRgb(255, 0, 255);
 
@@ -346,6 +348,50 @@ class WindowTest : public QObject {
     QCOMPARE(w->previewFont().height, 19);
     w->createButton->Click();
     QCOMPARE(w->strip().pixel(w->strip().width() - 1, 0), kFuchsia);
+  }
+
+  // "bitmap font ..." draws a pixel font in place of the face until a face
+  // is picked again; a file that is no font changes nothing and says why.
+  void bitmapFontInPlaceOfTheFace() {
+    const QString terminus = QStringLiteral("/usr/share/consolefonts/Lat2-Terminus16.psf.gz");
+    QTemporaryDir dir;
+    const QString notes = writeAll(dir.filePath(QStringLiteral("notes.txt")), "no font\n");
+    ScriptedDialogs dialogs;
+    w->show();
+    dialogs.answers = QStringList{QString(), notes, terminus};
+    w->bitmapFontButton->Click();  // cancelled
+    w->bitmapFontButton->Click();
+    QCOMPARE(dialogs.messages, QStringList{notes + QStringLiteral(": this is no PSF or BDF font")});
+    QVERIFY(!w->bitmapFont());
+    QCOMPARE(w->sampleLabel->text(), QStringLiteral("no font"));
+    w->bitmapFontButton->Click();
+    QCOMPARE(dialogs.asked,
+             QStringList(3, QStringLiteral("open PSF and BDF fonts|*.psf *.psf.gz *.bdf *.bdf.gz|all files|*")));
+    // The console fonts' folder first, then the folder of the last choice.
+    QCOMPARE(dialogs.startFolders,
+             (QStringList{QStringLiteral("/usr/share/consolefonts"), QStringLiteral("/usr/share/consolefonts"),
+                          QDir(dir.path()).absolutePath()}));
+    QVERIFY(w->bitmapFont());
+    QCOMPARE(w->sampleLabel->text(), QStringLiteral("Lat2-Terminus16.psf.gz"));
+
+    w->outlineBox->setChecked(true);
+    w->createButton->Click();
+    const lk::PixelFont font = lk::readPixelFontFile(terminus.toStdString());
+    const lk::maker::RenderedStrip drawn = lk::maker::drawStrip(font, w->style(), lk::CodePage::get(1250));
+    QCOMPARE(w->strip(), drawn.image);
+    QCOMPARE(w->stripLayout().advance, drawn.layout.advance);
+    QCOMPARE(dialogs.messages.last(),
+             QStringLiteral("the bitmap font has no glyph for \u2421 (U+007F), its image is empty"));
+
+    pickFace(*w, QStringLiteral("DejaVu Sans"));
+    QVERIFY(!w->bitmapFont());
+    QCOMPARE(w->sampleLabel->text(), QStringLiteral("DejaVu Sans"));
+    w->outlineBox->setChecked(false);
+    w->createButton->Click();
+    QCOMPARE(w->strip(), rendered(QStringLiteral("DejaVu Sans"), 16));
+    QCOMPARE(dialogs.messages.size(), 2);
+    QVERIFY(!dialogs.unexpected);
+    QVERIFY(reported.isEmpty());
   }
 
   void savePngAsBmp() {
