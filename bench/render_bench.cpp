@@ -1,7 +1,9 @@
 // The font maker's rendering: measuring the 223 characters and drawing the strip,
 // at the usual 12 points and at a large 72; the reduction of the strip to a
 // 256-entry palette against that drawing; and letterkiln-cli make against
-// render, each as a whole process.
+// render, each as a whole process. Beside them the pixel fonts of the system:
+// reading a console font and a BDF font, drawing their strips, and make
+// --bitmap-font against make of an installed font.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -11,11 +13,14 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/conversion.h"
+#include "core/files.h"
+#include "core/pixelfont.h"
 #include "fontmaker/fonts.h"
 #include "fontmaker/reduce.h"
 #include "fontmaker/render.h"
@@ -101,12 +106,13 @@ void BM_ToBitmap(benchmark::State& state) {
 
 // letterkiln-cli as a whole process, start-up of Qt in letterkiln-render and
 // the file written included.
-void runCli(benchmark::State& state, const std::vector<std::string>& command, const char* out) {
+void runCli(benchmark::State& state, const std::vector<std::string>& command, const char* out,
+            const std::vector<std::string>& font) {
   QTemporaryDir dir;
   std::vector<std::string> args{LK_CLI};
   args.insert(args.end(), command.begin(), command.end());
-  args.insert(args.end(), {"--family", "DejaVu Sans", "--size", std::to_string(state.range(0)),
-                           dir.filePath(QString::fromLatin1(out)).toStdString()});
+  args.insert(args.end(), font.begin(), font.end());
+  args.push_back(dir.filePath(QString::fromLatin1(out)).toStdString());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -125,8 +131,60 @@ void runCli(benchmark::State& state, const std::vector<std::string>& command, co
   }
   posix_spawn_file_actions_destroy(&quiet);
 }
-void BM_CliRender(benchmark::State& state) { runCli(state, {"render"}, "strip.bmp"); }
-void BM_CliMake(benchmark::State& state) { runCli(state, {"make", "--palette-from", LK_SAMPLE}, "font.fon"); }
+std::vector<std::string> dejaVu(const benchmark::State& state) {
+  return {"--family", "DejaVu Sans", "--size", std::to_string(state.range(0))};
+}
+void BM_CliRender(benchmark::State& state) { runCli(state, {"render"}, "strip.bmp", dejaVu(state)); }
+void BM_CliMake(benchmark::State& state) {
+  runCli(state, {"make", "--palette-from", LK_SAMPLE}, "font.fon", dejaVu(state));
+}
+
+// The console fonts of Debian's console-setup-linux: Terminus at 16 pixels
+// (PSF 1, 256 glyphs) and at 32 (PSF 2, 512 glyphs), gzip-compressed.
+const char* const kTerminus16 = "/usr/share/consolefonts/Lat2-Terminus16.psf.gz";
+const char* const kTerminus32 = "/usr/share/consolefonts/Uni2-Terminus32x16.psf.gz";
+const char* terminus(const benchmark::State& state) { return state.range(0) == 16 ? kTerminus16 : kTerminus32; }
+
+void BM_CliMakeBitmapFont(benchmark::State& state) {
+  runCli(state, {"make", "--palette-from", LK_SAMPLE}, "font.fon", {"--bitmap-font", terminus(state)});
+}
+void BM_CliMakeBitmapFontOutlined(benchmark::State& state) {
+  runCli(state, {"make", "--palette-from", LK_SAMPLE, "--outline", "0,0,0", "--shadow", "90,90,90"}, "font.fon",
+         {"--bitmap-font", terminus(state)});
+}
+
+void BM_ReadPsf(benchmark::State& state) {
+  for (auto _ : state) {
+    lk::PixelFont font = lk::readPixelFontFile(terminus(state));
+    benchmark::DoNotOptimize(font.glyphs.data());
+  }
+}
+
+// X11's 10x20 in Unicode (5,000 glyphs) as pcf2bdf writes it.
+void BM_ReadBdf(benchmark::State& state) {
+  QTemporaryDir dir;
+  const std::string pcf = dir.filePath(QStringLiteral("10x20.pcf")).toStdString(), bdf = pcf + ".bdf";
+  if (std::system(
+          ("zcat /usr/share/fonts/X11/misc/10x20.pcf.gz >" + pcf + " && pcf2bdf -o " + bdf + " " + pcf).c_str()) != 0) {
+    state.SkipWithError("pcf2bdf failed");
+    return;
+  }
+  for (auto _ : state) {
+    lk::PixelFont font = lk::readPixelFontFile(bdf);
+    benchmark::DoNotOptimize(font.glyphs.data());
+  }
+  state.counters["bytes"] = double(lk::readWholeFile(bdf).size());
+}
+
+void drawPixels(benchmark::State& state, const lk::maker::Style& style) {
+  const lk::PixelFont font = lk::readPixelFontFile(terminus(state));
+  for (auto _ : state) {
+    lk::maker::RenderedStrip strip = lk::maker::drawStrip(font, style);
+    benchmark::DoNotOptimize(strip.image.constBits());
+  }
+}
+void BM_DrawPixelFont(benchmark::State& state) { drawPixels(state, {}); }
+void BM_DrawPixelFontOutlined(benchmark::State& state) { drawPixels(state, outlined()); }
 
 }  // namespace
 
@@ -140,6 +198,12 @@ BENCHMARK(BM_StripPass)->Arg(72)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ToBitmap)->Arg(12)->Arg(72)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliRender)->Arg(12)->Arg(72)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CliMake)->Arg(12)->Arg(72)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadPsf)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPixelFont)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawPixelFontOutlined)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliMakeBitmapFont)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CliMakeBitmapFontOutlined)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
