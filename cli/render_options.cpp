@@ -64,14 +64,20 @@ void addRenderOptions(CLI::App& command, RenderOptions& options) {
   CLI::Option* bold = command.add_flag("--bold", options.bold, "Bold");
   CLI::Option* underline = command.add_flag("--underline", options.underline, "Underlined");
   // A pixel font is drawn as its bits stand: no face, size, bold or underline.
-  command
-      .add_option("--bitmap-font", options.bitmapFont,
-                  "A PSF (.psf, .psf.gz) or BDF font file whose glyphs are drawn, in place of --family and --size")
-      ->type_name("FILE")
-      ->excludes(family)
-      ->excludes(size)
-      ->excludes(bold)
-      ->excludes(underline);
+  // Checked once the command is parsed, so that the help of those options
+  // reads as it always did.
+  CLI::Option* bitmapFont =
+      command
+          .add_option("--bitmap-font", options.bitmapFont,
+                      "A PSF (.psf, .psf.gz) or BDF font file whose glyphs are drawn, in place of an installed font; "
+                      "not with --family, --size, --bold or --underline")
+          ->type_name("FILE")
+          ->check(CLI::Validator([](const std::string& v) { return v.empty() ? "expects a file name" : ""; }, ""));
+  command.parse_complete_callback([=] {
+    if (bitmapFont->count() == 0) return;
+    for (CLI::Option* other : {family, size, bold, underline})
+      if (other->count() > 0) throw CLI::ExcludesError(bitmapFont->get_name(), other->get_name());
+  });
   command.add_flag_callback(
       "--mono", [&style] { style.smooth = false; }, "No edge smoothing: only the ink and paper colours");
   command

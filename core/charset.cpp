@@ -22,8 +22,10 @@ std::string upper(std::string_view text) {
   return out;
 }
 
+// A number of a character set's name: a few digits, never more than an int holds.
 bool allDigits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+  return !text.empty() && text.size() <= 5 &&
+         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
 #ifdef _WIN32
