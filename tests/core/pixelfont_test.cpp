@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -255,29 +256,33 @@ std::vector<BadFont> badFonts() {
   return cases;
 }
 
-TEST(PixelFontTest, BadFontsAreRefusedWithWhatIsWrong) {
-  for (const BadFont& c : badFonts()) {
-    SCOPED_TRACE(c.name);
-    try {
-      readPixelFont(c.bytes);
-      ADD_FAILURE() << "read";
-    } catch (const Error& e) {
-      EXPECT_EQ(std::string(e.what()), c.message);
-    }
+// The message a read stops with; none when it reads.
+template <class Read>
+std::string messageOf(Read read) {
+  try {
+    read();
+  } catch (const Error& e) {
+    return e.what();
   }
+  return "(read)";
+}
+
+TEST(PixelFontTest, BadFontsAreRefusedWithWhatIsWrong) {
+  for (const BadFont& c : badFonts()) EXPECT_EQ(messageOf([&] { readPixelFont(c.bytes); }), c.message) << c.name;
 }
 
 TEST(PixelFontTest, FileMessagesBeginWithItsName) {
   testing::TempDir dir;
   const std::string path = dir.file("cut.psf");
   testing::writeBytes(path, {0x36, 0x04, 0x00});
-  try {
-    readPixelFontFile(path);
-    ADD_FAILURE() << "read";
-  } catch (const Error& e) {
-    EXPECT_EQ(std::string(e.what()), messages::inFile(path, messages::psfHeaderCut));
-  }
-  EXPECT_THROW(readPixelFontFile(dir.file("none.psf")), Error);
+  EXPECT_EQ(messageOf([&] { readPixelFontFile(path); }), messages::inFile(path, messages::psfHeaderCut));
+  EXPECT_EQ(messageOf([&] { readPixelFontFile(dir.file("none.psf")); }), messages::cannotOpen(dir.file("none.psf")));
+  // A file past the limit is refused from its first bytes, whatever follows.
+  const std::string large = dir.file("large.bdf");
+  testing::writeBytes(large, text(bdf(kBox, kGlyphA)));
+  std::filesystem::resize_file(large, kMaxPixelFontBytes + 1);
+  EXPECT_EQ(messageOf([&] { readPixelFontFile(large); }),
+            messages::inFile(large, messages::pixelFontTooLarge(kMaxPixelFontBytes)));
 }
 
 }  // namespace
