@@ -183,6 +183,25 @@ TEST(PixelFontTest, CodesOfTheCodePageFindTheirGlyphs) {
   EXPECT_EQ(std::count(codes.missing.begin(), codes.missing.end(), U'\u0081'), 0);
 }
 
+TEST(PixelFontTest, CodesOfAMapFindTheirGlyphs) {
+  // Polish letters in slots a Western game leaves free, one past the BMP.
+  Bytes b = psf2Header(1, 3, 1, 1, 8);
+  b.insert(b.end(), {0x01, 0x02, 0x03});
+  const std::string table =
+      "\xC4\x84\xFF"
+      "\xC5\x81\xFF"
+      "\xF0\x9F\x98\x80\xFF";  // Ą, Ł, U+1F600
+  b.insert(b.end(), table.begin(), table.end());
+  const PixelFont font = readPixelFont(b);
+  const auto map = CodePage::fromMap("0xA5 \u0104\n0xA3 U+0141\n0xA4 U+1F600\n0xA6 \u0106\n", "polish.map");
+  const CodeGlyphs codes = glyphsForCodes(font, *map);
+  EXPECT_EQ(codes.glyph[0xA5 - 33]->rows, Bytes{0x01});
+  EXPECT_EQ(codes.glyph[0xA3 - 33]->rows, Bytes{0x02});
+  EXPECT_EQ(codes.glyph[0xA4 - 33]->rows, Bytes{0x03});
+  EXPECT_EQ(codes.glyph['A' - 33], nullptr);  // not in the map: no character, not missing
+  EXPECT_EQ(codes.missing, std::vector<char32_t>{U'\u0106'});
+}
+
 struct BadFont {
   const char* name;
   Bytes bytes;
