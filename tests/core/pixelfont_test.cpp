@@ -10,6 +10,7 @@
 #include "core/errors.h"
 #include "core/messages.h"
 #include "core/pixelfont.h"
+#include "tests/support/address_limit.h"
 #include "tests/support/test_support.h"
 
 namespace lk {
@@ -288,6 +289,32 @@ std::string messageOf(Read read) {
 
 TEST(PixelFontTest, BadFontsAreRefusedWithWhatIsWrong) {
   for (const BadFont& c : badFonts()) EXPECT_EQ(messageOf([&] { readPixelFont(c.bytes); }), c.message) << c.name;
+}
+
+// Files that claim far more than they hold are refused where the address
+// space may grow by little more than the largest font the limit allows.
+TEST(PixelFontTest, ClaimsBeyondTheFileAreRefusedWithinLittleMemory) {
+  constexpr std::size_t kRoom = kMaxPixelFontBytes * 4;
+  Bytes terabyte = psf2Header(1, 1000000, 1 << 20, 1 << 10, 1 << 13);
+  terabyte.resize(4096, 0xFF);
+  const std::string glyphs = "STARTCHAR big\nENCODING 65\nBBX 65536 65536 0 0\nBITMAP\nFF\nENDCHAR\n";
+  std::string many = "STARTFONT 2.1\n" + kBox + "CHARS 100000000\n";
+  for (int i = 0; i < 20000; ++i)
+    many += "STARTCHAR x\nENCODING " + std::to_string(i) + "\nBBX 8 1 0 0\nBITMAP\nFF\nENDCHAR\n";
+  const struct {
+    const char* name;
+    Bytes bytes;
+    std::string message;
+  } cases[] = {
+      {"psf2 of a million glyphs of a megabyte", terabyte, messages::psfTruncated(1000000, 1 << 20, 4096 - 32)},
+      {"bdf glyph of 65536 x 65536", text(bdf(kBox, glyphs)), messages::bdfLine(10, messages::bdfBadRow("big", 65536))},
+      {"bdf of 10^8 glyphs, cut short", text(many), messages::bdfLine(120003, messages::bdfEndsBefore("ENDFONT"))},
+      {"gzip of zeros past the limit", gzip(Bytes(kMaxPixelFontBytes * 2, 0)),
+       messages::pixelFontTooLarge(kMaxPixelFontBytes)},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(testing::withinAddressSpace(kRoom, [&] { return messageOf([&] { readPixelFont(c.bytes); }); }), c.message)
+        << c.name;
 }
 
 TEST(PixelFontTest, FileMessagesBeginWithItsName) {
