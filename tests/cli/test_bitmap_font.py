@@ -248,6 +248,30 @@ class BitmapFontTest(InTempDir):
                             shadow if (x, y) in dark else paper
                         self.assertEqual(p, want, (x, y))
 
+    def test_any_style_keeps_the_ink_past_the_advance(self):
+        # ClearlyU's bitmaps reach past their advance and the font's cell is
+        # taller than Latin needs: the plain strip cuts, a styled one keeps all.
+        bdf = bdf_of(os.path.join(MISC, "cu12.pcf.gz"), self.dir)
+        font = read_bdf(bdf)
+        plain, _ = self.render(bdf, name="plain.bmp")
+        kept, _ = self.render(bdf, "--mono", name="kept.bmp")
+        _, plain_cells = strip_cells(plain)
+        _, kept_cells = strip_cells(kept)
+        cut = 0
+        for code, a, b in zip(range(33, 256), plain_cells, kept_cells):
+            c = character(code, "1250")
+            if c is None or c not in font.glyphs:
+                continue
+            width, left, top, advance, rows = font.glyphs[c]
+            inked = [(left + x, y) for y, row in enumerate(rows) for x, bit in enumerate(row) if bit]
+            with self.subTest(c=c):
+                black = sum(p == (0, 0, 0) for row in b for p in row)
+                self.assertEqual(black, len(inked))
+                reach = max([advance] + [x + 1 for x, _ in inked]) - min([0] + [x for x, _ in inked])
+                self.assertEqual(len(b[0]), reach)
+                cut += len(inked) - sum(p == (0, 0, 0) for row in a for p in row)
+        self.assertGreater(cut, 0)
+
     def test_gradient_runs_down_the_ink(self):
         font_file = os.path.join(CONSOLE, "Lat2-Terminus16.psf.gz")
         strip, _ = self.render(font_file, "--gradient", "255,0,0:0,0,255")
