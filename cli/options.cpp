@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -51,13 +52,26 @@ std::shared_ptr<const lk::CodePage> CodePageChoice::load() const {
   return map ? lk::CodePage::loadMap(*map) : lk::CodePage::handle(number);
 }
 
+void checkAfterParse(CLI::App& command, std::function<void()> check) {
+  // Each program builds its commands once and keeps them to its end.
+  static std::map<const CLI::App*, std::shared_ptr<std::vector<std::function<void()>>>> checks;
+  auto& list = checks[&command];
+  if (!list) {
+    list = std::make_shared<std::vector<std::function<void()>>>();
+    command.parse_complete_callback([list = list] {
+      for (const auto& c : *list) c();
+    });
+  }
+  list->push_back(std::move(check));
+}
+
 CLI::Option* addCodePageOptions(CLI::App& command, CodePageChoice& choice, const std::string& mapDescription) {
   CLI::Option* codePage = addCodePageOption(command, choice.number);
   CLI::Option* map =
       command.add_option("--map", choice.map, mapDescription + lk::messages::mapFormatHint)->type_name("FILE");
   // Checked after the parse rather than declared with excludes(), which would
   // change how --help shows --codepage.
-  command.parse_complete_callback([codePage, map] {
+  checkAfterParse(command, [codePage, map] {
     if (codePage->count() > 0 && map->count() > 0) throw CLI::ExcludesError("--map", "--codepage");
   });
   return codePage;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -27,6 +28,11 @@ struct CodePageChoice {
 };
 // --codepage N as above, and --map FILE in its place, the one excluding the
 // other; `mapDescription` tells what the map is of. Returns --codepage.
+// A check made once the command is parsed, such as options that exclude each
+// other without excludes(), which would change how --help shows them. CLI11
+// keeps one such callback per command: every check added here runs.
+void checkAfterParse(CLI::App& command, std::function<void()> check);
+
 CLI::Option* addCodePageOptions(CLI::App& command, CodePageChoice& choice,
                                 const std::string& mapDescription = "A character map file in place of the code page");
 

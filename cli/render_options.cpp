@@ -73,7 +73,7 @@ void addRenderOptions(CLI::App& command, RenderOptions& options) {
                       "not with --family, --size, --bold or --underline")
           ->type_name("FILE")
           ->check(CLI::Validator([](const std::string& v) { return v.empty() ? "expects a file name" : ""; }, ""));
-  command.parse_complete_callback([=] {
+  checkAfterParse(command, [=] {
     if (bitmapFont->count() == 0) return;
     for (CLI::Option* other : {family, size, bold, underline})
       if (other->count() > 0) throw CLI::ExcludesError(bitmapFont->get_name(), other->get_name());

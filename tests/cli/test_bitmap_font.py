@@ -223,6 +223,24 @@ class BitmapFontTest(InTempDir):
                 self.assertEqual(named, [m if m != "\x7f" else "\u2421" for m in missing])
                 self.assertTrue(all(line.endswith("\tnot in the bitmap font") for line in stderr.splitlines()))
 
+    def test_a_map_picks_each_codes_glyph(self):
+        font_file = os.path.join(CONSOLE, "Lat2-Terminus16.psf.gz")
+        font = read_psf(font_file)
+        chosen = {65: "\u0158", 0xC0: "\u017e", 0xA5: "\u03a9"}  # Ř, ž, and Ω, which Lat2 lacks
+        with open(self.path("game.map"), "w", encoding="utf-8") as f:
+            f.write("# a game's own slots\n" + "".join(f"0x{b:02X} {c}\n" for b, c in chosen.items()))
+        strip, stderr = self.render(font_file, "--map", self.path("game.map"))
+        _, cells = strip_cells(strip)
+        for code, cell in zip(range(33, 256), cells):
+            c = chosen.get(code)
+            with self.subTest(code=code):
+                if c is None or c not in font.glyphs:
+                    self.assertEqual(cell[0], [])
+                else:
+                    got = [[{(0, 0, 0): 1, (255, 255, 255): 0}[p] for p in row] for row in cell]
+                    self.assertEqual(got, expected_cell(font, c))
+        self.assertEqual([line.split("\t")[0] for line in stderr.splitlines()], ["\u03a9"])
+
     def test_style_options_draw_over_the_bits(self):
         font_file = os.path.join(CONSOLE, "Lat2-Terminus16.psf.gz")
         font = read_psf(font_file)
