@@ -7,6 +7,7 @@
 
 #include "core/files.h"
 #include "core/messages.h"
+#include "core/platform.h"
 
 namespace lk {
 
@@ -79,10 +80,8 @@ int lineOf(std::string_view text, std::size_t offset) {
   return line;
 }
 
-std::string fileNameOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+// The last part of the path, after a slash or, on Windows, a backslash too.
+std::string fileNameOf(const std::string& path) { return platform::nameOf(platform::pathOf(path).filename()); }
 
 // A character that would not read back as itself from a map's line.
 bool needsCodePoint(char32_t c) {

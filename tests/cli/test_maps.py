@@ -15,6 +15,8 @@ from scratch import ScratchTestCase
 CLI = SAMPLE = None
 CODE_PAGES = (1250, 1251, 1252, 1253, 1254, 1257)
 CZECH = "Příliš žluťoučký kůň úpěl ďábelské ódy"
+# A Windows console's lines end in CR LF.
+NEWLINE = "\r\n" if os.environ.get("LK_CLI_ON_WINDOWS") else "\n"
 
 
 def run(*args):
@@ -67,7 +69,7 @@ class Map(ScratchTestCase):
             with self.subTest(codepage=codepage):
                 out = os.path.join(self.dir.name, "%d.map" % codepage)
                 result = run("map", "--codepage", str(codepage), out)
-                self.assertEqual((result.returncode, result.stdout.decode()), (0, out + "\n"), result.stderr)
+                self.assertEqual((result.returncode, result.stdout.decode()), (0, out + NEWLINE), result.stderr)
                 text = self.read("%d.map" % codepage).decode("utf-8")
                 self.assertTrue(text.startswith("#"))
                 table = {}
