@@ -9,7 +9,6 @@ Usage: clipboard_window.py LETTERKILN FONT
 """
 import io
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -18,7 +17,7 @@ import time
 from PIL import Image
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from real_window import WAIT, find_window, read_font, start_xvfb  # noqa: E402
+from real_window import WAIT, find_window, read_font, start_xvfb, stop  # noqa: E402
 
 
 def keys(env, wid, *names):
@@ -85,13 +84,7 @@ def main():
         app = None
         print("2 passed, 0 failed")
     finally:
-        for p in (holder, app):
-            if p is not None:
-                p.kill()
-                p.wait()
-        xvfb.terminate()
-        xvfb.wait()
-        shutil.rmtree(home, ignore_errors=True)
+        stop([holder, app], xvfb, home)
 
 
 if __name__ == "__main__":

@@ -15,7 +15,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from real_window import WAIT, find_window, start_xvfb, window_origin, close_politely  # noqa: E402
+from real_window import WAIT, find_window, start_xvfb, stop, window_origin, close_politely  # noqa: E402
 
 CONVERTER_SIZE = (644, 211)
 
@@ -128,12 +128,7 @@ def main():
         running.remove(third)
         print("1 passed, 0 failed")
     finally:
-        for p in running:
-            p.kill()
-            p.wait()
-        xvfb.terminate()
-        xvfb.wait()
-        shutil.rmtree(home, ignore_errors=True)
+        stop(running, xvfb, home)
 
 
 if __name__ == "__main__":

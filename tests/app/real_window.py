@@ -66,6 +66,17 @@ def start_xvfb():
     return xvfb, ":" + number.decode().strip()
 
 
+def stop(processes, xvfb, folder):
+    """Ends what a run started: its programs, its Xvfb, its scratch folder."""
+    for p in processes:
+        if p is not None:
+            p.kill()
+            p.wait()
+    xvfb.terminate()
+    xvfb.wait()
+    shutil.rmtree(folder, ignore_errors=True)
+
+
 def find_window(env, title="^Letterkiln$", timeout=WAIT):
     deadline = time.time() + timeout
     while time.time() < deadline:
@@ -167,12 +178,7 @@ def main():
         app = None
         print("1 passed, 0 failed")
     finally:
-        if app is not None:
-            app.kill()
-            app.wait()
-        xvfb.terminate()
-        xvfb.wait()
-        shutil.rmtree(config, ignore_errors=True)
+        stop([app], xvfb, config)
 
 
 if __name__ == "__main__":
